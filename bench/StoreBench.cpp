@@ -1,0 +1,77 @@
+// Key/value store latency. Every save waits for the disk (WAL, synchronous=FULL), so the save
+// figures are mostly the folder's fsync time: run with TMPDIR on the disk you care about.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/KeyValueStore.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+class ScratchStore {
+ public:
+  ScratchStore() {
+    std::string pattern = (fs::temp_directory_path() / "vardo-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+    store_ = engine::KeyValueStore::Open(dir_ / "store.db");
+  }
+  ~ScratchStore() {
+    store_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  engine::KeyValueStore& operator*() { return *store_; }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<engine::KeyValueStore> store_;
+};
+
+std::vector<std::string> Keys(int count) {
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back("VS_Level_Upgrade" + std::to_string(i));
+  return keys;
+}
+
+void BM_SaveIntOneKey(benchmark::State& state) {
+  ScratchStore store;
+  int value = 0;
+  for (auto _ : state) (*store).SaveInt("VS_Coins", ++value);
+}
+BENCHMARK(BM_SaveIntOneKey)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveIntRotatingKeys(benchmark::State& state) {
+  ScratchStore store;
+  auto keys = Keys(static_cast<int>(state.range(0)));
+  std::size_t next = 0;
+  int value = 0;
+  for (auto _ : state) {
+    (*store).SaveInt(keys[next], ++value);
+    next = (next + 1) % keys.size();
+  }
+}
+BENCHMARK(BM_SaveIntRotatingKeys)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadInt(benchmark::State& state) {
+  ScratchStore store;
+  auto keys = Keys(static_cast<int>(state.range(0)));
+  for (std::size_t i = 0; i < keys.size(); ++i) (*store).SaveInt(keys[i], static_cast<int>(i));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize((*store).LoadInt(keys[next], -1));
+    next = (next + 1) % keys.size();
+  }
+}
+BENCHMARK(BM_LoadInt)->Arg(64)->Arg(1024);
+
+void BM_LoadStringMissingKey(benchmark::State& state) {
+  ScratchStore store;
+  for (auto _ : state) benchmark::DoNotOptimize((*store).LoadString("LinkDiscord", "none"));
+}
+BENCHMARK(BM_LoadStringMissingKey);
+
+}  // namespace

@@ -1,0 +1,591 @@
+#include "engine/Engine.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/KeyValueStore.hpp"
+#include "engine/Log.hpp"
+
+namespace engine {
+namespace {
+Engine* gEngine = nullptr;
+
+std::map<std::string, SceneBuilder, std::less<>>& SceneRegistry() {
+  static std::map<std::string, SceneBuilder, std::less<>> r;
+  return r;
+}
+std::map<std::string, TemplateBuilder, std::less<>>& TemplateRegistry() {
+  static std::map<std::string, TemplateBuilder, std::less<>> r;
+  return r;
+}
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> h;
+  return h;
+}
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+  gEngine = this;
+  scheduler_.MakeCurrent();
+  Time::Current() = Time::State{};
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
+  persistent_->loaded_ = true;
+  persistent_->persistent_ = true;
+  lastClock_ = clock_->Now();
+}
+
+Engine::~Engine() {
+  scheduler_.Clear();
+  // Every object hears OnDisable and OnDestroy, then the systems go.
+  for (auto& s : scenes_) {
+    auto roots = s->RootObjects();
+    for (auto* o : roots) DestroyNow(*o);
+  }
+  for (auto* o : persistent_->RootObjects()) DestroyNow(*o);
+  scheduler_.Clear();
+  scenes_.clear();
+  persistent_.reset();
+  systems_.clear();
+  store_.reset();
+  for (auto& h : ResetHooks()) h();
+  Time::Current() = Time::State{};
+  if (gEngine == this) gEngine = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (!gEngine) throw std::logic_error("no engine is running");
+  return *gEngine;
+}
+bool Engine::Exists() { return gEngine != nullptr; }
+
+void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+
+// ---- the frame loop ---------------------------------------------------------------------
+
+void Engine::Frame() {
+  auto& t = Time::Current();
+  // 1. Time advances.
+  clock_->Tick();
+  double now = clock_->Now();
+  double raw = std::max(0.0, now - lastClock_);
+  lastClock_ = now;
+  t.unscaledDeltaTime = static_cast<float>(raw);
+  float clamped = std::min(static_cast<float>(raw), t.maximumDeltaTime);
+  t.deltaTime = clamped * t.timeScale;
+  t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+  t.frameCount += 1;
+  t.realtimeSinceStartup = now;
+  t.unscaledTime += raw;
+  t.gameTime += t.deltaTime;
+  scheduler_.frameCount = t.frameCount;
+  scheduler_.gameTime = t.gameTime;
+  scheduler_.realTime = t.realtimeSinceStartup;
+
+  // 2. Platform events: input devices update, pointer callbacks fire.
+  for (auto& s : systems_) s->BeginFrame();
+
+  // 3. Fixed steps while the accumulator allows.
+  t.fixedAccumulator += t.deltaTime;
+  int steps = 0;
+  while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < 8) {
+    t.fixedAccumulator -= t.fixedDeltaTime;
+    ++steps;
+    t.inFixedStep = true;
+    RunBehaviours<2>([](Component* c) { c->FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+    t.fixedTime += t.fixedDeltaTime;
+    scheduler_.RunFixedStep();
+    t.inFixedStep = false;
+  }
+  if (steps == 8) t.fixedAccumulator = 0;  // a long stall: drop the backlog
+
+  // 4. Start for new components, then Update.
+  RunStarts();
+  RunBehaviours<0>([](Component* c) { c->Update(); });
+
+  // 5. Routines and tasks waiting for the next frame, seconds, frames or a predicate.
+  scheduler_.RunFrame(t.frameCount, t.gameTime, t.realtimeSinceStartup);
+
+  // 6. LateUpdate, tweens, animators.
+  RunBehaviours<1>([](Component* c) { c->LateUpdate(); });
+  for (auto& s : systems_) s->LateFrame();
+
+  // 7. Render.
+  for (auto& s : systems_) s->Render();
+
+  // 8. End of frame: its routines, deferred destroys, finished scene loads and unloads.
+  FinishEndOfFrame();
+}
+
+void Engine::RunFrames(int n) {
+  for (int i = 0; i < n && !quitRequested_; ++i) Frame();
+}
+
+void Engine::RunSeconds(double seconds) {
+  double end = clock_->Now() + seconds - 1e-9;
+  while (clock_->Now() < end && !quitRequested_) Frame();
+}
+
+void Engine::FinishEndOfFrame() {
+  auto& t = Time::Current();
+  scheduler_.RunEndOfFrame(t.frameCount);
+  for (auto& s : systems_) s->EndFrame();
+  FlushDestroys();
+  FinishSceneOps();
+}
+
+void Engine::RunStarts() {
+  if (starts_.empty()) return;
+  auto starts = std::move(starts_);
+  starts_.clear();
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    Component* c = starts[i];
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+    if (c->live_) pendingLive_.push_back(c);
+  }
+}
+
+void Engine::AddTo(std::vector<Component*>& list, Component* c, int k) {
+  if (c->listIndex_[k] >= 0) return;
+  c->listIndex_[k] = static_cast<int>(list.size());
+  list.push_back(c);
+}
+
+template <int List, class Call>
+void Engine::RunBehaviours(Call call) {
+  if (!pendingLive_.empty()) {
+    auto pending = std::move(pendingLive_);
+    pendingLive_.clear();
+    for (Component* c : pending) {
+      if (!c->live_ || !c->started_) continue;
+      if (!c->noUpdate_) AddTo(lists_[0], c, 0);
+      if (!c->noLate_) AddTo(lists_[1], c, 1);
+      if (!c->noFixed_) AddTo(lists_[2], c, 2);
+    }
+  }
+  auto& list = lists_[List];
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    call(c);
+    if (list[i] != c) continue;  // left the list during its own call
+    bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
+    if (idle) {
+      list[i] = nullptr;
+      c->listIndex_[List] = -1;
+      listsDirty_[List] = true;
+    }
+  }
+  if (listsDirty_[List]) {
+    listsDirty_[List] = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      if (!list[r]) continue;
+      list[r]->listIndex_[List] = static_cast<int>(w);
+      list[w++] = list[r];
+    }
+    list.resize(w);
+  }
+}
+
+void Engine::ComponentWentLive(Component& c) {
+  if (!c.started_)
+    starts_.push_back(&c);
+  else
+    pendingLive_.push_back(&c);
+}
+
+void Engine::ComponentLeftLive(Component& c) {
+  for (int k = 0; k < 3; ++k) {
+    int i = c.listIndex_[k];
+    if (i < 0) continue;
+    lists_[k][static_cast<std::size_t>(i)] = nullptr;
+    c.listIndex_[k] = -1;
+    listsDirty_[k] = true;
+  }
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  applicationQuitting.Invoke();
+  ForEachScene([](Scene& s) {
+    std::vector<Ref<Component>> all;
+    for (auto& o : s.Objects())
+      for (auto& c : o->Components()) all.emplace_back(c.get());
+    for (auto& c : all)
+      if (c && c->Awoken()) c->OnApplicationQuit();
+  });
+}
+
+void Engine::NotifyPause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  applicationPaused.Invoke(paused);
+  ForEachScene([paused](Scene& s) {
+    std::vector<Ref<Component>> all;
+    for (auto& o : s.Objects())
+      for (auto& c : o->Components()) all.emplace_back(c.get());
+    for (auto& c : all)
+      if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+  });
+}
+
+// ---- destroy ----------------------------------------------------------------------------
+
+void Engine::Destroy(SceneObject& o, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<SceneObject>(&o), {}, Time::GameTime() + delay});
+    return;
+  }
+  destroys_.push_back({Ref<SceneObject>(&o), {}, 0});
+}
+
+void Engine::Destroy(Component& c, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({{}, Ref<Component>(&c), Time::GameTime() + delay});
+    return;
+  }
+  c.destroying_ = true;
+  destroys_.push_back({{}, Ref<Component>(&c), 0});
+}
+
+void Engine::FlushDestroys() {
+  if (!delayedDestroys_.empty()) {
+    double now = Time::GameTime();
+    std::vector<PendingDestroy> keep;
+    for (auto& d : delayedDestroys_) {
+      if (d.at <= now + 1e-9)
+        destroys_.push_back(std::move(d));
+      else
+        keep.push_back(std::move(d));
+    }
+    delayedDestroys_.swap(keep);
+  }
+  // OnDestroy may destroy more: those go in the same end of frame.
+  for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
+    auto list = std::move(destroys_);
+    destroys_.clear();
+    for (auto& d : list) {
+      if (d.object)
+        DestroyNow(*d.object);
+      else if (d.component)
+        DestroyComponentNow(*d.component);
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  SceneObject& o = c.Owner();
+  o.DeactivateComponent(c, true);
+  if (c.awoken_) c.OnDestroy();
+  c.destroyed_ = true;
+  ComponentLeftLive(c);
+  std::erase(starts_, &c);
+  std::erase(pendingLive_, &c);
+  auto& comps = o.components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::DestroyNow(SceneObject& root) {
+  if (root.destroying_) return;
+  Ref<SceneObject> keep(&root);
+  root.destroying_ = true;
+  root.RefreshActive();  // OnDisable down the subtree, routines stopped
+  // Collect the subtree, parents first.
+  std::vector<SceneObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (auto* t : subtree[i]->transform_.Children()) subtree.push_back(&t->Owner());
+  for (auto* o : subtree) {
+    o->destroying_ = true;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      c.StopAllRoutines();
+      if (c.awoken_) c.OnDestroy();
+      c.destroyed_ = true;
+      ComponentLeftLive(c);
+      std::erase(starts_, &c);
+      std::erase(pendingLive_, &c);
+    }
+    for (auto& s : systems_) s->OnObjectDestroyed(*o);
+  }
+  if (!keep) return;
+  root.transform_.SetParent(nullptr, true);
+  // Children first: each leaves its parent cleanly.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    Scene* s = o->scene_;
+    auto owned = s->Release(*o);
+    owned.reset();
+  }
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+  Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
+  if (!scene) scene = persistent_.get();
+  SceneObject& o = scene->CreateObject(std::move(name));
+  if (parent) o.transform_.SetParent(parent, false);
+  return o;
+}
+
+void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
+  TemplateRegistry()[std::move(name)] = std::move(builder);
+}
+
+bool Engine::TemplateRegistered(std::string_view name) {
+  return TemplateRegistry().find(name) != TemplateRegistry().end();
+}
+
+SceneObject* Engine::Instantiate(std::string_view name, Transform* parent) {
+  auto it = TemplateRegistry().find(name);
+  if (it == TemplateRegistry().end()) {
+    Log::Error("Template not found: " + std::string(name));
+    return nullptr;
+  }
+  Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
+  if (!scene) scene = persistent_.get();
+  auto owned = std::make_unique<SceneObject>(std::string(name), scene);
+  SceneObject& root = *owned;
+  root.constructing_ = true;
+  scene->Adopt(std::move(owned));
+  if (parent) root.transform_.SetParent(parent, false);
+  it->second(root);
+  root.constructing_ = false;
+  root.RefreshActive();
+  return &root;
+}
+
+SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+  auto it = TemplateRegistry().find(name);
+  if (it == TemplateRegistry().end()) {
+    Log::Error("Template not found: " + std::string(name));
+    return nullptr;
+  }
+  Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
+  if (!scene) scene = persistent_.get();
+  auto owned = std::make_unique<SceneObject>(std::string(name), scene);
+  SceneObject& root = *owned;
+  root.constructing_ = true;
+  scene->Adopt(std::move(owned));
+  if (parent) root.transform_.SetParent(parent, false);
+  it->second(root);
+  root.transform_.SetPositionAndRotation(position, rotation);
+  root.constructing_ = false;
+  root.RefreshActive();
+  return &root;
+}
+
+void Engine::ForEachScene(const std::function<void(Scene&)>& f) const {
+  for (auto& s : scenes_) f(*s);
+  f(*persistent_);
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+  SceneObject* found = nullptr;
+  bool path = name.find('/') != std::string_view::npos;
+  ForEachScene([&](Scene& s) {
+    for (auto& o : s.Objects()) {
+      if (found) return;
+      if (!o->ActiveInHierarchy()) continue;
+      if (!path) {
+        if (o->Name() == name) found = o.get();
+      } else if (!o->GetTransform().Parent()) {
+        auto slash = name.find('/');
+        if (o->Name() == name.substr(0, slash))
+          if (auto* t = o->GetTransform().Find(name.substr(slash + 1)))
+            if (t->Owner().ActiveInHierarchy()) found = &t->Owner();
+      }
+    }
+  });
+  return found;
+}
+
+void Engine::MoveToScene(SceneObject& o, Scene& target) {
+  if (o.scene_ == &target) return;
+  std::vector<SceneObject*> subtree{&o};
+  for (std::size_t i = 0; i < subtree.size(); ++i)
+    for (auto* t : subtree[i]->transform_.Children()) subtree.push_back(&t->Owner());
+  for (auto* x : subtree) {
+    auto owned = x->scene_->Release(*x);
+    target.Adopt(std::move(owned));
+  }
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& o) {
+  SceneObject& root = o.GetTransform().Root()->Owner();
+  MoveToScene(root, *persistent_);
+  root.RefreshActive();
+}
+
+// ---- scenes -----------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  SceneRegistry()[std::move(name)] = std::move(builder);
+}
+bool Engine::SceneRegistered(std::string_view name) {
+  return SceneRegistry().find(name) != SceneRegistry().end();
+}
+std::vector<std::string> Engine::RegisteredScenes() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : SceneRegistry()) out.push_back(k);
+  return out;
+}
+
+Scene* Engine::GetSceneByName(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+Scene& Engine::BuildScene(const std::string& name) {
+  auto s = std::make_unique<Scene>(name, nextSceneHandle_++);
+  Scene& ref = *s;
+  scenes_.push_back(std::move(s));
+  SceneRegistry().find(name)->second(ref);  // objects stay asleep until the scene is loaded
+  return ref;
+}
+
+void Engine::ActivateScene(Scene& s) {
+  s.loaded_ = true;
+  std::vector<Ref<SceneObject>> roots;
+  for (auto* o : s.RootObjects()) roots.emplace_back(o);
+  for (auto& o : roots)
+    if (o) o->RefreshActive();
+}
+
+Scene& Engine::LoadFirstScene(std::string_view name) {
+  if (!SceneRegistered(name)) throw std::invalid_argument("unknown first scene: " + std::string(name));
+  while (!scenes_.empty()) CloseScene(*scenes_.back());
+  Scene& s = BuildScene(std::string(name));
+  ActivateScene(s);
+  SetActiveScene(s);
+  sceneLoaded.Invoke(s, LoadSceneMode::Single);
+  return s;
+}
+
+AsyncOperation* Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+  if (!SceneRegistered(name)) {
+    Log::Error("Scene '" + std::string(name) +
+               "' couldn't be loaded because it has not been registered or the name is misspelled.");
+    return nullptr;
+  }
+  auto op = std::make_unique<AsyncOperation>();
+  op->sceneName = std::string(name);
+  op->mode = mode;
+  sceneOps_.push_back(std::move(op));
+  return sceneOps_.back().get();
+}
+
+AsyncOperation* Engine::UnloadSceneAsync(std::string_view name) {
+  Scene* s = GetSceneByName(name);
+  if (!s) {
+    Log::Error("Scene to unload is invalid: " + std::string(name));
+    return nullptr;
+  }
+  return UnloadSceneAsync(*s);
+}
+
+AsyncOperation* Engine::UnloadSceneAsync(Scene& s) {
+  auto op = std::make_unique<AsyncOperation>();
+  op->unload = true;
+  op->sceneName = s.Name();
+  op->scene = Ref<Scene>(&s);
+  sceneOps_.push_back(std::move(op));
+  return sceneOps_.back().get();
+}
+
+bool Engine::SetActiveScene(Scene& s) {
+  if (!s.loaded_ || s.persistent_) return false;
+  Scene* previous = active_.Get();
+  if (previous == &s) return true;
+  active_ = Ref<Scene>(&s);
+  activeSceneChanged.Invoke(previous, &s);
+  return true;
+}
+
+void Engine::CloseScene(Scene& s) {
+  auto roots = s.RootObjects();
+  std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+  for (auto& o : refs)
+    if (o) DestroyNow(*o);
+  s.loaded_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &s; });
+  if (it == scenes_.end()) return;
+  std::unique_ptr<Scene> owned = std::move(*it);
+  scenes_.erase(it);
+  if (active_.Get() == &s) {
+    active_ = nullptr;
+    if (!scenes_.empty()) SetActiveScene(*scenes_.front());
+  }
+  sceneUnloaded.Invoke(*owned);
+}
+
+void Engine::FinishSceneOps() {
+  // Old operation objects live one more frame so callers can still read IsDone.
+  finishedOps_.clear();
+  if (sceneOps_.empty()) return;
+  auto ops = std::move(sceneOps_);
+  sceneOps_.clear();
+  for (auto& op : ops) {
+    if (op->unload) {
+      if (op->scene) CloseScene(*op->scene);
+    } else {
+      if (op->mode == LoadSceneMode::Single)
+        while (!scenes_.empty()) CloseScene(*scenes_.back());
+      Scene& s = BuildScene(op->sceneName);
+      ActivateScene(s);
+      op->scene = Ref<Scene>(&s);
+      if (!active_) SetActiveScene(s);
+      sceneLoaded.Invoke(s, op->mode);
+    }
+    op->done = true;
+    op->completed.Invoke(*op);
+    finishedOps_.push_back(std::move(op));
+  }
+}
+
+// ---- the scene tree as text ---------------------------------------------------------------
+
+namespace {
+void DumpObject(std::ostringstream& out, const SceneObject& o, int depth) {
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << "- " << o.Name();
+  if (!o.ActiveSelf())
+    out << " (inactive)";
+  else if (!o.ActiveInHierarchy())
+    out << " (inactive in hierarchy)";
+  if (o.Tag() != "Untagged") out << " tag=" << o.Tag();
+  if (o.Layer() != 0) out << " layer=" << o.Layer();
+  if (!o.Components().empty()) {
+    out << " :";
+    for (auto& c : o.Components()) {
+      out << ' ' << c->TypeName();
+      if (!c->Enabled()) out << "(disabled)";
+    }
+  }
+  out << '\n';
+  for (auto* child : o.GetTransform().Children()) DumpObject(out, child->Owner(), depth + 1);
+}
+}  // namespace
+
+std::string Engine::DumpScenes() const {
+  std::ostringstream out;
+  ForEachScene([&](Scene& s) {
+    out << "Scene \"" << s.Name() << "\"";
+    if (&s == active_.Get()) out << " (active)";
+    out << '\n';
+    for (auto* o : s.RootObjects()) DumpObject(out, *o, 1);
+  });
+  return out.str();
+}
+
+}  // namespace engine

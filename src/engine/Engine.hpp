@@ -1,0 +1,227 @@
+#pragma once
+// The engine: scenes, templates, the frame loop and the systems plugged into it.
+// One engine exists at a time; everything reaches it through Engine::Get().
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Event.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Scheduler.hpp"
+#include "engine/Time.hpp"
+
+namespace engine {
+
+class KeyValueStore;
+
+// A plug-in of the frame loop (input, physics, tweens, animators, audio, rendering).
+// The engine calls each hook at its fixed place in the frame; see Engine::Frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}              // platform events, input devices
+  virtual void FixedStep(float /*dt*/) {}   // physics integration and contacts
+  virtual void LateFrame() {}               // tweens, animators
+  virtual void Render() {}                  // drawing (nothing when headless)
+  virtual void EndFrame() {}
+  virtual void OnObjectDestroyed(SceneObject& /*o*/) {}
+};
+
+// A scene load or unload in flight; done at a frame boundary, never inside the call.
+class AsyncOperation {
+ public:
+  bool IsDone() const { return done; }
+  float Progress() const { return done ? 1.0f : 0.0f; }
+  Event<AsyncOperation&> completed;
+  bool done = false;
+  bool unload = false;
+  std::string sceneName;
+  LoadSceneMode mode = LoadSceneMode::Additive;
+  Ref<Scene> scene;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+using TemplateBuilder = std::function<void(SceneObject& root)>;
+
+// A reference to a template by name, as an authored field holds it.
+struct TemplateRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+  bool operator==(const TemplateRef&) const = default;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  static bool Exists();
+
+  // ---- the frame loop -------------------------------------------------------------
+  void Frame();
+  void RunFrames(int n);
+  void RunSeconds(double seconds);
+  Clock& GetClock() { return *clock_; }
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  // Application quit: every component hears OnApplicationQuit once.
+  void NotifyQuit();
+  void NotifyPause(bool paused);
+  bool Paused() const { return paused_; }
+  Event<bool> applicationPaused;
+  Event<> applicationQuitting;
+
+  // ---- systems ----------------------------------------------------------------------
+  template <class T, class... Args>
+  T& AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- scenes -----------------------------------------------------------------------
+  static void RegisterScene(std::string name, SceneBuilder builder);
+  static bool SceneRegistered(std::string_view name);
+  static std::vector<std::string> RegisteredScenes();
+  // Loads the first scene at once (start-up), replacing whatever is open.
+  Scene& LoadFirstScene(std::string_view name);
+  AsyncOperation* LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
+  AsyncOperation* UnloadSceneAsync(std::string_view name);
+  AsyncOperation* UnloadSceneAsync(Scene& scene);
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  Scene& GetSceneAt(int index) const { return *scenes_.at(static_cast<std::size_t>(index)); }
+  Scene* GetSceneByName(std::string_view name) const;
+  Scene* ActiveScene() const { return active_.Get(); }
+  bool SetActiveScene(Scene& scene);
+  Scene& PersistentScene() { return *persistent_; }
+  // Moves a root object (and its children) to the scene that survives scene changes.
+  void DontDestroyOnLoad(SceneObject& o);
+  void MoveToScene(SceneObject& o, Scene& scene);
+  Event<Scene&, LoadSceneMode> sceneLoaded;
+  Event<Scene&> sceneUnloaded;
+  Event<Scene*, Scene*> activeSceneChanged;  // previous (may be null), next
+
+  // ---- objects ----------------------------------------------------------------------
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  static void RegisterTemplate(std::string name, TemplateBuilder builder);
+  static bool TemplateRegistered(std::string_view name);
+  // Builds a template; null (and an error line) for an unknown name.
+  SceneObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+  SceneObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation,
+                           Transform* parent = nullptr);
+  SceneObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) {
+    return Instantiate(t.name, parent);
+  }
+  // Deferred to the end of the frame (or to the end of the frame after the delay).
+  void Destroy(SceneObject& o, float delaySeconds = 0);
+  void Destroy(Component& c, float delaySeconds = 0);
+  SceneObject* FindObject(std::string_view name) const;  // active objects, every open scene
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachScene([&](Scene& s) {
+      for (auto& o : s.Objects()) {
+        if (found) return;
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        if (auto* t = o->GetComponent<T>()) found = t;
+      }
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachScene([&](Scene& s) {
+      for (auto& o : s.Objects()) {
+        if (!includeInactive && !o->ActiveInHierarchy()) continue;
+        for (auto* t : o->GetComponents<T>()) out.push_back(t);
+      }
+    });
+    return out;
+  }
+  void ForEachScene(const std::function<void(Scene&)>& f) const;
+
+  // The scene tree as text: scenes, objects, active flags, components.
+  std::string DumpScenes() const;
+
+  // ---- services the engine keeps ---------------------------------------------------------
+  KeyValueStore* Store() const { return store_.get(); }
+  void SetStore(std::unique_ptr<KeyValueStore> store);
+  Scheduler& GetScheduler() { return scheduler_; }
+  bool Headless() const { return headless_; }
+  void SetHeadless(bool h) { headless_ = h; }
+  // Cleared between runs: static state that belongs to one run registers here.
+  static void AddResetHook(std::function<void()> hook);
+
+  // Internal: called by objects and components.
+  void ComponentWentLive(Component& c);
+  void ComponentLeftLive(Component& c);
+  void ObjectDestroyed(SceneObject& o);
+
+ private:
+  friend class SceneObject;
+  void RunStarts();
+  static void AddTo(std::vector<Component*>& list, Component* c, int k);
+  template <int List, class Call>
+  void RunBehaviours(Call call);
+  void FinishEndOfFrame();
+  void FlushDestroys();
+  void DestroyNow(SceneObject& o);
+  void DestroyComponentNow(Component& c);
+  void FinishSceneOps();
+  Scene& BuildScene(const std::string& name);
+  void CloseScene(Scene& s);
+  void ActivateScene(Scene& s);
+
+  std::unique_ptr<Clock> clock_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  Ref<Scene> active_;
+  int nextSceneHandle_ = 1;
+  std::vector<std::unique_ptr<AsyncOperation>> sceneOps_;
+  std::vector<std::unique_ptr<AsyncOperation>> finishedOps_;
+
+  std::vector<Component*> starts_;
+  std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
+  std::vector<Component*> pendingLive_;
+  bool listsDirty_[3] = {false, false, false};
+
+  struct PendingDestroy {
+    Ref<SceneObject> object;
+    Ref<Component> component;
+    double at = 0;
+  };
+  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<PendingDestroy> destroys_;
+
+  std::unique_ptr<KeyValueStore> store_;
+  double lastClock_ = 0;
+  bool quitRequested_ = false;
+  bool quitNotified_ = false;
+  bool paused_ = false;
+  bool headless_ = true;
+};
+
+// Shorthands for the current engine.
+inline SceneObject& CreateObject(std::string name, Transform* parent = nullptr) {
+  return Engine::Get().CreateObject(std::move(name), parent);
+}
+inline void Destroy(SceneObject& o, float delay = 0) { Engine::Get().Destroy(o, delay); }
+inline void Destroy(Component& c, float delay = 0) { Engine::Get().Destroy(c, delay); }
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+// Delegates that can be compared (object plus member function, or a free function) and
+// events that keep their subscribers in order, raise a snapshot, and add and remove
+// atomically from any thread.
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct DelegateKey {
+  const void* object = nullptr;
+  std::array<unsigned char, 16> function{};
+  std::uint64_t unique = 0;  // lambdas: each wrapped lambda is its own identity
+  bool operator==(const DelegateKey&) const = default;
+};
+
+namespace detail {
+inline std::uint64_t NextDelegateId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+template <class F>
+DelegateKey KeyOf(const void* object, F fn) {
+  static_assert(sizeof(F) <= 16, "member function pointer too large");
+  DelegateKey k;
+  k.object = object;
+  std::memcpy(k.function.data(), &fn, sizeof(F));
+  return k;
+}
+}  // namespace detail
+
+template <class Signature>
+class Delegate;
+
+template <class R, class... Args>
+class Delegate<R(Args...)> {
+ public:
+  Delegate() = default;
+  // A free function: equal to every other delegate of the same function.
+  Delegate(R (*fn)(Args...)) : call_(fn), key_(detail::KeyOf(nullptr, fn)) {}  // NOLINT
+  // Any other callable: equal only to copies of this delegate.
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                              !std::is_same_v<std::decay_t<F>, R (*)(Args...)> &&
+                                              !std::is_function_v<std::remove_reference_t<F>>>>
+  Delegate(F&& f) : call_(std::forward<F>(f)) {  // NOLINT
+    key_.unique = detail::NextDelegateId();
+  }
+  // Object plus member function.
+  template <auto Method, class T>
+  static Delegate Bind(T* object) {
+    Delegate d;
+    d.call_ = [object](Args... args) -> R { return (object->*Method)(std::forward<Args>(args)...); };
+    d.key_ = detail::KeyOf(static_cast<const void*>(object), Method);
+    return d;
+  }
+  template <class T, class M>
+  static Delegate Member(T* object, M method) {
+    Delegate d;
+    d.call_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+    d.key_ = detail::KeyOf(static_cast<const void*>(object), method);
+    return d;
+  }
+
+  R operator()(Args... args) const { return call_(std::forward<Args>(args)...); }
+  explicit operator bool() const { return static_cast<bool>(call_); }
+  bool operator==(const Delegate& o) const { return key_ == o.key_; }
+  const DelegateKey& Key() const { return key_; }
+
+ private:
+  std::function<R(Args...)> call_;
+  DelegateKey key_;
+};
+
+template <class... Args>
+class Event {
+ public:
+  using Handler = Delegate<void(Args...)>;
+  using List = std::vector<Handler>;
+
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  void Add(Handler h) {
+    Update([&](List& l) { l.push_back(h); });
+  }
+  // Removes the last subscription equal to h; returns whether one was found.
+  bool Remove(const Handler& h) {
+    bool found = false;
+    Update([&](List& l) {
+      found = false;
+      for (auto it = l.rbegin(); it != l.rend(); ++it)
+        if (*it == h) {
+          l.erase(std::next(it).base());
+          found = true;
+          break;
+        }
+    });
+    return found;
+  }
+  void Clear() { list_.store(nullptr); }
+  Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
+  Event& operator-=(const Handler& h) { Remove(h); return *this; }
+
+  // Raises to the subscribers present when the raise starts.
+  void Invoke(Args... args) const {
+    auto snapshot = list_.load();
+    if (!snapshot) return;
+    for (const auto& h : *snapshot)
+      if (h) h(args...);
+  }
+  void operator()(Args... args) const { Invoke(args...); }
+  std::size_t Count() const {
+    auto s = list_.load();
+    return s ? s->size() : 0;
+  }
+  bool Empty() const { return Count() == 0; }
+
+ private:
+  template <class F>
+  void Update(F&& change) {
+    auto current = list_.load();
+    for (;;) {
+      auto next = std::make_shared<List>(current ? *current : List{});
+      change(*next);
+      std::shared_ptr<const List> desired = std::move(next);
+      if (list_.compare_exchange_weak(current, desired)) return;
+    }
+  }
+  mutable std::atomic<std::shared_ptr<const List>> list_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The engine's log: three sinks (information, warning, error) that go to stderr,
+// a switch for the chatty two, and a capture that tests read line by line.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Information and warning lines are printed only when this is on (--verbose).
+  // Errors are always printed. Captures see every line regardless.
+  static void SetVerbose(bool on);
+  static bool Verbose();
+
+  // Errors written since start-up (or the last reset); a headless run exits non-zero on any.
+  static int ErrorCount();
+  static void ResetErrorCount();
+
+  // While a capture exists, lines also go into it; printing to stderr can be muted for tests.
+  class Capture {
+   public:
+    explicit Capture(bool alsoPrint = false);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view fragment) const;
+    bool ContainsAt(LogLevel level, std::string_view fragment) const;
+    int Count(LogLevel level) const;
+    void Clear();
+
+   private:
+    friend class Log;
+    void Add(LogLevel level, std::string_view text);
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+    bool alsoPrint_;
+    Capture* previous_;
+  };
+
+  // Extra listener (the in-game debug overlay reads the latest lines through it).
+  using Listener = std::function<void(LogLevel, std::string_view)>;
+  static void SetListener(Listener listener);
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/SceneObject.hpp"
+
+#include <algorithm>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(this) {}
+
+SceneObject::~SceneObject() {
+  // Components go first, while the object they belong to still exists.
+  components_.clear();
+  if (transform_.parent_) {
+    auto& sib = transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  }
+  for (auto* c : transform_.children_) c->parent_ = nullptr;
+}
+
+bool SceneObject::ParentActive() const {
+  const Transform* p = transform_.parent_;
+  return p ? p->owner_->activeInHierarchy_ : (scene_ && scene_->loaded_);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  RefreshActive();
+}
+
+void SceneObject::ActivateComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  if (c.enabled_ && !c.live_ && !c.destroyed_ && !c.destroying_ && activeInHierarchy_) {
+    c.live_ = true;
+    Engine::Get().ComponentWentLive(c);
+    c.OnEnable();
+  }
+}
+
+void SceneObject::DeactivateComponent(Component& c, bool stopRoutines) {
+  if (stopRoutines) c.StopAllRoutines();
+  if (!c.live_) return;
+  c.live_ = false;
+  Engine::Get().ComponentLeftLive(c);
+  c.OnDisable();
+}
+
+void SceneObject::RefreshActive() {
+  bool now = activeSelf_ && !destroying_ && !constructing_ && ParentActive();
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  Ref<SceneObject> self(this);
+  // Lifecycle calls may add, remove or destroy things: walk by index and re-check.
+  for (std::size_t i = 0; i < components_.size() && self && activeInHierarchy_ == now; ++i) {
+    Component& c = *components_[i];
+    if (now)
+      ActivateComponent(c);
+    else
+      DeactivateComponent(c, true);
+  }
+  if (!self || activeInHierarchy_ != now) return;
+  std::vector<Ref<SceneObject>> children;
+  children.reserve(transform_.children_.size());
+  for (auto* t : transform_.children_) children.emplace_back(t->owner_);
+  for (auto& c : children)
+    if (c && c->transform_.parent_ == &transform_) c->RefreshActive();
+}
+
+void SceneObject::ParentChanged() {
+  Transform* p = transform_.parent_;
+  if (p && p->owner_->scene_ != scene_) Engine::Get().MoveToScene(*this, *p->owner_->scene_);
+  RefreshActive();
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.owner_ = this;
+  components_.push_back(std::move(c));
+  if (activeInHierarchy_) ActivateComponent(ref);
+}
+
+SceneObject& SceneObject::CreateChild(std::string name) {
+  SceneObject& o = scene_->CreateObject(std::move(name));
+  o.transform_.SetParent(&transform_, false);
+  return o;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/Scheduler.hpp"
+
+#include "engine/Routine.hpp"
+
+namespace engine {
+namespace {
+Scheduler* gCurrent = nullptr;
+}
+
+Scheduler& Scheduler::Current() {
+  if (!gCurrent) {
+    static Scheduler fallback;  // waits created with no engine running park here and never resume
+    return fallback;
+  }
+  return *gCurrent;
+}
+Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
+void Scheduler::MakeCurrent() { gCurrent = this; }
+
+Scheduler::~Scheduler() {
+  Clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+void Scheduler::Park(WaitEntry e) {
+  switch (e.kind) {
+    case WaitKind::FixedStep: fixed_.push_back(std::move(e)); break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(e)); break;
+    default: frame_.push_back(std::move(e)); break;
+  }
+}
+
+bool Scheduler::Resume(WaitEntry& e, bool canceled) {
+  if (e.context && e.context->Stopped()) return false;  // its frames are gone
+  if (canceled && e.canceledOut) *e.canceledOut = true;
+  auto* core = dynamic_cast<RoutineCore*>(e.context.get());
+  if (core) {
+    auto keep = core->shared_from_this();
+    core->running = true;
+    e.handle.resume();
+    core->running = false;
+    if (core->stopped) core->DestroyFrames();
+  } else {
+    e.handle.resume();
+  }
+  return true;
+}
+
+namespace {
+template <class Due>
+void RunList(std::vector<WaitEntry>& list, Due due, bool (*resume)(WaitEntry&, bool)) {
+  if (list.empty()) return;
+  std::vector<WaitEntry> current;
+  current.swap(list);
+  std::vector<WaitEntry> keep;
+  for (auto& e : current) {
+    if (e.context && e.context->Stopped()) continue;
+    if (e.token.IsCancellationRequested()) {
+      resume(e, true);
+    } else if (due(e)) {
+      resume(e, false);
+    } else {
+      keep.push_back(std::move(e));
+    }
+  }
+  // What parked while we ran goes after what was already waiting.
+  for (auto& e : list) keep.push_back(std::move(e));
+  list.swap(keep);
+}
+}  // namespace
+
+void Scheduler::RunFixedStep() {
+  phase = 1;
+  RunList(fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+}
+
+void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
+  phase = 2;
+  frameCount = frame;
+  gameTime = game;
+  realTime = real;
+  RunList(
+      frame_,
+      [&](WaitEntry& e) {
+        switch (e.kind) {
+          case WaitKind::NextFrame: return frame > e.frame;
+          case WaitKind::GameTime: return game >= e.until - 1e-9;
+          case WaitKind::RealTime: return real >= e.until - 1e-9;
+          case WaitKind::Frames: return frame >= e.frame;
+          case WaitKind::Predicate: return e.predicate();
+          default: return true;
+        }
+      },
+      &Scheduler::Resume);
+}
+
+void Scheduler::RunEndOfFrame(std::int64_t frame) {
+  phase = 3;
+  frameCount = frame;
+  RunList(endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+}
+
+std::size_t Scheduler::Parked() const { return fixed_.size() + frame_.size() + endOfFrame_.size(); }
+
+void Scheduler::Clear() {
+  // Routines are stopped (their frames destroyed); tasks are resumed with a cancellation so
+  // their frames unwind and free themselves. A task that keeps waiting after that is left.
+  for (int round = 0; round < 8 && Parked() > 0; ++round) {
+    std::vector<WaitEntry> all;
+    for (auto* l : {&fixed_, &frame_, &endOfFrame_}) {
+      for (auto& e : *l) all.push_back(std::move(e));
+      l->clear();
+    }
+    for (auto& e : all) {
+      if (auto* core = dynamic_cast<RoutineCore*>(e.context.get())) {
+        core->Stop();
+        continue;
+      }
+      if (e.context && e.context->Stopped()) continue;
+      Resume(e, true);
+    }
+  }
+}
+
+}  // namespace engine

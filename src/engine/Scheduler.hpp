@@ -1,0 +1,61 @@
+#pragma once
+// The frame loop's waiting room for routines and tasks. Coroutines park here with what they
+// wait for and are resumed at the matching step of the frame, always on the main thread.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Cancellation.hpp"
+
+namespace engine {
+
+// What a parked coroutine belongs to: a routine can be stopped as a whole (its frames are
+// gone then and must not be touched); a task has none.
+struct WaitContext {
+  virtual ~WaitContext() = default;
+  virtual bool Stopped() const = 0;
+};
+
+enum class WaitKind { NextFrame, EndOfFrame, FixedStep, GameTime, RealTime, Frames, Predicate };
+
+struct WaitEntry {
+  std::coroutine_handle<> handle;
+  std::shared_ptr<WaitContext> context;  // null for tasks
+  WaitKind kind = WaitKind::NextFrame;
+  double until = 0;             // GameTime / RealTime
+  std::int64_t frame = 0;       // frame registered (NextFrame, EndOfFrame) or target (Frames)
+  std::function<bool()> predicate;
+  CancellationToken token;
+  bool* canceledOut = nullptr;  // set when resumed because of cancellation
+};
+
+class Scheduler {
+ public:
+  static Scheduler& Current();
+  static Scheduler* CurrentOrNull();
+  void MakeCurrent();
+  ~Scheduler();
+
+  void Park(WaitEntry entry);
+
+  // Frame steps. Each resumes what is due; what a resumed coroutine parks again waits for
+  // a later turn of the same step.
+  void RunFixedStep();
+  void RunFrame(std::int64_t frameCount, double gameTime, double realTime);
+  void RunEndOfFrame(std::int64_t frameCount);
+  std::size_t Parked() const;
+  void Clear();  // drops every parked coroutine (engine shutdown)
+
+  std::int64_t frameCount = 0;  // kept by the engine so waits can stamp their frame
+  double gameTime = 0;
+  double realTime = 0;
+  int phase = 0;  // 1 = fixed step, 2 = update/routines, 3 = end of frame
+
+ private:
+  static bool Resume(WaitEntry& e, bool canceled);
+  std::vector<WaitEntry> fixed_, frame_, endOfFrame_;
+};
+
+}  // namespace engine

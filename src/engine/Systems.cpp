@@ -1,0 +1,15 @@
+#include "engine/Systems.hpp"
+
+#include "engine/Engine.hpp"
+
+namespace engine {
+
+void InstallSystems(Engine& engine, const SystemsConfig& config) {
+  (void)engine;
+  (void)config;
+  // Order matters within each frame step: input first, then physics, tweens and animators,
+  // audio, and the renderer last.
+  // -- systems: one line each, in this order --
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/Time.hpp"
+
+namespace engine {
+
+Time::State& Time::Current() {
+  static State state;
+  return state;
+}
+
+float Time::DeltaTime() {
+  auto& s = Current();
+  return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return Current().unscaledDeltaTime; }
+float Time::SmoothDeltaTime() { return Current().smoothDeltaTime; }
+float Time::FixedDeltaTime() { return Current().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float s) { Current().fixedDeltaTime = s > 0.0001f ? s : 0.0001f; }
+float Time::TimeScale() { return Current().timeScale; }
+void Time::SetTimeScale(float s) { Current().timeScale = s < 0 ? 0 : s; }
+std::int64_t Time::FrameCount() { return Current().frameCount; }
+double Time::RealtimeSinceStartup() { return Current().realtimeSinceStartup; }
+double Time::GameTime() { return Current().gameTime; }
+double Time::UnscaledTime() { return Current().unscaledTime; }
+bool Time::InFixedStep() { return Current().inFixedStep; }
+
+}  // namespace engine

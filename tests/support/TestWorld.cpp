@@ -1,0 +1,43 @@
+#include "support/TestWorld.hpp"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+#include "engine/Systems.hpp"
+
+namespace testing_support {
+
+std::filesystem::path MakeTempDir(const std::string& prefix) {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+              std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TestWorld::TestWorld(double frameLength, std::uint64_t seed) : dataDir_(MakeTempDir()) {
+  auto clock = std::make_unique<engine::SimulatedClock>(frameLength);
+  clock_ = clock.get();
+  engine_ = std::make_unique<engine::Engine>(std::move(clock));
+  engine_->SetHeadless(true);
+  engine::InstallSystems(*engine_, engine::SystemsConfig{});
+  engine::DataFolder::Set(dataDir_);
+  engine_->SetStore(engine::KeyValueStore::Open(dataDir_ / "store.db"));
+  engine::Random::Seed(seed);
+}
+
+TestWorld::~TestWorld() {
+  engine_.reset();
+  engine::DataFolder::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+engine::Scene& TestWorld::OpenEmptyScene(const std::string& name) {
+  if (!engine::Engine::SceneRegistered(name)) engine::Engine::RegisterScene(name, [](engine::Scene&) {});
+  return engine_->LoadFirstScene(name);
+}
+
+}  // namespace testing_support
