@@ -103,36 +103,54 @@ class Event {
     });
     return found;
   }
-  void Clear() { list_.store(nullptr); }
+  void Clear() {
+    Guard g(busy_);
+    list_.reset();
+  }
   Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
   Event& operator-=(const Handler& h) { Remove(h); return *this; }
 
   // Raises to the subscribers present when the raise starts.
   void Invoke(Args... args) const {
-    auto snapshot = list_.load();
+    auto snapshot = Snapshot();
     if (!snapshot) return;
     for (const auto& h : *snapshot)
       if (h) h(args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
   std::size_t Count() const {
-    auto s = list_.load();
+    auto s = Snapshot();
     return s ? s->size() : 0;
   }
   bool Empty() const { return Count() == 0; }
 
  private:
+  // The handler chain is an immutable list swapped whole; the flag only guards the swap of
+  // one pointer, never a handler call.
+  struct Guard {
+    explicit Guard(std::atomic_flag& f) : flag(f) {
+      while (flag.test_and_set(std::memory_order_acquire)) flag.wait(true, std::memory_order_relaxed);
+    }
+    ~Guard() {
+      flag.clear(std::memory_order_release);
+      flag.notify_one();
+    }
+    std::atomic_flag& flag;
+  };
+  std::shared_ptr<const List> Snapshot() const {
+    Guard g(busy_);
+    return list_;
+  }
   template <class F>
   void Update(F&& change) {
-    auto current = list_.load();
-    for (;;) {
-      auto next = std::make_shared<List>(current ? *current : List{});
-      change(*next);
-      std::shared_ptr<const List> desired = std::move(next);
-      if (list_.compare_exchange_weak(current, desired)) return;
-    }
+    auto next = std::make_shared<List>();
+    Guard g(busy_);
+    if (list_) *next = *list_;
+    change(*next);
+    list_ = std::move(next);
   }
-  mutable std::atomic<std::shared_ptr<const List>> list_;
+  mutable std::atomic_flag busy_;
+  std::shared_ptr<const List> list_;
 };
 
 }  // namespace engine

@@ -158,8 +158,10 @@ class CompletionSource {
     bool done = false;
     std::coroutine_handle<> waiter;
   };
+  // Holds a plain pointer: the coroutine's own parameter keeps the state alive (and g++ 12
+  // mishandles non-trivial temporaries inside co_await expressions).
   struct SourceAwaiter {
-    std::shared_ptr<State> s;
+    State* s;
     bool await_ready() const noexcept { return s->done; }
     void await_suspend(std::coroutine_handle<> h) noexcept { s->waiter = h; }
     decltype(auto) await_resume() {
@@ -169,9 +171,10 @@ class CompletionSource {
   };
   static Task<T> Make(std::shared_ptr<State> s) {
     if constexpr (std::is_void_v<T>) {
-      co_await SourceAwaiter{s};
+      co_await SourceAwaiter{s.get()};
     } else {
-      co_return co_await SourceAwaiter{s};
+      auto value = co_await SourceAwaiter{s.get()};
+      co_return value;
     }
   }
 
