@@ -1,18 +1,28 @@
 #include "app/CompositionRoot.hpp"
 
-#include "engine/DataFolder.hpp"
+#include "content/Scenes.hpp"
+#include "core/TovuGameCore.hpp"
 #include "engine/Engine.hpp"
-#include "engine/KeyValueStore.hpp"
-#include "engine/Log.hpp"
-#include "engine/Random.hpp"
 #include "engine/Startup.hpp"
 
 namespace app {
 
-const char* FirstSceneName() { return "Boot"; }
+const char* FirstSceneName() { return content::FirstSceneName(); }
 
-void Compose(engine::Startup& /*startup*/) {
-  if (!engine::Engine::SceneRegistered("Boot")) engine::Engine::RegisterScene("Boot", [](engine::Scene&) {});
+void Compose(engine::Startup& startup) {
+  content::RegisterScenes();
+
+  // Every system's start-up hooks, by phase, in the order each phase runs them.
+  using engine::StartupPhase;
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuGameCore::SubsystemRegistration);
+
+  startup.Add(StartupPhase::AfterAssembliesLoaded, &tovu::TovuGameCore::AfterAssembliesLoaded);
+
+  startup.Add(StartupPhase::BeforeSplashScreen, &tovu::TovuGameCore::BeforeSplashScreen);
+
+  startup.Add(StartupPhase::BeforeSceneLoad, &tovu::TovuGameCore::BeforeSceneLoad);
+
+  startup.Add(StartupPhase::AfterSceneLoad, &tovu::TovuGameCore::AfterSceneLoad);
 }
 
 }  // namespace app

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/Guard.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
 namespace {
 Engine* gEngine = nullptr;
+
+std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
 
 std::map<std::string, SceneBuilder, std::less<>>& SceneRegistry() {
   static std::map<std::string, SceneBuilder, std::less<>> r;
@@ -78,7 +81,8 @@ void Engine::Frame() {
   t.frameCount += 1;
   t.realtimeSinceStartup = now;
   t.unscaledTime += raw;
-  t.gameTime += t.deltaTime;
+  // Game time adds up in double precision so round waits land on the frame they should.
+  t.gameTime += static_cast<double>(std::min(raw, static_cast<double>(t.maximumDeltaTime))) * t.timeScale;
   scheduler_.frameCount = t.frameCount;
   scheduler_.gameTime = t.gameTime;
   scheduler_.realTime = t.realtimeSinceStartup;
@@ -144,7 +148,7 @@ void Engine::RunStarts() {
     Component* c = starts[i];
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    c->Start();
+    Guarded("Start", Who(*c), [c] { c->Start(); });
     if (c->live_) pendingLive_.push_back(c);
   }
 }
@@ -172,7 +176,7 @@ void Engine::RunBehaviours(Call call) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
-    call(c);
+    Guarded(List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), Who(*c), [&] { call(c); });
     if (list[i] != c) continue;  // left the list during its own call
     bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
     if (idle) {
@@ -213,26 +217,26 @@ void Engine::ComponentLeftLive(Component& c) {
 void Engine::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
-  applicationQuitting.Invoke();
+  Guarded("application quit notification", "", [&] { applicationQuitting.Invoke(); });
   ForEachScene([](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->Awoken()) c->OnApplicationQuit();
+      if (c && c->Awoken()) Guarded("OnApplicationQuit", Who(*c), [&] { c->OnApplicationQuit(); });
   });
 }
 
 void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  applicationPaused.Invoke(paused);
+  Guarded("application pause notification", "", [&] { applicationPaused.Invoke(paused); });
   ForEachScene([paused](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+      if (c && c->IsActiveAndEnabled()) Guarded("OnApplicationPause", Who(*c), [&] { c->OnApplicationPause(paused); });
   });
 }
 
@@ -284,7 +288,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   SceneObject& o = c.Owner();
   o.DeactivateComponent(c, true);
-  if (c.awoken_) c.OnDestroy();
+  if (c.awoken_) Guarded("OnDestroy", Who(c), [&] { c.OnDestroy(); });
   c.destroyed_ = true;
   ComponentLeftLive(c);
   std::erase(starts_, &c);
@@ -309,7 +313,7 @@ void Engine::DestroyNow(SceneObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.StopAllRoutines();
-      if (c.awoken_) c.OnDestroy();
+      if (c.awoken_) Guarded("OnDestroy", Who(c), [&] { c.OnDestroy(); });
       c.destroyed_ = true;
       ComponentLeftLive(c);
       std::erase(starts_, &c);
@@ -469,7 +473,7 @@ Scene& Engine::LoadFirstScene(std::string_view name) {
   Scene& s = BuildScene(std::string(name));
   ActivateScene(s);
   SetActiveScene(s);
-  sceneLoaded.Invoke(s, LoadSceneMode::Single);
+  Guarded("scene loaded notification", s.Name(), [&] { sceneLoaded.Invoke(s, LoadSceneMode::Single); });
   return s;
 }
 
@@ -509,7 +513,7 @@ bool Engine::SetActiveScene(Scene& s) {
   Scene* previous = active_.Get();
   if (previous == &s) return true;
   active_ = Ref<Scene>(&s);
-  activeSceneChanged.Invoke(previous, &s);
+  Guarded("active scene notification", s.Name(), [&] { activeSceneChanged.Invoke(previous, &s); });
   return true;
 }
 
@@ -527,7 +531,7 @@ void Engine::CloseScene(Scene& s) {
     active_ = nullptr;
     if (!scenes_.empty()) SetActiveScene(*scenes_.front());
   }
-  sceneUnloaded.Invoke(*owned);
+  Guarded("scene unloaded notification", owned->Name(), [&] { sceneUnloaded.Invoke(*owned); });
 }
 
 void Engine::FinishSceneOps() {
@@ -546,10 +550,10 @@ void Engine::FinishSceneOps() {
       ActivateScene(s);
       op->scene = Ref<Scene>(&s);
       if (!active_) SetActiveScene(s);
-      sceneLoaded.Invoke(s, op->mode);
+      Guarded("scene loaded notification", s.Name(), [&] { sceneLoaded.Invoke(s, op->mode); });
     }
     op->done = true;
-    op->completed.Invoke(*op);
+    Guarded("scene operation callback", op->sceneName, [&] { op->completed.Invoke(*op); });
     finishedOps_.push_back(std::move(op));
   }
 }

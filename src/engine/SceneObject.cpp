@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
+#include "engine/Guard.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 
 namespace engine {
+namespace {
+std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
+}  // namespace
 
 SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(this) {}
@@ -36,12 +40,12 @@ void SceneObject::ActivateComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    Guarded("Awake", Who(c), [&] { c.Awake(); });
   }
   if (c.enabled_ && !c.live_ && !c.destroyed_ && !c.destroying_ && activeInHierarchy_) {
     c.live_ = true;
     Engine::Get().ComponentWentLive(c);
-    c.OnEnable();
+    Guarded("OnEnable", Who(c), [&] { c.OnEnable(); });
   }
 }
 
@@ -50,7 +54,7 @@ void SceneObject::DeactivateComponent(Component& c, bool stopRoutines) {
   if (!c.live_) return;
   c.live_ = false;
   Engine::Get().ComponentLeftLive(c);
-  c.OnDisable();
+  Guarded("OnDisable", Who(c), [&] { c.OnDisable(); });
 }
 
 void SceneObject::RefreshActive() {

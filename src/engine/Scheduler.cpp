@@ -84,8 +84,8 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
       [&](WaitEntry& e) {
         switch (e.kind) {
           case WaitKind::NextFrame: return frame > e.frame;
-          case WaitKind::GameTime: return game >= e.until - 1e-9;
-          case WaitKind::RealTime: return real >= e.until - 1e-9;
+          case WaitKind::GameTime: return game >= e.until - 1e-6;
+          case WaitKind::RealTime: return real >= e.until - 1e-6;
           case WaitKind::Frames: return frame >= e.frame;
           case WaitKind::Predicate: return e.predicate();
           default: return true;

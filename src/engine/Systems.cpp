@@ -1,6 +1,7 @@
 #include "engine/Systems.hpp"
 
 #include "engine/Engine.hpp"
+#include "engine/input/InputSystem.hpp"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   // Order matters within each frame step: input first, then physics, tweens and animators,
   // audio, and the renderer last.
   // -- systems: one line each, in this order --
+  engine.AddSystem<InputSystem>();
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/Task.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
@@ -189,4 +191,35 @@ TEST(TemplateTest, InstantiateBuildsWholeHierarchyBeforeAwake) {
   gCalls = nullptr;
 }
 
+}  // namespace
+
+namespace {
+struct Thrower : engine::Component {
+  void Update() override { throw std::runtime_error("update went wrong"); }
+};
+struct Ticker : engine::Component {
+  int n = 0;
+  void Update() override { ++n; }
+};
+
+TEST(EngineErrorsTest, AnErrorInOneComponentIsLoggedAndTheFrameGoesOn) {
+  TestWorld world;
+  world.OpenEmptyScene();
+  CreateObject("bad").AddComponent<Thrower>();
+  auto* ok = CreateObject("good").AddComponent<Ticker>();
+  world.Step(2);
+  EXPECT_EQ(ok->n, 2);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Error in Update of"));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "update went wrong"));
+}
+
+TEST(EngineErrorsTest, GameTimeWaitsLandOnTheirFrameAtFiftyHertz) {
+  TestWorld world{0.02};
+  world.OpenEmptyScene();
+  auto t = Delay::Seconds(0.1);
+  world.Step(4);
+  EXPECT_FALSE(t.IsCompleted());
+  world.Step(1);
+  EXPECT_TRUE(t.IsCompleted());
+}
 }  // namespace

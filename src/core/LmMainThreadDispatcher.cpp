@@ -1,0 +1,13 @@
+#include "core/LmMainThreadDispatcher.hpp"
+
+#include "core/TovuMainThreadDispatcherPlayMode.hpp"
+
+namespace tovu {
+
+// Straight to the shared queue: looking the singleton up from a worker thread would race with
+// the main thread.
+void LmMainThreadDispatcher::Enqueue(std::function<void()> action) {
+  TovuMainThreadDispatcherPlayMode::Enqueue(std::move(action));
+}
+
+}  // namespace tovu

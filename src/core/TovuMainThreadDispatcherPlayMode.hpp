@@ -1,0 +1,43 @@
+#pragma once
+// Hands work from any thread to the main thread: actions queue up under the program's one lock
+// and run, in order, in the dispatcher's per-frame update. Everything else here is main-thread.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "core/TovuSingleton.hpp"
+#include "engine/Routine.hpp"
+#include "engine/Task.hpp"
+
+namespace tovu {
+
+class TovuMainThreadDispatcherPlayMode : public TovuSingleton<TovuMainThreadDispatcherPlayMode> {
+ public:
+  // The queue is shared by every instance, so these need no instance and are safe to call from
+  // any thread (looking the singleton up is not).
+  static void Enqueue(std::function<void()> action);
+  // Queues the start of routine on the dispatcher object (on the main thread, at the drain).
+  static void Enqueue(engine::Routine routine);
+  // The task completes (true, or with the action's error) in the frame the action runs. It is
+  // completed on the main thread: await it from main-thread code.
+  static engine::Task<bool> EnqueueAsync(std::function<void()> action);
+
+  // Runs every queued action, oldest first, holding the lock: actions queued meanwhile from the
+  // main thread run in this drain too. An action's error leaves the drain with the rest queued.
+  static void DrainActions();
+  // Queue length after the last enqueue or dequeue (for inspection).
+  static std::int32_t ActionsCount();
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  static void HookReset();
+  static engine::Routine RunThenNextFrame(std::function<void()> action);
+  inline static std::recursive_mutex _actionsLock;
+  inline static std::deque<std::function<void()>> Actions;
+  inline static std::int32_t _actionsCount = 0;
+};
+
+}  // namespace tovu

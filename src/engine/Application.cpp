@@ -1,0 +1,224 @@
+#include "engine/Application.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/DataFolder.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+
+#ifndef VARDO_VERSION
+#define VARDO_VERSION "0.0.0"
+#endif
+#ifndef VARDO_DEBUG_BUILD
+#define VARDO_DEBUG_BUILD 1
+#endif
+#ifndef VARDO_SOURCE_DIR
+#define VARDO_SOURCE_DIR "."
+#endif
+
+namespace engine {
+
+namespace {
+
+struct PlatformEntry {
+  RuntimePlatform platform;
+  const char* name;
+};
+
+constexpr PlatformEntry kPlatforms[] = {
+    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"}, {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
+    {RuntimePlatform::OSXPlayer, "OSXPlayer"},         {RuntimePlatform::WindowsEditor, "WindowsEditor"},
+    {RuntimePlatform::LinuxEditor, "LinuxEditor"},     {RuntimePlatform::OSXEditor, "OSXEditor"},
+    {RuntimePlatform::Android, "Android"},             {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+    {RuntimePlatform::TvOS, "tvOS"},                   {RuntimePlatform::WebGL, "WebGLPlayer"},
+    {RuntimePlatform::WSAPlayerX86, "WSAPlayerX86"},   {RuntimePlatform::WSAPlayerX64, "WSAPlayerX64"},
+    {RuntimePlatform::WSAPlayerARM, "WSAPlayerARM"},
+};
+
+struct State {
+  RuntimePlatform platform = Application::DefaultPlatform();
+  std::string version = VARDO_VERSION;
+  Application::UrlOpener opener;
+  int targetFrameRate = -1;
+};
+
+State& Current() {
+  static State s;
+  return s;
+}
+
+// State set during one run goes back to the build's when the engine ends.
+void HookReset() {
+  static bool hooked = false;
+  if (hooked) return;
+  hooked = true;
+  Engine::AddResetHook([] { Application::Reset(); });
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// Control characters are shown as '?' so a log line stays one line.
+std::string Printable(std::string_view url) {
+  std::string out(url);
+  for (auto& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
+bool SdlOpener(const std::string& url) {
+  if (Engine::Exists() && Engine::Get().Headless()) {
+    Log::Warning("Application: headless run, link not opened: " + url);
+    return true;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning(std::string("Application: SDL could not open the link: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* RuntimePlatformName(RuntimePlatform p) {
+  for (auto& e : kPlatforms)
+    if (e.platform == p) return e.name;
+  return "Unknown";
+}
+
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
+  std::string wanted = Lower(name);
+  for (auto& e : kPlatforms)
+    if (Lower(e.name) == wanted) return e.platform;
+  return std::nullopt;
+}
+
+const std::vector<RuntimePlatform>& AllRuntimePlatforms() {
+  static const std::vector<RuntimePlatform> all = [] {
+    std::vector<RuntimePlatform> v;
+    for (auto& e : kPlatforms) v.push_back(e.platform);
+    return v;
+  }();
+  return all;
+}
+
+// ---- platform ---------------------------------------------------------------------------------
+
+RuntimePlatform Application::DefaultPlatform() {
+#if defined(_WIN32)
+  return RuntimePlatform::WindowsPlayer;
+#elif defined(__APPLE__)
+  return RuntimePlatform::OSXPlayer;
+#else
+  return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+RuntimePlatform Application::Platform() { return Current().platform; }
+
+void Application::SetPlatform(RuntimePlatform p) {
+  HookReset();
+  Current().platform = p;
+}
+
+bool Application::IsEditor() {
+  auto p = Platform();
+  return p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::OSXEditor;
+}
+
+bool Application::IsMobilePlatform() {
+  auto p = Platform();
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+
+// ---- build ------------------------------------------------------------------------------------
+
+std::string Application::Version() { return Current().version; }
+
+void Application::SetVersion(std::string version) {
+  HookReset();
+  Current().version = std::move(version);
+}
+
+bool Application::IsDebugBuild() { return VARDO_DEBUG_BUILD != 0; }
+
+// ---- links ------------------------------------------------------------------------------------
+
+bool Application::IsOpenableUrl(std::string_view url) {
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme = Lower(url.substr(0, colon));
+  if (scheme != "http" && scheme != "https") return false;
+  std::string_view rest = url.substr(colon + 1);
+  // A host must follow the two slashes.
+  if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return false;
+  // Blanks and control characters have no place in an address and could fool the opener.
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+}
+
+bool Application::OpenUrl(std::string_view url) {
+  if (url.empty()) {
+    Log::Error("Application: refused to open an empty link");
+    return false;
+  }
+  std::string text(url);
+  if (!IsOpenableUrl(url)) {
+    Log::Error("Application: refused to open link \"" + Printable(url) +
+               "\": only http and https addresses are opened");
+    return false;
+  }
+  Log::Info("Application: opening link " + text);
+  auto& opener = Current().opener;
+  bool ok = opener ? opener(text) : SdlOpener(text);
+  if (!ok) Log::Error("Application: the link " + text + " could not be opened");
+  return ok;
+}
+
+void Application::SetUrlOpener(UrlOpener opener) {
+  HookReset();
+  Current().opener = std::move(opener);
+}
+
+// ---- run state --------------------------------------------------------------------------------
+
+void Application::Quit() {
+  if (!Engine::Exists()) {
+    Log::Warning("Application: quit asked with no engine running");
+    return;
+  }
+  Log::Info("Application: quit");
+  auto& engine = Engine::Get();
+  engine.NotifyQuit();
+  engine.RequestQuit();
+}
+
+bool Application::IsPlaying() { return Engine::Exists(); }
+
+bool Application::IsFocused() { return !Engine::Exists() || !Engine::Get().Paused(); }
+
+int Application::TargetFrameRate() { return Current().targetFrameRate; }
+
+void Application::SetTargetFrameRate(int fps) {
+  HookReset();
+  Current().targetFrameRate = fps > 0 ? fps : -1;
+}
+
+// ---- folders ----------------------------------------------------------------------------------
+
+std::filesystem::path Application::PersistentDataPath() { return DataFolder::Get(); }
+
+std::filesystem::path Application::DataPath() { return std::filesystem::path(VARDO_SOURCE_DIR) / "assets"; }
+
+void Application::Reset() { Current() = State{}; }
+
+}  // namespace engine

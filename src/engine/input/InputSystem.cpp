@@ -1,0 +1,335 @@
+#include "engine/input/InputSystem.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/Log.hpp"
+#include "engine/Time.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float kScreenWidth = 720;
+constexpr float kScreenHeight = 1280;
+
+double StampOrNow(std::optional<double> time) {
+  return time && *time >= 0 ? *time : Time::RealtimeSinceStartup();
+}
+
+double SdlSeconds(Uint32 timestampMs) { return timestampMs / 1000.0; }
+
+// SDL's mouse coordinates are logical pixels from the top-left corner.
+Vec2 FromSdlMouse(int x, int y) { return {static_cast<float>(x), kScreenHeight - static_cast<float>(y)}; }
+
+const char* KindName(PointerEvent::Kind k) {
+  switch (k) {
+    case PointerEvent::Kind::Down: return "Down";
+    case PointerEvent::Kind::Move: return "Move";
+    case PointerEvent::Kind::Up: return "Up";
+  }
+  return "?";
+}
+
+}  // namespace
+
+InputSystem::InputSystem() {
+  AddDevice(DeviceKind::Mouse);
+  AddDevice(DeviceKind::Keyboard);
+}
+
+InputSystem::~InputSystem() = default;
+
+InputSystem* InputSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<InputSystem>();
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+void InputSystem::BeginFrame() {
+  framePointers_.clear();
+  frameKeys_.clear();
+  for (auto& d : devices_) d->NewFrame();
+  ScanSdlTouchDevices();
+  if (pump_) pump_();
+  // Events queued by the handlers below belong to the next frame.
+  auto queue = std::move(queue_);
+  queue_.clear();
+  for (auto& item : queue) std::visit([this](auto& e) { Apply(e); }, item);
+}
+
+void InputSystem::Apply(PointerEvent e) {
+  switch (e.device) {
+    case PointerDevice::Mouse:
+      if (!mouse_->Apply(e)) return;  // a release of a button pressed outside the window
+      break;
+    case PointerDevice::Touch: {
+      auto& screen = static_cast<Touchscreen&>(AddDevice(DeviceKind::Touchscreen));
+      if (!screen.Apply(e)) {
+        Log::Warning(std::string("Input: touch ") + std::to_string(e.id) + " " + KindName(e.kind) +
+                     (e.kind == PointerEvent::Kind::Down ? " while already down" : " without a press") +
+                     "; ignored");
+        return;
+      }
+      break;
+    }
+    case PointerDevice::Pen:
+      if (!static_cast<Pen&>(AddDevice(DeviceKind::Pen)).Apply(e)) return;  // the tip is already there
+      break;
+  }
+  framePointers_.push_back(e);
+  pointerEvent.Invoke(e);
+}
+
+void InputSystem::Apply(const KeyEvent& e) {
+  if (!keyboard_->Apply(e)) return;  // auto-repeat, or a release of a key pressed elsewhere
+  frameKeys_.push_back(e);
+  keyEvent.Invoke(e);
+}
+
+void InputSystem::Apply(const Scroll& s) { mouse_->ApplyScroll(s.delta, s.time); }
+
+// ---- devices --------------------------------------------------------------------------------
+
+std::vector<InputDevice*> InputSystem::Devices() const {
+  std::vector<InputDevice*> out;
+  out.reserve(devices_.size());
+  for (auto& d : devices_) out.push_back(d.get());
+  return out;
+}
+
+InputDevice* InputSystem::GetDevice(DeviceKind kind) const {
+  for (auto& d : devices_)
+    if (d->Kind() == kind) return d.get();
+  return nullptr;
+}
+
+InputDevice& InputSystem::AddDevice(DeviceKind kind, std::string name) {
+  if (auto* d = GetDevice(kind)) return *d;
+  if (name.empty()) name = DeviceKindName(kind);
+  int id = nextDeviceId_++;
+  std::unique_ptr<InputDevice> device;
+  switch (kind) {
+    case DeviceKind::Mouse: {
+      auto m = std::make_unique<Mouse>(id);
+      mouse_ = m.get();
+      device = std::move(m);
+      break;
+    }
+    case DeviceKind::Keyboard: {
+      auto k = std::make_unique<Keyboard>(id);
+      keyboard_ = k.get();
+      device = std::move(k);
+      break;
+    }
+    case DeviceKind::Touchscreen: {
+      auto t = std::make_unique<Touchscreen>(id, name);
+      touchscreen_ = t.get();
+      device = std::move(t);
+      break;
+    }
+    case DeviceKind::Pen: {
+      auto p = std::make_unique<Pen>(id, name);
+      pen_ = p.get();
+      device = std::move(p);
+      break;
+    }
+  }
+  InputDevice& ref = *device;
+  devices_.push_back(std::move(device));
+  if (kind == DeviceKind::Touchscreen || kind == DeviceKind::Pen)
+    Log::Info(std::string("Input: ") + DeviceKindName(kind) + " added (" + ref.Name() + ")");
+  deviceAdded.Invoke(ref);
+  return ref;
+}
+
+bool InputSystem::LooksLikePen(std::string_view deviceName) {
+  std::string lower(deviceName);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("pen") != std::string::npos || lower.find("stylus") != std::string::npos;
+}
+
+bool InputSystem::IsPenDevice(SDL_TouchID touchId) {
+  auto it = penDevices_.find(touchId);
+  if (it != penDevices_.end()) return it->second;
+  bool pen = false;
+  int n = SDL_GetNumTouchDevices();
+  for (int i = 0; i < n; ++i) {
+    if (SDL_GetTouchDevice(i) != touchId) continue;
+    const char* name = SDL_GetTouchName(i);
+    pen = name && LooksLikePen(name);
+    break;
+  }
+  penDevices_[touchId] = pen;
+  return pen;
+}
+
+void InputSystem::ScanSdlTouchDevices() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  int n = SDL_GetNumTouchDevices();
+  if (n == sdlTouchDeviceCount_) return;
+  sdlTouchDeviceCount_ = n;
+  for (int i = 0; i < n; ++i) {
+    SDL_TouchID id = SDL_GetTouchDevice(i);
+    const char* name = SDL_GetTouchName(i);
+    std::string text = name ? name : "";
+    if (IsPenDevice(id)) {
+      AddDevice(DeviceKind::Pen, text);
+    } else if (SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT) {
+      // Touchpads are listed too; only a screen one counts as a touchscreen.
+      AddDevice(DeviceKind::Touchscreen, text);
+    }
+  }
+}
+
+// ---- real events ------------------------------------------------------------------------------
+
+void InputSystem::SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper) {
+  touchMapper_ = std::move(mapper);
+}
+
+void InputSystem::SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+
+void InputSystem::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a touch; the touch reports itself
+      PointerEvent p;
+      p.kind = PointerEvent::Kind::Move;
+      p.device = PointerDevice::Mouse;
+      p.position = FromSdlMouse(e.motion.x, e.motion.y);
+      p.time = SdlSeconds(e.motion.timestamp);
+      queue_.emplace_back(p);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      PointerEvent p;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: p.button = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: p.button = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: p.button = MouseButton::Middle; break;
+        default: return;  // side buttons mean nothing to the game
+      }
+      p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+      p.device = PointerDevice::Mouse;
+      p.position = FromSdlMouse(e.button.x, e.button.y);
+      p.time = SdlSeconds(e.button.timestamp);
+      queue_.emplace_back(p);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      queue_.emplace_back(Scroll{Vec2{e.wheel.preciseX, e.wheel.preciseY} * sign, SdlSeconds(e.wheel.timestamp)});
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      queue_.emplace_back(KeyEvent{e.key.keysym.sym, e.type == SDL_KEYDOWN, SdlSeconds(e.key.timestamp)});
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleFinger(e.tfinger);
+      return;
+    default:
+      return;
+  }
+}
+
+void InputSystem::HandleFinger(const SDL_TouchFingerEvent& f) {
+  if (f.touchId == SDL_MOUSE_TOUCHID) return;  // SDL's copy of a mouse click; the mouse reports itself
+  PointerEvent p;
+  p.kind = f.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+           : f.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                    : PointerEvent::Kind::Move;
+  p.position = touchMapper_ ? touchMapper_(f.x, f.y) : Vec2{f.x * kScreenWidth, (1.0f - f.y) * kScreenHeight};
+  p.time = SdlSeconds(f.timestamp);
+  p.pressure = f.pressure;
+  if (IsPenDevice(f.touchId)) {
+    p.device = PointerDevice::Pen;
+    queue_.emplace_back(p);
+    return;
+  }
+  p.device = PointerDevice::Touch;
+  auto key = std::make_pair(f.touchId, f.fingerId);
+  auto it = fingerIds_.find(key);
+  if (p.kind == PointerEvent::Kind::Down) {
+    if (it == fingerIds_.end()) it = fingerIds_.emplace(key, nextFingerId_++).first;
+  } else if (it == fingerIds_.end()) {
+    return;  // a finger that touched before the window saw it
+  }
+  p.id = it->second;
+  if (p.kind == PointerEvent::Kind::Up) fingerIds_.erase(it);
+  queue_.emplace_back(p);
+}
+
+// ---- synthetic events ---------------------------------------------------------------------------
+
+void InputSystem::InjectPointer(PointerEvent e) {
+  if (e.time < 0) e.time = Time::RealtimeSinceStartup();
+  queue_.emplace_back(e);
+}
+
+void InputSystem::InjectMouseMove(Vec2 position, std::optional<double> time) {
+  PointerEvent p;
+  p.kind = PointerEvent::Kind::Move;
+  p.device = PointerDevice::Mouse;
+  p.position = position;
+  p.time = StampOrNow(time);
+  queue_.emplace_back(p);
+}
+
+void InputSystem::InjectMouseButton(MouseButton button, bool down, Vec2 position, std::optional<double> time) {
+  PointerEvent p;
+  p.kind = down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
+  p.device = PointerDevice::Mouse;
+  p.button = button;
+  p.position = position;
+  p.time = StampOrNow(time);
+  queue_.emplace_back(p);
+}
+
+void InputSystem::InjectMouseScroll(Vec2 delta, std::optional<double> time) {
+  queue_.emplace_back(Scroll{delta, StampOrNow(time)});
+}
+
+void InputSystem::InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 position, float pressure, Vec2 radius,
+                              std::optional<double> time) {
+  PointerEvent p;
+  p.kind = kind;
+  p.device = PointerDevice::Touch;
+  p.id = touchId;
+  p.position = position;
+  p.pressure = pressure;
+  p.radius = radius;
+  p.time = StampOrNow(time);
+  queue_.emplace_back(p);
+}
+
+void InputSystem::InjectPen(PointerEvent::Kind kind, Vec2 position, float pressure, std::optional<Vec2> tilt,
+                            float twist, std::optional<double> time) {
+  PointerEvent p;
+  p.kind = kind;
+  p.device = PointerDevice::Pen;
+  p.position = position;
+  p.pressure = pressure;
+  p.hasTilt = tilt.has_value();
+  p.tilt = tilt.value_or(Vec2{});
+  p.twist = twist;
+  p.time = StampOrNow(time);
+  queue_.emplace_back(p);
+}
+
+void InputSystem::InjectKey(SDL_Keycode key, bool down, std::optional<double> time) {
+  queue_.emplace_back(KeyEvent{key, down, StampOrNow(time)});
+}
+
+}  // namespace engine

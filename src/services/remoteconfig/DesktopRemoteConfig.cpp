@@ -1,0 +1,377 @@
+#include "services/remoteconfig/DesktopRemoteConfig.hpp"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/DataFolder.hpp"
+#include "engine/Log.hpp"
+
+namespace services {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::uintmax_t kMaxCacheBytes = 4 * DesktopRemoteConfig::kMaxAnswerBytes;
+
+struct ParsedAddress {
+  std::string schemeHostPort;
+  std::string path;
+};
+
+bool IsHostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
+}
+
+// Only plain http(s)://host[:port][/path][?query] gets through: the address comes from the
+// command line or a settings file and must never reach anything but an HTTP request line.
+std::optional<ParsedAddress> ParseAddress(std::string_view text, std::string& problem) {
+  for (unsigned char c : text)
+    if (c <= 0x20 || c >= 0x7f) {
+      problem = "blanks, control and non-ASCII characters must be percent-encoded";
+      return std::nullopt;
+    }
+  auto separator = text.find("://");
+  std::string scheme(text.substr(0, separator == std::string_view::npos ? 0 : separator));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (separator == std::string_view::npos || (scheme != "http" && scheme != "https")) {
+    problem = "only http and https addresses are accepted";
+    return std::nullopt;
+  }
+  std::string_view rest = text.substr(separator + 3);
+  auto authorityEnd = rest.find_first_of("/?#");
+  std::string_view authority = rest.substr(0, authorityEnd);
+  std::string_view path = authorityEnd == std::string_view::npos ? "" : rest.substr(authorityEnd);
+  if (authority.find('@') != std::string_view::npos) {
+    problem = "user names and passwords are not accepted in the address";
+    return std::nullopt;
+  }
+  std::string_view host = authority;
+  std::string_view port;
+  bool hasPort = false;
+  if (!authority.empty() && authority.front() == '[') {
+    auto close = authority.find(']');
+    if (close == std::string_view::npos) {
+      problem = "unclosed [ in the host";
+      return std::nullopt;
+    }
+    host = authority.substr(1, close - 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty() && after.front() != ':') {
+      problem = "unexpected text after the host";
+      return std::nullopt;
+    }
+    hasPort = !after.empty();
+    if (hasPort) port = after.substr(1);
+    for (char c : host)
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') {
+        problem = "bad character in the IPv6 host";
+        return std::nullopt;
+      }
+  } else if (auto colon = authority.rfind(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    hasPort = true;
+  }
+  if (host.empty()) {
+    problem = "no host";
+    return std::nullopt;
+  }
+  if (authority.front() != '[')
+    for (char c : host)
+      if (!IsHostChar(c)) {
+        problem = "bad character in the host";
+        return std::nullopt;
+      }
+  if (hasPort) {
+    int number = 0;
+    bool digits = !port.empty() && port.size() <= 5;
+    for (char c : port) {
+      digits = digits && std::isdigit(static_cast<unsigned char>(c));
+      if (digits) number = number * 10 + (c - '0');
+    }
+    if (!digits || number < 1 || number > 65535) {
+      problem = "bad port";
+      return std::nullopt;
+    }
+  }
+  path = path.substr(0, path.find('#'));  // the fragment is never sent
+  std::string fullPath(path);
+  if (fullPath.empty() || fullPath.front() == '?') fullPath.insert(0, "/");
+  return ParsedAddress{scheme + "://" + std::string(authority), std::move(fullPath)};
+}
+
+// Addresses that were refused may hold anything: keep log lines printable and keep a password
+// given in the address out of the log.
+std::string ForLog(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 200)) out += (c < 0x20 || c >= 0x7f) ? '?' : char(c);
+  auto start = out.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  auto at = out.find('@', start);
+  if (at != std::string::npos && at < out.find_first_of("/?#", start))
+    out.replace(start, at - start, "***");
+  return out;
+}
+
+}  // namespace
+
+DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postToMainThread)
+    : cacheFile_(options.cacheFile.empty() ? engine::DataFolder::Get() / kCacheFileName
+                                           : options.cacheFile),
+      defaults_(std::move(options.defaults)),
+      connectTimeout_(options.connectTimeout),
+      readTimeout_(options.readTimeout),
+      postToMainThread_(std::move(postToMainThread)),
+      current_(defaults_) {
+  if (!postToMainThread_)
+    throw std::invalid_argument("DesktopRemoteConfig needs a way to post to the main thread");
+  if (!options.address.empty()) {
+    std::string problem;
+    auto parsed = ParseAddress(options.address, problem);
+    if (parsed && !httplib::Client(parsed->schemeHostPort).is_valid())
+      problem = "the HTTP client does not take it";
+    if (parsed && problem.empty()) {
+      address_ = options.address;
+      schemeHostPort_ = std::move(parsed->schemeHostPort);
+      path_ = std::move(parsed->path);
+    } else {
+      engine::Log::Error("Remote config: address \"" + ForLog(options.address) +
+                         "\" refused: " + problem + "; working without a server");
+    }
+  }
+  worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+DesktopRemoteConfig::DesktopRemoteConfig(std::string address, PostToMainThread postToMainThread)
+    : DesktopRemoteConfig(Options{.address = std::move(address)}, std::move(postToMainThread)) {}
+
+DesktopRemoteConfig::~DesktopRemoteConfig() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    if (activeClient_) activeClient_->stop();  // cuts a request in flight short
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttributes&) {
+  ++inFlight_;
+  status_ = ConfigRequestStatus::Pending;
+  {
+    std::lock_guard lock(mutex_);
+    ++requested_;
+  }
+  wake_.notify_one();
+}
+
+void DesktopRemoteConfig::WorkerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || requested_ > 0; });
+    if (stopping_) return;
+    --requested_;
+    lock.unlock();
+    Outcome outcome;
+    try {
+      outcome = Fetch();
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
+                         "; using the defaults");
+      outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
+    }
+    lock.lock();
+    if (stopping_) return;
+    lock.unlock();
+    try {
+      postToMainThread_([alive = std::weak_ptr<const bool>(alive_), this,
+                         outcome = std::move(outcome)]() mutable {
+        if (alive.expired()) return;  // the service went away before the main thread got here
+        Complete(std::move(outcome));
+      });
+    } catch (const std::exception& error) {
+      engine::Log::Error(std::string("Remote config: cannot hand a result to the main thread: ") +
+                         error.what());
+    }
+    lock.lock();
+  }
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
+  bool failed = false;
+  if (!schemeHostPort_.empty()) {
+    if (auto answer = Download()) {
+      WriteCache(*answer);
+      lastGood_ = *answer;
+      cacheRead_ = true;
+      return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
+    }
+    failed = true;
+  }
+  auto status = failed ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
+  if (!cacheRead_) {
+    cacheRead_ = true;
+    lastGood_ = ReadCache();
+  }
+  if (lastGood_) return {*lastGood_, {ConfigOrigin::Cached, status}};
+  return {defaults_, {ConfigOrigin::Default, status}};
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
+  httplib::Client client(schemeHostPort_);
+  if (!client.is_valid()) {
+    engine::Log::Error("Remote config: cannot open a client for " + address_);
+    return std::nullopt;
+  }
+  client.set_connection_timeout(connectTimeout_);
+  client.set_read_timeout(readTimeout_);
+  client.set_write_timeout(readTimeout_);
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return std::nullopt;
+    activeClient_ = &client;
+  }
+  // The read timeout bounds each wait; this bounds a server that dribbles the answer out.
+  auto deadline = std::chrono::steady_clock::now() + connectTimeout_ + 2 * readTimeout_;
+  int httpStatus = 0;
+  bool tooLarge = false;
+  bool tooSlow = false;
+  std::string body;
+  auto result = client.Get(
+      path_, httplib::Headers{{"Accept", "application/json"}},
+      [&](const httplib::Response& response) {
+        httpStatus = response.status;
+        return httpStatus == 200;
+      },
+      [&](const char* data, std::size_t length) {
+        if (body.size() + length > kMaxAnswerBytes) {
+          tooLarge = true;
+          return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+          tooSlow = true;
+          return false;
+        }
+        body.append(data, length);
+        return true;
+      });
+  {
+    std::lock_guard lock(mutex_);
+    activeClient_ = nullptr;
+    if (stopping_) return std::nullopt;  // shutting down: nobody is waiting for this answer
+  }
+  if (tooLarge) {
+    engine::Log::Error("Remote config: the answer from " + address_ + " is larger than " +
+                       std::to_string(kMaxAnswerBytes) + " bytes; ignored");
+    return std::nullopt;
+  }
+  if (tooSlow) {
+    engine::Log::Warning("Remote config: " + address_ + " took too long to answer; ignored");
+    return std::nullopt;
+  }
+  if (httpStatus != 0 && httpStatus != 200) {
+    engine::Log::Warning("Remote config: " + address_ + " answered HTTP " +
+                         std::to_string(httpStatus) + "; ignored");
+    return std::nullopt;
+  }
+  if (!result) {
+    engine::Log::Warning("Remote config: no answer from " + address_ + " (" +
+                         httplib::to_string(result.error()) + ")");
+    return std::nullopt;
+  }
+  std::string problem;
+  auto values = RemoteConfigValues::Parse(body, problem);
+  if (!values)
+    engine::Log::Error("Remote config: the answer from " + address_ + " is malformed (" + problem +
+                       "); ignored");
+  return values;
+}
+
+void DesktopRemoteConfig::WriteCache(const RemoteConfigValues& values) {
+  // Written beside the cache and renamed over it, so a crash leaves the old file or the new
+  // one, never half of one.
+  fs::path temp = cacheFile_;
+  temp += ".tmp";
+  std::error_code ec;
+  fs::create_directories(cacheFile_.parent_path(), ec);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << values.ToDocument();
+    out.close();
+    if (!out) {
+      engine::Log::Error("Remote config: cannot write the cache file " + temp.string());
+      fs::remove(temp, ec);
+      return;
+    }
+  }
+  fs::rename(temp, cacheFile_, ec);
+  if (ec) {
+    engine::Log::Error("Remote config: cannot replace the cache file " + cacheFile_.string() +
+                       ": " + ec.message());
+    fs::remove(temp, ec);
+  }
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::ReadCache() {
+  std::error_code ec;
+  if (!fs::exists(cacheFile_, ec)) return std::nullopt;  // nothing fetched yet on this machine
+  auto size = fs::file_size(cacheFile_, ec);
+  std::string problem;
+  std::string text;
+  if (ec) {
+    problem = ec.message();
+  } else if (size > kMaxCacheBytes) {
+    problem = "larger than " + std::to_string(kMaxCacheBytes) + " bytes";
+  } else {
+    std::ifstream in(cacheFile_, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || !in.is_open()) problem = "cannot be read";
+  }
+  std::optional<RemoteConfigValues> values;
+  if (problem.empty()) values = RemoteConfigValues::Parse(text, problem);
+  // The file stays where it is: the next good answer replaces it.
+  if (!values)
+    engine::Log::Error("Remote config: the cache file " + cacheFile_.string() + " is corrupt (" +
+                       problem + "); using the defaults");
+  return values;
+}
+
+void DesktopRemoteConfig::Complete(Outcome outcome) {
+  current_ = std::move(outcome.values);
+  --inFlight_;
+  status_ = inFlight_ > 0 ? ConfigRequestStatus::Pending : outcome.response.status;
+  fetchCompleted.Invoke(outcome.response);
+}
+
+bool DesktopRemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
+  return current_.GetBool(key, defaultValue);
+}
+float DesktopRemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
+  return current_.GetFloat(key, defaultValue);
+}
+std::int32_t DesktopRemoteConfig::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  return current_.GetInt(key, defaultValue);
+}
+std::int64_t DesktopRemoteConfig::GetLong(std::string_view key, std::int64_t defaultValue) const {
+  return current_.GetLong(key, defaultValue);
+}
+std::string DesktopRemoteConfig::GetString(std::string_view key,
+                                           std::string_view defaultValue) const {
+  return current_.GetString(key, defaultValue);
+}
+std::string DesktopRemoteConfig::GetJson(std::string_view key,
+                                         std::string_view defaultValue) const {
+  return current_.GetJson(key, defaultValue);
+}
+bool DesktopRemoteConfig::HasKey(std::string_view key) const { return current_.HasKey(key); }
+std::vector<std::string> DesktopRemoteConfig::GetKeys() const { return current_.GetKeys(); }
+std::string DesktopRemoteConfig::ConfigJson() const { return current_.ConfigJson(); }
+std::string DesktopRemoteConfig::AssignmentId() const { return current_.AssignmentId(); }
+std::string DesktopRemoteConfig::EnvironmentId() const { return current_.EnvironmentId(); }
+ConfigRequestStatus DesktopRemoteConfig::RequestStatus() const { return status_; }
+
+}  // namespace services

@@ -1,0 +1,33 @@
+#include "services/remoteconfig/IRemoteConfigService.hpp"
+
+#include <stdexcept>
+
+namespace services {
+
+std::string_view ToString(ConfigOrigin origin) {
+  switch (origin) {
+    case ConfigOrigin::Default:
+      return "Default";
+    case ConfigOrigin::Cached:
+      return "Cached";
+    case ConfigOrigin::Remote:
+      return "Remote";
+  }
+  throw std::out_of_range("ConfigOrigin " + std::to_string(static_cast<int>(origin)));
+}
+
+std::string_view ToString(ConfigRequestStatus status) {
+  switch (status) {
+    case ConfigRequestStatus::None:
+      return "None";
+    case ConfigRequestStatus::Pending:
+      return "Pending";
+    case ConfigRequestStatus::Success:
+      return "Success";
+    case ConfigRequestStatus::Failed:
+      return "Failed";
+  }
+  throw std::out_of_range("ConfigRequestStatus " + std::to_string(static_cast<int>(status)));
+}
+
+}  // namespace services

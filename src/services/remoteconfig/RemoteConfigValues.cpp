@@ -1,0 +1,216 @@
+#include "services/remoteconfig/RemoteConfigValues.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/JsonFields.hpp"
+#include "engine/Log.hpp"
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+
+// Deepest bracket nesting outside strings; measured before parsing because copying and
+// printing a parsed document recurse once per level.
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string ParseProblem(const Json::parse_error& error) {
+  std::string_view text = error.what();
+  if (auto tagEnd = text.find("] ");
+      text.starts_with("[json.exception") && tagEnd != std::string_view::npos)
+    text.remove_prefix(tagEnd + 2);
+  return std::string(text);
+}
+
+std::optional<std::string> ReadId(const Json& document, const char* name, std::string& problem) {
+  auto it = document.find(name);
+  if (it == document.end() || it->is_null()) return std::string();
+  if (!it->is_string()) {
+    problem =
+        std::string(name) + ": expected a string, got " + std::string(engine::json::KindName(*it));
+    return std::nullopt;
+  }
+  return it->get<std::string>();
+}
+
+template <class T>
+std::optional<T> WholeNumber(const Json& value) {
+  constexpr auto lo = std::numeric_limits<T>::min();
+  constexpr auto hi = std::numeric_limits<T>::max();
+  if (value.is_number_unsigned()) {
+    auto v = value.get<std::uint64_t>();
+    if (v <= static_cast<std::uint64_t>(hi)) return static_cast<T>(v);
+  } else if (value.is_number_integer()) {
+    auto v = value.get<std::int64_t>();
+    if (v >= lo && v <= hi) return static_cast<T>(v);
+  } else if (value.is_number_float()) {
+    // 3.0 is as good as 3; the range check is done in double, where hi + 1 is exact.
+    double v = value.get<double>();
+    if (std::isfinite(v) && std::trunc(v) == v && v >= static_cast<double>(lo) &&
+        v < -static_cast<double>(lo))
+      return static_cast<T>(v);
+  }
+  return std::nullopt;
+}
+
+std::string Print(const Json& value, int indent = -1) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+RemoteConfigValues::RemoteConfigValues(Json::object_t configs, std::string assignmentId,
+                                       std::string environmentId)
+    : configs_(std::move(configs)),
+      assignmentId_(std::move(assignmentId)),
+      environmentId_(std::move(environmentId)) {}
+
+std::optional<RemoteConfigValues> RemoteConfigValues::Parse(std::string_view text,
+                                                            std::string& problem) {
+  if (NestingDepth(text) > kMaxDepth) {
+    problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    problem = "not JSON: " + ParseProblem(error);
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    problem = "expected a JSON object, got " + std::string(engine::json::KindName(document));
+    return std::nullopt;
+  }
+  auto configs = document.find("configs");
+  if (configs == document.end() || !configs->is_object())
+    return RemoteConfigValues(document.get<Json::object_t>());
+  auto assignmentId = ReadId(document, "assignmentId", problem);
+  if (!assignmentId) return std::nullopt;
+  auto environmentId = ReadId(document, "environmentId", problem);
+  if (!environmentId) return std::nullopt;
+  return RemoteConfigValues(configs->get<Json::object_t>(), std::move(*assignmentId),
+                            std::move(*environmentId));
+}
+
+std::string RemoteConfigValues::ToDocument() const {
+  Json document = Json::object();
+  document["configs"] = configs_;
+  document["assignmentId"] = assignmentId_;
+  document["environmentId"] = environmentId_;
+  return Print(document, 2);
+}
+
+const Json* RemoteConfigValues::Find(std::string_view key) const {
+  auto it = configs_.find(key);
+  return it == configs_.end() ? nullptr : &it->second;
+}
+
+void RemoteConfigValues::ReportWrongKind(std::string_view key, std::string_view expected,
+                                         const Json& value) const {
+  if (!reported_.emplace(key).second) return;  // once per key, not once per frame
+  engine::Log::Error("Remote config: key \"" + std::string(key) + "\" holds " +
+                     std::string(engine::json::KindName(value)) + " " + Print(value).substr(0, 80) +
+                     ", expected " + std::string(expected) + "; using the default");
+}
+
+bool RemoteConfigValues::GetBool(std::string_view key, bool defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return defaultValue;
+  if (value->is_boolean()) return value->get<bool>();
+  ReportWrongKind(key, "a boolean", *value);
+  return defaultValue;
+}
+
+float RemoteConfigValues::GetFloat(std::string_view key, float defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return defaultValue;
+  if (value->is_number()) return static_cast<float>(value->get<double>());
+  ReportWrongKind(key, "a number", *value);
+  return defaultValue;
+}
+
+std::int32_t RemoteConfigValues::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return defaultValue;
+  if (auto number = WholeNumber<std::int32_t>(*value)) return *number;
+  ReportWrongKind(key, "a whole number within 32 bits", *value);
+  return defaultValue;
+}
+
+std::int64_t RemoteConfigValues::GetLong(std::string_view key, std::int64_t defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return defaultValue;
+  if (auto number = WholeNumber<std::int64_t>(*value)) return *number;
+  ReportWrongKind(key, "a whole number within 64 bits", *value);
+  return defaultValue;
+}
+
+std::string RemoteConfigValues::GetString(std::string_view key,
+                                          std::string_view defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return std::string(defaultValue);
+  if (value->is_string()) return value->get<std::string>();
+  ReportWrongKind(key, "a string", *value);
+  return std::string(defaultValue);
+}
+
+std::string RemoteConfigValues::GetJson(std::string_view key, std::string_view defaultValue) const {
+  const Json* value = Find(key);
+  if (!value) return std::string(defaultValue);
+  if (value->is_string()) return value->get<std::string>();
+  return Print(*value);
+}
+
+bool RemoteConfigValues::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+std::vector<std::string> RemoteConfigValues::GetKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(configs_.size());
+  for (const auto& [key, value] : configs_) keys.push_back(key);
+  return keys;
+}
+
+std::string RemoteConfigValues::ConfigJson() const { return Print(Json(configs_)); }
+
+void RemoteConfigValues::Set(std::string key, Json value) {
+  reported_.erase(key);
+  configs_.insert_or_assign(std::move(key), std::move(value));
+}
+
+void RemoteConfigValues::Remove(std::string_view key) {
+  if (auto it = configs_.find(key); it != configs_.end()) configs_.erase(it);
+  if (auto it = reported_.find(key); it != reported_.end()) reported_.erase(it);
+}
+
+void RemoteConfigValues::SetIds(std::string assignmentId, std::string environmentId) {
+  assignmentId_ = std::move(assignmentId);
+  environmentId_ = std::move(environmentId);
+}
+
+}  // namespace services

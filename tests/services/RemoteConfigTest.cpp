@@ -1,0 +1,464 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "engine/DataFolder.hpp"
+#include "engine/Log.hpp"
+#include "services/remoteconfig/DesktopRemoteConfig.hpp"
+#include "services/remoteconfig/FakeRemoteConfig.hpp"
+#include "support/TestWorld.hpp"
+
+namespace services {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using engine::LogLevel;
+
+// Stands in for the main-thread dispatcher: the worker posts, the test thread drains.
+class PostQueue {
+ public:
+  DesktopRemoteConfig::PostToMainThread Poster() {
+    return [this](std::function<void()> action) {
+      std::lock_guard lock(mutex_);
+      actions_.push_back(std::move(action));
+    };
+  }
+  int RunPosted() {
+    std::deque<std::function<void()>> taken;
+    {
+      std::lock_guard lock(mutex_);
+      taken.swap(actions_);
+    }
+    for (auto& action : taken) action();
+    return static_cast<int>(taken.size());
+  }
+  std::size_t Size() {
+    std::lock_guard lock(mutex_);
+    return actions_.size();
+  }
+  // Polls until done() holds, running what was posted; false after a few seconds.
+  bool RunUntil(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+      RunPosted();
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> actions_;
+};
+
+// A configuration server on the loopback interface.
+class LocalServer {
+ public:
+  LocalServer() {
+    server_.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
+      std::lock_guard lock(mutex_);
+      response.status = status_;
+      response.set_content(body_, "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() before the server runs would be lost and leave the thread listening for ever.
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+  }
+  ~LocalServer() { Stop(); }
+  void Serve(std::string body, int status = 200) {
+    std::lock_guard lock(mutex_);
+    body_ = std::move(body);
+    status_ = status;
+  }
+  void Stop() {
+    if (!thread_.joinable()) return;
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+  int Port() const { return port_; }
+
+ private:
+  httplib::Server server_;
+  std::mutex mutex_;
+  std::string body_ = "{}";
+  int status_ = 200;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Takes connections into its backlog and never says a word.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(fd_, 8);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+constexpr const char* kAnswer = R"({"tovu.ABGroup": "B", "tovu.version.android": "9.9.9"})";
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = testing_support::MakeTempDir("vardo-remote-config");
+    engine::DataFolder::Set(dataDir);
+  }
+  void TearDown() override {
+    engine::DataFolder::Reset();
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+
+  // One fetch, waited for; nullopt when it did not complete in time.
+  std::optional<ConfigResponse> FetchAndWait(IRemoteConfigService& service) {
+    std::optional<ConfigResponse> got;
+    engine::Delegate<void(const ConfigResponse&)> handler = [&](const ConfigResponse& response) {
+      got = response;
+    };
+    service.fetchCompleted += handler;
+    service.FetchConfigs({}, {});
+    queue.RunUntil([&] { return got.has_value(); });
+    service.fetchCompleted -= handler;
+    return got;
+  }
+
+  fs::path CacheFile() const { return dataDir / DesktopRemoteConfig::kCacheFileName; }
+
+  engine::Log::Capture log;  // first in, last out: the services log until they are gone
+  fs::path dataDir;
+  PostQueue queue;
+};
+
+TEST_F(RemoteConfigTest, ServerAnswerIsUsedAndServedFromTheCacheOnceTheServerIsDown) {
+  LocalServer server;
+  server.Serve(kAnswer);
+  const std::string url = server.Url();
+  {
+    DesktopRemoteConfig service(url, queue.Poster());
+    EXPECT_EQ(service.RequestStatus(), ConfigRequestStatus::None);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "U");
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Remote);
+    EXPECT_EQ(response->status, ConfigRequestStatus::Success);
+    EXPECT_EQ(service.RequestStatus(), ConfigRequestStatus::Success);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "B");
+    EXPECT_EQ(service.GetString("tovu.version.android", ""), "9.9.9");
+    EXPECT_EQ(service.GetKeys(),
+              (std::vector<std::string>{"tovu.ABGroup", "tovu.version.android"}));
+    EXPECT_TRUE(fs::exists(CacheFile()));
+    EXPECT_FALSE(fs::exists(CacheFile().string() + ".tmp"));
+  }
+  server.Stop();
+
+  DesktopRemoteConfig offline(url, queue.Poster());
+  auto response = FetchAndWait(offline);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->requestOrigin, ConfigOrigin::Cached);
+  EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
+  EXPECT_EQ(offline.RequestStatus(), ConfigRequestStatus::Failed);
+  EXPECT_EQ(offline.GetString("tovu.ABGroup", "U"), "B");
+  EXPECT_EQ(offline.GetString("tovu.version.android", ""), "9.9.9");
+  // A server that is away is news, not a fault of the program.
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, url));
+}
+
+TEST_F(RemoteConfigTest, CorruptCacheGivesDefaultsAndStaysUntilAGoodAnswerReplacesIt) {
+  const std::string corrupt = R"({"configs": {"tovu.ABGroup": )";
+  WriteFile(CacheFile(), corrupt);
+  {
+    DesktopRemoteConfig service(DesktopRemoteConfig::Options{.defaults = {{"tovu.ABGroup", "D"}}},
+                                queue.Poster());
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Default);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "D");
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(CacheFile().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("corrupt"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFile(CacheFile()), corrupt);
+    // Read once: the refresh every few minutes does not repeat the complaint.
+    ASSERT_TRUE(FetchAndWait(service));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+
+  LocalServer server;
+  server.Serve(kAnswer);
+  {
+    DesktopRemoteConfig service(server.Url(), queue.Poster());
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Remote);
+  }
+  DesktopRemoteConfig later("", queue.Poster());
+  auto response = FetchAndWait(later);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->requestOrigin, ConfigOrigin::Cached);
+  EXPECT_EQ(response->status, ConfigRequestStatus::Success);
+  EXPECT_EQ(later.GetString("tovu.ABGroup", "U"), "B");
+}
+
+TEST_F(RemoteConfigTest, BadAnswersAreReportedAndIgnoredAndTheCacheKept) {
+  LocalServer server;
+  server.Serve(R"({"configs": {"tovu.ABGroup": "B", "boss": {"hp": 40}},
+                   "assignmentId": "a-17", "environmentId": "production"})");
+  const std::string url = server.Url();
+  DesktopRemoteConfig service(url, queue.Poster());
+  auto first = FetchAndWait(service);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->requestOrigin, ConfigOrigin::Remote);
+  EXPECT_EQ(service.AssignmentId(), "a-17");
+  EXPECT_EQ(service.EnvironmentId(), "production");
+  EXPECT_EQ(service.GetJson("boss", ""), R"({"hp":40})");
+  const std::string cached = ReadFile(CacheFile());
+
+  struct Bad {
+    std::string body;
+    int status;
+    LogLevel level;
+    std::string says;
+  };
+  const Bad cases[] = {
+      {"not json", 200, LogLevel::Error, "not JSON"},
+      {"", 200, LogLevel::Error, "not JSON"},
+      {"[1, 2]", 200, LogLevel::Error, "expected a JSON object, got array"},
+      {R"({"configs": {}, "assignmentId": 5})", 200, LogLevel::Error, "assignmentId"},
+      {std::string(100, '[') + std::string(100, ']'), 200, LogLevel::Error, "nested deeper"},
+      {std::string(DesktopRemoteConfig::kMaxAnswerBytes + 1, ' '), 200, LogLevel::Error,
+       "larger than"},
+      {kAnswer, 500, LogLevel::Warning, "HTTP 500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    log.Clear();
+    server.Serve(c.body, c.status);
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Cached);
+    EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "B");
+    EXPECT_EQ(service.AssignmentId(), "a-17");
+    auto lines = log.Texts(c.level);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(url), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadFile(CacheFile()), cached);
+  }
+}
+
+TEST_F(RemoteConfigTest, WithoutAnAddressAFetchCompletesFromDefaultsThroughThePostFunction) {
+  DesktopRemoteConfig service(DesktopRemoteConfig::Options{.defaults = {{"lives", 3}}},
+                              queue.Poster());
+  int completions = 0;
+  ConfigResponse last;
+  service.fetchCompleted += [&](const ConfigResponse& response) {
+    ++completions;
+    last = response;
+  };
+  service.FetchConfigs({}, {});
+  EXPECT_EQ(completions, 0);  // never inside the call
+  EXPECT_EQ(service.RequestStatus(), ConfigRequestStatus::Pending);
+  ASSERT_TRUE(queue.RunUntil([&] { return completions == 1; }));
+  EXPECT_EQ(last.requestOrigin, ConfigOrigin::Default);
+  EXPECT_EQ(last.status, ConfigRequestStatus::Success);
+  EXPECT_EQ(service.GetInt("lives", 0), 3);
+  EXPECT_FALSE(fs::exists(CacheFile()));
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(RemoteConfigTest, OnlyPlainHttpAndHttpsAddressesAreTaken) {
+  const char* refused[] = {
+      "ftp://example.com/config",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "/etc/passwd",
+      "example.com/config",
+      "http://",
+      "http://:8080/",
+      "http://user:secret@example.com/",
+      "http://example.com/a b",
+      "http://example.com/\r\nX-Injected: 1",
+      "http://exa$mple.com/",
+      "http://example.com:99999/",
+      "http://example.com:80x/",
+      "http://[::1/",
+  };
+  for (const char* address : refused) {
+    SCOPED_TRACE(address);
+    log.Clear();
+    DesktopRemoteConfig service(address, queue.Poster());
+    EXPECT_EQ(service.Address(), "");
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("secret"), std::string::npos) << errors[0];
+    auto response = FetchAndWait(service);  // as if no address was given
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Default);
+    EXPECT_EQ(response->status, ConfigRequestStatus::Success);
+  }
+  log.Clear();
+  for (const char* address :
+       {"http://127.0.0.1:8080/config?v=2#top", "HTTPS://example.com", "http://[::1]:8080/x"}) {
+    DesktopRemoteConfig service(address, queue.Poster());
+    EXPECT_EQ(service.Address(), address);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(RemoteConfigTest, ASilentServerTimesOutAndAFetchInFlightDoesNotHoldUpShutDown) {
+  SilentListener silent;
+  DesktopRemoteConfig::Options options{.address = silent.Url()};
+  options.connectTimeout = 200ms;
+  options.readTimeout = 200ms;
+  {
+    DesktopRemoteConfig service(options, queue.Poster());
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Default);
+    EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, silent.Url()));
+  }
+  // With the usual timeouts, going away mid-request cuts it short and posts nothing.
+  {
+    DesktopRemoteConfig service(silent.Url(), queue.Poster());
+    service.FetchConfigs({}, {});
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(queue.Size(), 0u);
+}
+
+TEST_F(RemoteConfigTest, AnAnswerPostedAfterTheServiceIsGoneIsDropped) {
+  int completions = 0;
+  {
+    DesktopRemoteConfig service("", queue.Poster());
+    service.fetchCompleted += [&](const ConfigResponse&) { ++completions; };
+    service.FetchConfigs({}, {});
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (queue.Size() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(queue.Size(), 1u);
+  }
+  EXPECT_EQ(queue.RunPosted(), 1);  // runs, finds the service gone, touches nothing
+  EXPECT_EQ(completions, 0);
+}
+
+TEST(RemoteConfigValuesTest, TypedGettersAnswerWithTheDefaultForAbsentOrOtherKinds) {
+  engine::Log::Capture log;
+  std::string problem;
+  auto values = RemoteConfigValues::Parse(R"({
+      "flag": true, "ratio": 0.25, "lives": 3, "big": 5000000000, "whole": 7.0, "half": 7.5,
+      "negative": -2, "name": "B", "boss": {"hp": 40}, "list": [1, 2], "nothing": null})",
+                                          problem);
+  ASSERT_TRUE(values) << problem;
+  EXPECT_TRUE(values->GetBool("flag", false));
+  EXPECT_FLOAT_EQ(values->GetFloat("ratio", 0), 0.25f);
+  EXPECT_FLOAT_EQ(values->GetFloat("lives", 0), 3.0f);
+  EXPECT_EQ(values->GetInt("lives", 0), 3);
+  EXPECT_EQ(values->GetInt("whole", 0), 7);
+  EXPECT_EQ(values->GetInt("negative", 0), -2);
+  EXPECT_EQ(values->GetLong("big", 0), 5000000000);
+  EXPECT_EQ(values->GetString("name", ""), "B");
+  EXPECT_EQ(values->GetJson("boss", ""), R"({"hp":40})");
+  EXPECT_EQ(values->GetJson("list", ""), "[1,2]");
+  EXPECT_EQ(values->GetJson("name", ""), "B");
+  EXPECT_EQ(values->GetJson("missing", "{}"), "{}");
+  EXPECT_TRUE(values->HasKey("nothing"));
+  EXPECT_FALSE(values->HasKey("missing"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+  // Wrong kinds, fractions and numbers too big answer the default, with one line per key.
+  EXPECT_FALSE(values->GetBool("lives", false));
+  EXPECT_EQ(values->GetInt("half", -1), -1);
+  EXPECT_EQ(values->GetInt("big", -1), -1);
+  EXPECT_EQ(values->GetString("lives", "d"), "d");
+  EXPECT_EQ(values->GetString("nothing", "d"), "d");
+  EXPECT_FLOAT_EQ(values->GetFloat("name", 1.5f), 1.5f);
+  EXPECT_EQ(values->GetString("lives", "d"), "d");  // again: no second line
+  auto errors = log.Texts(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("\"lives\""), std::string::npos) << errors[0];
+
+  // The cache form reads back as the same configuration.
+  auto again = RemoteConfigValues::Parse(values->ToDocument(), problem);
+  ASSERT_TRUE(again) << problem;
+  EXPECT_EQ(again->ConfigJson(), values->ConfigJson());
+}
+
+TEST(FakeRemoteConfigTest, FetchesCompleteAsScripted) {
+  FakeRemoteConfig fake;
+  std::vector<ConfigResponse> seen;
+  fake.fetchCompleted += [&](const ConfigResponse& response) { seen.push_back(response); };
+  fake.SetValue("tovu.ABGroup", "B");
+  EXPECT_EQ(fake.GetString("tovu.ABGroup", "U"), "B");
+
+  fake.FetchConfigs({}, {});  // held by default
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(fake.RequestStatus(), ConfigRequestStatus::Pending);
+  EXPECT_TRUE(fake.CompleteNext(ConfigOrigin::Remote));
+  EXPECT_FALSE(fake.CompleteNext(ConfigOrigin::Remote));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Remote);
+  EXPECT_EQ(fake.RequestStatus(), ConfigRequestStatus::Success);
+
+  fake.CompleteFetches(ConfigOrigin::Cached, 2);
+  fake.FetchConfigs({}, {});
+  fake.Advance();
+  EXPECT_EQ(seen.size(), 1u);
+  fake.Advance();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].requestOrigin, ConfigOrigin::Cached);
+
+  fake.FailFetches();
+  fake.FetchConfigs({}, {});  // inside the call
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].requestOrigin, ConfigOrigin::Default);
+  EXPECT_EQ(seen[2].status, ConfigRequestStatus::Failed);
+  EXPECT_EQ(fake.RequestStatus(), ConfigRequestStatus::Failed);
+  EXPECT_EQ(fake.FetchCount(), 3);
+}
+
+}  // namespace
+}  // namespace services
