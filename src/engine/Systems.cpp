@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   // audio, and the renderer last.
   // -- systems: one line each, in this order --
   engine.AddSystem<InputSystem>();
+  engine.AddSystem<PhysicsSystem>();
 }
 
 }  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Base of the box and sphere colliders. A collider follows its object's transform (world
+// position, rotation, lossy scale) and takes part in the physics step while it is enabled on an
+// active object. Triggers report OnTriggerEnter and are never pushed; solid colliders report
+// OnCollisionEnter and are pushed apart when a non-kinematic rigid body is involved.
+#include <cstdint>
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+#include "engine/physics/Geometry.hpp"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on) { isTrigger_ = on; }
+  // Offset from the object's origin, in the object's local space.
+  Vec3 Center() const { return center_; }
+  void SetCenter(Vec3 c);
+
+  // The nearest live rigid body on this object or one of its parents, or null.
+  Rigidbody* AttachedRigidbody() const;
+  // The collider's shape in world space, brought up to date with the transform.
+  const WorldShape& Shape() const;
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  virtual WorldShape ComputeShape() const = 0;
+  void MarkShapeDirty() { shapeDirty_ = true; }
+
+ private:
+  friend class PhysicsSystem;
+  Vec3 center_;
+  bool isTrigger_ = false;
+
+  mutable WorldShape shape_;
+  mutable unsigned shapeVersion_ = 0;
+  mutable bool shapeDirty_ = true;
+
+  mutable Rigidbody* body_ = nullptr;  // cache, checked against the parent and body epoch
+  mutable const Transform* bodyParent_ = nullptr;
+  mutable std::uint64_t bodyEpoch_ = 0;
+
+  PhysicsSystem* system_ = nullptr;  // set while registered
+  int slot_ = -1;
+};
+
+}  // namespace engine

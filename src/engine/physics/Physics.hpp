@@ -1,0 +1,41 @@
+#pragma once
+// Queries into the running physics system: ray casts and sphere overlaps into buffers the
+// caller owns (nothing is allocated), and the world's gravity.
+#include <limits>
+#include <span>
+
+#include "engine/Math.hpp"
+#include "engine/Ray.hpp"
+#include "engine/Ref.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/RaycastHit.hpp"
+
+namespace engine {
+
+class Collider;
+
+enum class QueryTriggerInteraction { Collide, Ignore };
+
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // Hits of enabled colliders on active objects in the mask, nearest first; at most
+  // hits.size() are written (the nearest ones). Returns how many were written.
+  static int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = kInfinity,
+                     LayerMask layerMask = LayerMask::Everything(),
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The nearest hit only.
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                      LayerMask layerMask = LayerMask::Everything(),
+                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // Colliders touching the sphere, in no particular order; at most results.size() are written.
+  static int OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> results,
+                           LayerMask layerMask = LayerMask::Everything(),
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+  static Vec3 Gravity();
+  static void SetGravity(Vec3 g);
+};
+
+}  // namespace engine

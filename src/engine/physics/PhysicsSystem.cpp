@@ -1,0 +1,391 @@
+#include "engine/physics/PhysicsSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Geometry.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine {
+namespace {
+
+PhysicsSystem* gCurrent = nullptr;
+
+// A sweep tests the pair at evenly spaced points of the step, close enough that neither shape
+// can pass the other between two tests; this caps the count for huge jumps.
+constexpr int kMaxSubSteps = 64;
+constexpr float kMinSubStep = 0.01f;
+
+std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
+  return a < b ? (a << 32) | b : (b << 32) | a;
+}
+
+bool BoxesOverlap(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
+  return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y &&
+         aMin.z <= bMax.z && aMax.z >= bMin.z;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() { gCurrent = this; }
+
+PhysicsSystem::~PhysicsSystem() {
+  for (auto& s : slots_)
+    if (s.collider) {
+      s.collider->system_ = nullptr;
+      s.collider->slot_ = -1;
+    }
+  for (auto* b : bodies_)
+    if (b) {
+      b->system_ = nullptr;
+      b->slot_ = -1;
+    }
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+PhysicsSystem* PhysicsSystem::Current() { return gCurrent; }
+
+int PhysicsSystem::ColliderCount() const {
+  int n = 0;
+  for (auto& s : slots_) n += s.collider ? 1 : 0;
+  return n;
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+void PhysicsSystem::Register(Collider& c) {
+  if (c.system_ == this) return;
+  Slot s;
+  s.collider = &c;
+  s.serial = nextSerial_++;
+  c.system_ = this;
+  c.slot_ = static_cast<int>(slots_.size());
+  slots_.push_back(s);
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+  if (c.system_ != this) return;
+  if (c.slot_ >= 0 && c.slot_ < static_cast<int>(slots_.size()) &&
+      slots_[static_cast<std::size_t>(c.slot_)].collider == &c)
+    slots_[static_cast<std::size_t>(c.slot_)].collider = nullptr;
+  c.system_ = nullptr;
+  c.slot_ = -1;
+  slotsDirty_ = true;
+}
+
+void PhysicsSystem::Register(Rigidbody& b) {
+  if (b.system_ == this) return;
+  b.system_ = this;
+  b.slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&b);
+}
+
+void PhysicsSystem::Unregister(Rigidbody& b) {
+  if (b.system_ != this) return;
+  if (b.slot_ >= 0 && b.slot_ < static_cast<int>(bodies_.size()) &&
+      bodies_[static_cast<std::size_t>(b.slot_)] == &b)
+    bodies_[static_cast<std::size_t>(b.slot_)] = nullptr;
+  b.system_ = nullptr;
+  b.slot_ = -1;
+  bodiesDirty_ = true;
+}
+
+void PhysicsSystem::OnObjectDestroyed(SceneObject& o) {
+  // Deactivation has normally unregistered them already; this is the safety net.
+  for (auto& c : o.Components()) {
+    if (auto* col = dynamic_cast<Collider*>(c.get()))
+      Unregister(*col);
+    else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+      Unregister(*body);
+  }
+}
+
+// ---- the step ---------------------------------------------------------------------------
+
+void PhysicsSystem::Compact() {
+  if (slotsDirty_) {
+    slotsDirty_ = false;
+    remap_.assign(slots_.size(), -1);
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < slots_.size(); ++r) {
+      if (!slots_[r].collider) continue;
+      remap_[r] = static_cast<int>(w);
+      if (w != r) slots_[w] = slots_[r];
+      slots_[w].collider->slot_ = static_cast<int>(w);
+      ++w;
+    }
+    slots_.resize(w);
+    std::size_t pw = 0;
+    for (std::size_t r = 0; r < proxies_.size(); ++r) {
+      int to = remap_[static_cast<std::size_t>(proxies_[r].slot)];
+      if (to < 0) continue;
+      proxies_[pw] = proxies_[r];
+      proxies_[pw].slot = to;
+      ++pw;
+    }
+    proxies_.resize(pw);
+  }
+  if (bodiesDirty_) {
+    bodiesDirty_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < bodies_.size(); ++r) {
+      if (!bodies_[r]) continue;
+      bodies_[w] = bodies_[r];
+      bodies_[w]->slot_ = static_cast<int>(w);
+      ++w;
+    }
+    bodies_.resize(w);
+  }
+}
+
+void PhysicsSystem::PrepareSlots() {
+  // Where each collider is now and how far it came since the last step; the spread of the
+  // centres picks the sort axis (kept unless another axis is clearly better).
+  Vec3 sum, sumSq;
+  for (auto& s : slots_) {
+    const WorldShape& w = s.collider->Shape();
+    s.motion = s.fresh ? Vec3{} : w.center - s.prevCenter;
+    s.sweptMin = Vec3::Min(w.boundsMin, w.boundsMin - s.motion);
+    s.sweptMax = Vec3::Max(w.boundsMax, w.boundsMax - s.motion);
+    s.body = s.collider->AttachedRigidbody();
+    s.owner = &s.collider->Owner();
+    s.trigger = s.collider->IsTrigger();
+    sum += w.center;
+    sumSq += Vec3::Scale(w.center, w.center);
+  }
+  if (slots_.empty()) return;
+  float n = static_cast<float>(slots_.size());
+  Vec3 mean = sum / n;
+  Vec3 var = sumSq / n - Vec3::Scale(mean, mean);
+  int best = axis_;
+  for (int i = 0; i < 3; ++i)
+    if (var[i] > var[best] * 1.5f) best = i;
+  axis_ = best;
+}
+
+void PhysicsSystem::UpdateProxies() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].inProxy) continue;
+    slots_[i].inProxy = true;
+    proxies_.push_back({0, 0, static_cast<int>(i)});
+  }
+  for (auto& p : proxies_) {
+    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
+    p.min = s.sweptMin[axis_];
+    p.max = s.sweptMax[axis_];
+  }
+  // Insertion sort: the order barely changes from one step to the next.
+  for (std::size_t i = 1; i < proxies_.size(); ++i) {
+    Proxy p = proxies_[i];
+    std::size_t j = i;
+    while (j > 0 && proxies_[j - 1].min > p.min) {
+      proxies_[j] = proxies_[j - 1];
+      --j;
+    }
+    proxies_[j] = p;
+  }
+}
+
+void PhysicsSystem::FindTouches() {
+  touches_.clear();
+  const std::size_t n = proxies_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Proxy& p = proxies_[i];
+    const Slot& a = slots_[static_cast<std::size_t>(p.slot)];
+    for (std::size_t j = i + 1; j < n && proxies_[j].min <= p.max; ++j) {
+      const Slot& b = slots_[static_cast<std::size_t>(proxies_[j].slot)];
+      if (!BoxesOverlap(a.sweptMin, a.sweptMax, b.sweptMin, b.sweptMax)) continue;
+      Consider(p.slot, proxies_[j].slot);
+    }
+  }
+}
+
+void PhysicsSystem::Consider(int ia, int ib) {
+  // The older collider of a pair is told first.
+  if (slots_[static_cast<std::size_t>(ia)].serial > slots_[static_cast<std::size_t>(ib)].serial)
+    std::swap(ia, ib);
+  const Slot& a = slots_[static_cast<std::size_t>(ia)];
+  const Slot& b = slots_[static_cast<std::size_t>(ib)];
+  if (a.owner == b.owner) return;
+  if (a.body && a.body == b.body) return;  // parts of one body
+  // Two colliders nothing moves by physics and neither a trigger: walls standing by walls.
+  if (!a.trigger && !b.trigger && !a.body && !b.body) return;
+
+  const WorldShape& sa = a.collider->Shape();
+  const WorldShape& sb = b.collider->Shape();
+  // Test in b's frame: a moves by the difference of the two motions.
+  Vec3 rel = a.motion - b.motion;
+  float len = rel.Length();
+  float t = 1;
+  if (len < 1e-6f) {
+    if (!geometry::Overlap(sa, Vec3{}, sb)) return;
+  } else {
+    float stride = std::max(sa.thinnest + sb.thinnest, kMinSubStep);
+    int steps = std::clamp(static_cast<int>(std::ceil(len / stride)), 1, kMaxSubSteps);
+    bool hit = false;
+    for (int k = 1; k <= steps && !hit; ++k) {
+      float tk = static_cast<float>(k) / static_cast<float>(steps);
+      if (geometry::Overlap(sa, rel * (tk - 1), sb)) {
+        hit = true;
+        t = tk;
+      }
+    }
+    if (!hit) return;
+  }
+  touches_.push_back({PairKey(a.serial, b.serial), t, ia, ib});
+}
+
+void PhysicsSystem::Resolve(const Touch& touch) {
+  // Solid against solid: push the movable side(s) out along the axis of least overlap and take
+  // away the velocity that drives them into each other. No bounce, no friction.
+  Slot& a = slots_[static_cast<std::size_t>(touch.a)];
+  Slot& b = slots_[static_cast<std::size_t>(touch.b)];
+  if (a.trigger || b.trigger) return;
+  float wa = a.body ? a.body->InverseMass() : 0;
+  float wb = b.body ? b.body->InverseMass() : 0;
+  float total = wa + wb;
+  if (total <= 0) return;
+  Vec3 normal;
+  float depth = 0;
+  if (!geometry::Penetration(a.collider->Shape(), b.collider->Shape(), normal, depth)) return;
+  if (depth > 0) {
+    if (wa > 0) {
+      Transform& t = a.body->GetTransform();
+      t.SetPosition(t.Position() - normal * (depth * wa / total));
+    }
+    if (wb > 0) {
+      Transform& t = b.body->GetTransform();
+      t.SetPosition(t.Position() + normal * (depth * wb / total));
+    }
+  }
+  Vec3 va = a.body && wa > 0 ? a.body->velocity : Vec3{};
+  Vec3 vb = b.body && wb > 0 ? b.body->velocity : Vec3{};
+  float closing = Vec3::Dot(vb - va, normal);
+  if (closing < 0) {
+    float j = -closing / total;
+    if (wa > 0) a.body->velocity -= normal * (j * wa);
+    if (wb > 0) b.body->velocity += normal * (j * wb);
+  }
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+  Compact();
+  for (std::size_t i = 0; i < bodies_.size(); ++i)
+    if (Rigidbody* b = bodies_[i]) b->Integrate(dt, gravity_);
+  const std::size_t existing = slots_.size();
+  PrepareSlots();
+  UpdateProxies();
+  FindTouches();
+
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  enters_.clear();
+  for (const Touch& t : touches_) {
+    if (!std::binary_search(touchingKeys_.begin(), touchingKeys_.end(), t.key))
+      enters_.push_back(t);
+    Resolve(t);
+  }
+  touchingKeys_.clear();
+  for (const Touch& t : touches_) touchingKeys_.push_back(t.key);
+
+  // Earliest contact first, so a shot that crosses two walls in one step meets the nearer one.
+  std::sort(enters_.begin(), enters_.end(),
+            [](const Touch& x, const Touch& y) { return x.t != y.t ? x.t < y.t : x.key < y.key; });
+  for (const Touch& t : enters_) Dispatch(t);
+
+  // The next step sweeps from here. Colliders that joined during the callbacks start fresh.
+  for (std::size_t i = 0; i < existing && i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.collider) continue;
+    s.prevCenter = s.collider->Shape().center;
+    s.fresh = false;
+  }
+}
+
+void PhysicsSystem::Dispatch(const Touch& touch) {
+  // A callback may deactivate either side (its slot is emptied at once): a pair whose side is
+  // gone by now is not reported, and a side that went away during the other's callback is
+  // not told.
+  Collider* ca = slots_[static_cast<std::size_t>(touch.a)].collider;
+  Collider* cb = slots_[static_cast<std::size_t>(touch.b)].collider;
+  if (!ca || !cb) return;
+  Ref<Collider> ra(ca), rb(cb);
+  bool trigger = ca->IsTrigger() || cb->IsTrigger();
+  Notify(*ca, *cb, trigger);
+  if (!rb || !ra || slots_[static_cast<std::size_t>(touch.b)].collider != rb.Get()) return;
+  Notify(*rb, *ra, trigger);
+}
+
+void PhysicsSystem::Notify(Collider& self, Collider& other, bool trigger) {
+  Ref<Collider> keep(&self);
+  Rigidbody* body = self.AttachedRigidbody();
+  Ref<SceneObject> bodyObject(body && &body->Owner() != &self.Owner() ? &body->Owner() : nullptr);
+  NotifyObject(self.Owner(), other, trigger);
+  if (bodyObject && keep) NotifyObject(*bodyObject, other, trigger);
+}
+
+void PhysicsSystem::NotifyObject(SceneObject& o, Collider& other, bool trigger) {
+  Ref<SceneObject> keep(&o);
+  Ref<Collider> otherAlive(&other);
+  // By index: a callback may add components.
+  for (std::size_t i = 0; keep && otherAlive && i < o.Components().size(); ++i) {
+    Component* c = o.Components()[i].get();
+    if (!c->IsActiveAndEnabled()) continue;
+    if (trigger)
+      c->OnTriggerEnter(other);
+    else
+      c->OnCollisionEnter(other);
+  }
+}
+
+// ---- queries ----------------------------------------------------------------------------
+
+int PhysicsSystem::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
+                           LayerMask layerMask, QueryTriggerInteraction triggers) const {
+  if (hits.empty() || !(maxDistance >= 0)) return 0;
+  Vec3 dir = ray.direction.Normalized();
+  if (dir.SqrLength() == 0) return 0;
+  const int cap = static_cast<int>(hits.size());
+  int count = 0;
+  for (const Slot& s : slots_) {
+    Collider* c = s.collider;
+    if (!c || !layerMask.Contains(c->Owner().Layer())) continue;
+    if (triggers == QueryTriggerInteraction::Ignore && c->IsTrigger()) continue;
+    float d = 0;
+    Vec3 n;
+    if (!geometry::RayCast(c->Shape(), ray.origin, dir, maxDistance, d, n)) continue;
+    if (count == cap && d >= hits[static_cast<std::size_t>(cap - 1)].distance) continue;
+    // Keep the buffer sorted: shift the farther hits down one place.
+    int i = count < cap ? count++ : cap - 1;
+    while (i > 0 && hits[static_cast<std::size_t>(i - 1)].distance > d) {
+      hits[static_cast<std::size_t>(i)] = hits[static_cast<std::size_t>(i - 1)];
+      --i;
+    }
+    RaycastHit& h = hits[static_cast<std::size_t>(i)];
+    h.point = ray.origin + dir * d;
+    h.normal = n;
+    h.distance = d;
+    h.collider = c;
+  }
+  return count;
+}
+
+int PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> results,
+                                 LayerMask layerMask, QueryTriggerInteraction triggers) const {
+  if (results.empty() || !(radius >= 0)) return 0;
+  WorldShape probe = WorldShape::Sphere(center, radius);
+  int count = 0;
+  for (const Slot& s : slots_) {
+    if (count == static_cast<int>(results.size())) break;
+    Collider* c = s.collider;
+    if (!c || !layerMask.Contains(c->Owner().Layer())) continue;
+    if (triggers == QueryTriggerInteraction::Ignore && c->IsTrigger()) continue;
+    if (!geometry::Overlap(probe, Vec3{}, c->Shape())) continue;
+    results[static_cast<std::size_t>(count++)] = c;
+  }
+  return count;
+}
+
+}  // namespace engine

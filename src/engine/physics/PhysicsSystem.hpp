@@ -1,0 +1,98 @@
+#pragma once
+// The physics step. Every fixed step it moves the rigid bodies, finds which colliders touch
+// (sweeping each one from where it was at the last step, so a fast shot cannot jump over a thin
+// wall), pushes solid bodies apart and tells both objects of every pair that started touching.
+// It also answers the ray-cast and overlap queries of Physics.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/Ray.hpp"
+#include "engine/physics/Physics.hpp"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // The system of the running engine, or null.
+  static PhysicsSystem* Current();
+
+  void FixedStep(float dt) override;
+  void OnObjectDestroyed(SceneObject& o) override;
+
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(Vec3 g) { gravity_ = g; }
+
+  int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
+              QueryTriggerInteraction triggers) const;
+  int OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> results,
+                    LayerMask layerMask, QueryTriggerInteraction triggers) const;
+
+  int ColliderCount() const;
+  int TouchingPairCount() const { return static_cast<int>(touchingKeys_.size()); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  void Register(Collider& c);
+  void Unregister(Collider& c);
+  void Register(Rigidbody& b);
+  void Unregister(Rigidbody& b);
+
+  struct Slot {
+    Collider* collider = nullptr;  // null once unregistered; the slot goes at the next step
+    std::uint64_t serial = 0;      // never reused, so an old pair never matches a new collider
+    Vec3 prevCenter;
+    bool fresh = true;  // no position from a previous step yet: nothing to sweep from
+    bool inProxy = false;
+    // Filled at the start of each step.
+    Vec3 motion;
+    Vec3 sweptMin, sweptMax;
+    Rigidbody* body = nullptr;
+    const SceneObject* owner = nullptr;
+    bool trigger = false;
+  };
+  struct Proxy {
+    float min, max;  // swept bounds along the sort axis
+    int slot;
+  };
+  struct Touch {
+    std::uint64_t key;
+    float t;  // fraction of the step at which they first touched
+    int a, b;
+  };
+
+  void Compact();
+  void PrepareSlots();
+  void UpdateProxies();
+  void FindTouches();
+  void Consider(int a, int b);
+  void Resolve(const Touch& touch);
+  void Dispatch(const Touch& touch);
+  static void Notify(Collider& self, Collider& other, bool trigger);
+  static void NotifyObject(SceneObject& o, Collider& other, bool trigger);
+
+  Vec3 gravity_{0, -9.81f, 0};
+  std::vector<Slot> slots_;
+  std::vector<Rigidbody*> bodies_;
+  bool slotsDirty_ = false, bodiesDirty_ = false;
+  std::uint64_t nextSerial_ = 1;
+
+  int axis_ = 0;  // sort-and-sweep axis: the one the colliders spread along most
+  std::vector<Proxy> proxies_;
+  std::vector<int> remap_;
+  std::vector<Touch> touches_;
+  std::vector<Touch> enters_;
+  std::vector<std::uint64_t> touchingKeys_;  // pairs touching after the last step, sorted
+};
+
+}  // namespace engine
