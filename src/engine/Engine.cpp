@@ -148,7 +148,7 @@ void Engine::RunStarts() {
     Component* c = starts[i];
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    Guarded("Start", Who(*c), [c] { c->Start(); });
+    Guarded("Start", [&] { return Who(*c); }, [c] { c->Start(); });
     if (c->live_) pendingLive_.push_back(c);
   }
 }
@@ -176,7 +176,7 @@ void Engine::RunBehaviours(Call call) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
-    Guarded(List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), Who(*c), [&] { call(c); });
+    Guarded(List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), [&] { return Who(*c); }, [&] { call(c); });
     if (list[i] != c) continue;  // left the list during its own call
     bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
     if (idle) {
@@ -217,26 +217,26 @@ void Engine::ComponentLeftLive(Component& c) {
 void Engine::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
-  Guarded("application quit notification", "", [&] { applicationQuitting.Invoke(); });
+  Guarded("application quit notification", [] { return std::string(); }, [&] { applicationQuitting.Invoke(); });
   ForEachScene([](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->Awoken()) Guarded("OnApplicationQuit", Who(*c), [&] { c->OnApplicationQuit(); });
+      if (c && c->Awoken()) Guarded("OnApplicationQuit", [&] { return Who(*c); }, [&] { c->OnApplicationQuit(); });
   });
 }
 
 void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  Guarded("application pause notification", "", [&] { applicationPaused.Invoke(paused); });
+  Guarded("application pause notification", [] { return std::string(); }, [&] { applicationPaused.Invoke(paused); });
   ForEachScene([paused](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->IsActiveAndEnabled()) Guarded("OnApplicationPause", Who(*c), [&] { c->OnApplicationPause(paused); });
+      if (c && c->IsActiveAndEnabled()) Guarded("OnApplicationPause", [&] { return Who(*c); }, [&] { c->OnApplicationPause(paused); });
   });
 }
 
@@ -288,7 +288,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   SceneObject& o = c.Owner();
   o.DeactivateComponent(c, true);
-  if (c.awoken_) Guarded("OnDestroy", Who(c), [&] { c.OnDestroy(); });
+  if (c.awoken_) Guarded("OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
   c.destroyed_ = true;
   ComponentLeftLive(c);
   std::erase(starts_, &c);
@@ -313,7 +313,7 @@ void Engine::DestroyNow(SceneObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.StopAllRoutines();
-      if (c.awoken_) Guarded("OnDestroy", Who(c), [&] { c.OnDestroy(); });
+      if (c.awoken_) Guarded("OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
       c.destroyed_ = true;
       ComponentLeftLive(c);
       std::erase(starts_, &c);
@@ -473,7 +473,7 @@ Scene& Engine::LoadFirstScene(std::string_view name) {
   Scene& s = BuildScene(std::string(name));
   ActivateScene(s);
   SetActiveScene(s);
-  Guarded("scene loaded notification", s.Name(), [&] { sceneLoaded.Invoke(s, LoadSceneMode::Single); });
+  Guarded("scene loaded notification", [&] { return s.Name(); }, [&] { sceneLoaded.Invoke(s, LoadSceneMode::Single); });
   return s;
 }
 
@@ -513,7 +513,7 @@ bool Engine::SetActiveScene(Scene& s) {
   Scene* previous = active_.Get();
   if (previous == &s) return true;
   active_ = Ref<Scene>(&s);
-  Guarded("active scene notification", s.Name(), [&] { activeSceneChanged.Invoke(previous, &s); });
+  Guarded("active scene notification", [&] { return s.Name(); }, [&] { activeSceneChanged.Invoke(previous, &s); });
   return true;
 }
 
@@ -531,7 +531,7 @@ void Engine::CloseScene(Scene& s) {
     active_ = nullptr;
     if (!scenes_.empty()) SetActiveScene(*scenes_.front());
   }
-  Guarded("scene unloaded notification", owned->Name(), [&] { sceneUnloaded.Invoke(*owned); });
+  Guarded("scene unloaded notification", [&] { return owned->Name(); }, [&] { sceneUnloaded.Invoke(*owned); });
 }
 
 void Engine::FinishSceneOps() {
@@ -550,10 +550,10 @@ void Engine::FinishSceneOps() {
       ActivateScene(s);
       op->scene = Ref<Scene>(&s);
       if (!active_) SetActiveScene(s);
-      Guarded("scene loaded notification", s.Name(), [&] { sceneLoaded.Invoke(s, op->mode); });
+      Guarded("scene loaded notification", [&] { return s.Name(); }, [&] { sceneLoaded.Invoke(s, op->mode); });
     }
     op->done = true;
-    Guarded("scene operation callback", op->sceneName, [&] { op->completed.Invoke(*op); });
+    Guarded("scene operation callback", [&] { return op->sceneName; }, [&] { op->completed.Invoke(*op); });
     finishedOps_.push_back(std::move(op));
   }
 }

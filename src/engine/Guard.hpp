@@ -9,14 +9,19 @@
 
 namespace engine {
 
-template <class F>
-void Guarded(const char* where, const std::string& who, F&& f) {
+// `who` is only asked for when something went wrong, so the happy path costs nothing.
+template <class Who, class F>
+void Guarded(const char* where, Who&& who, F&& f) {
+  auto report = [&](const char* what) {
+    std::string name = who();
+    Log::Error(std::string("Error in ") + where + (name.empty() ? "" : " of " + name) + ": " + what);
+  };
   try {
     std::forward<F>(f)();
   } catch (const std::exception& e) {
-    Log::Error(std::string("Error in ") + where + (who.empty() ? "" : " of " + who) + ": " + e.what());
+    report(e.what());
   } catch (...) {
-    Log::Error(std::string("Error in ") + where + (who.empty() ? "" : " of " + who) + ": unknown error");
+    report("unknown error");
   }
 }
 
