@@ -3,6 +3,9 @@
 #include "engine/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
+#include "engine/anim/AnimatorSystem.hpp"
+#include "engine/anim/TweenSystem.hpp"
+#include "engine/audio/AudioSystem.hpp"
 
 namespace engine {
 
@@ -14,6 +17,9 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   // -- systems: one line each, in this order --
   engine.AddSystem<InputSystem>();
   engine.AddSystem<PhysicsSystem>();
+  engine.AddSystem<TweenSystem>();
+  engine.AddSystem<AnimatorSystem>();
+  engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent : AudioBackendKind::Sdl);
 }
 
 }  // namespace engine

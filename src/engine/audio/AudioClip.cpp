@@ -1,0 +1,96 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/Log.hpp"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int samples, int channels, int frequency)
+    : name_(std::move(name)), samples_(samples), channels_(channels), frequency_(frequency) {
+  if (samples_ <= 0)
+    throw std::invalid_argument("audio clip \"" + name_ + "\": length must be above 0");
+  if (channels_ < 1 || channels_ > 2)
+    throw std::invalid_argument("audio clip \"" + name_ + "\": 1 or 2 channels, got " +
+                                std::to_string(channels_));
+  if (frequency_ <= 0)
+    throw std::invalid_argument("audio clip \"" + name_ + "\": frequency must be above 0");
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency, Generator generator) {
+  std::shared_ptr<AudioClip> clip(
+      new AudioClip(std::move(name), lengthSamples, channels, frequency));
+  if (!generator) throw std::invalid_argument("audio clip \"" + clip->name_ + "\": no generator");
+  clip->generator_ = std::move(generator);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int frequency) {
+  if (channels < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0)
+    throw std::invalid_argument(
+        "audio clip \"" + name + "\": " + std::to_string(interleaved.size()) +
+        " values do not split into " + std::to_string(channels) + " channels");
+  int frames = static_cast<int>(interleaved.size() / static_cast<std::size_t>(channels));
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frames, channels, frequency));
+  clip->kept_ = std::make_shared<const std::vector<float>>(std::move(interleaved));
+  clip->data_ = clip->kept_;
+  clip->state_ = AudioDataLoadState::Loaded;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name,
+                                                const std::vector<std::int16_t>& interleaved,
+                                                int channels, int frequency) {
+  std::vector<float> f(interleaved.size());
+  std::transform(interleaved.begin(), interleaved.end(), f.begin(),
+                 [](std::int16_t s) { return static_cast<float>(s) / 32768.0f; });
+  return FromSamples(std::move(name), std::move(f), channels, frequency);
+}
+
+bool AudioClip::LoadAudioData() {
+  if (data_) return true;
+  if (kept_) {
+    data_ = kept_;
+    state_ = AudioDataLoadState::Loaded;
+    return true;
+  }
+  std::vector<float> made;
+  try {
+    made = generator_();
+  } catch (const std::exception& e) {
+    Log::Error("Audio clip \"" + name_ + "\": making its data failed: " + e.what());
+    state_ = AudioDataLoadState::Failed;
+    return false;
+  }
+  std::size_t expected = static_cast<std::size_t>(samples_) * static_cast<std::size_t>(channels_);
+  if (made.size() != expected) {
+    Log::Error("Audio clip \"" + name_ + "\": made " + std::to_string(made.size()) +
+               " values, expected " + std::to_string(expected));
+    state_ = AudioDataLoadState::Failed;
+    return false;
+  }
+  data_ = std::make_shared<const std::vector<float>>(std::move(made));
+  state_ = AudioDataLoadState::Loaded;
+  return true;
+}
+
+bool AudioClip::UnloadAudioData() {
+  data_.reset();
+  state_ = AudioDataLoadState::Unloaded;
+  return true;
+}
+
+bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
+  if (!data_ || offsetSamples < 0 || offsetSamples > samples_) return false;
+  std::size_t begin = static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(channels_);
+  std::size_t n = std::min(out.size(), data_->size() - begin);
+  std::copy_n(data_->begin() + static_cast<std::ptrdiff_t>(begin), n, out.begin());
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0.0f);
+  return true;
+}
+
+}  // namespace engine
