@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CompositionRoot.hpp"
+#include "content/DemoScene.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -11,10 +12,31 @@
 #include "engine/Random.hpp"
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
+#include "engine/Time.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SdlBackend.hpp"
 
 namespace app {
 
-int Run(const Options& opt) {
+namespace {
+
+// --screenshot FILE --at SECONDS
+struct ScreenshotRequest {
+  std::string file;
+  double at = 0;
+  bool Wanted() const { return !file.empty(); }
+};
+
+// The scene a plain start opens. Someone looking at the window sees the demo scene while the
+// game's own scenes are not composed yet; headless runs keep the first scene.
+std::string StartScene(const Options& opt, bool showsPicture) {
+  if (!opt.scene.empty()) return opt.scene;
+  if (showsPicture && engine::Engine::SceneRegistered(content::kDemoSceneName))
+    return content::kDemoSceneName;
+  return FirstSceneName();
+}
+
+int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Log::SetVerbose(opt.verbose);
   engine::Random::Seed(opt.seed);
   if (!opt.dataDir.empty()) engine::DataFolder::Set(opt.dataDir);
@@ -32,21 +54,39 @@ int Run(const Options& opt) {
   engine::InstallSystems(eng, systems);
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
 
+  auto* render = eng.GetSystem<engine::RenderSystem>();
+  if (shot.Wanted() && render) {
+    // Headless runs draw nothing; a screenshot needs pixels, so draw into a software surface.
+    if (!render->Draws()) render->SetBackend(engine::SdlBackend::OpenSurface());
+    render->ScheduleScreenshot(shot.file, shot.at);
+  } else if (shot.Wanted()) {
+    engine::Log::Error("Screenshot " + shot.file + ": there is no renderer");
+  }
+
   engine::Startup startup;
   Compose(startup);
-  startup.Boot(eng, opt.scene.empty() ? FirstSceneName() : opt.scene);
+  startup.Boot(eng, StartScene(opt, !opt.headless || shot.Wanted()));
 
   if (opt.frames >= 0)
     eng.RunFrames(opt.frames);
   else if (opt.seconds >= 0)
     eng.RunSeconds(opt.seconds);
+  else if (shot.Wanted() && render)
+    while (!eng.QuitRequested() && render->ScreenshotPending()) eng.Frame();
   else
     while (!eng.QuitRequested()) eng.Frame();
+  if (render && render->ScreenshotPending())
+    engine::Log::Error("Screenshot " + shot.file + " was not written: the run ended at " +
+                       std::to_string(engine::Time::UnscaledTime()) + " s, before --at " +
+                       std::to_string(shot.at));
   eng.NotifyQuit();
   if (opt.dumpScene) std::cout << eng.DumpScenes();
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
 }
 
+}  // namespace
+
+int Run(const Options& opt) { return RunWith(opt, {}); }
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
@@ -59,8 +99,14 @@ int Main(int argc, char** argv) {
   cli.add_flag("--verbose", opt.verbose, "Print the system's information and warning lines");
   cli.add_flag("--dump-scene", opt.dumpScene, "Print the tree of open scenes after the run");
   cli.add_option("--scene", opt.scene, "Open this registered scene directly");
+  ScreenshotRequest shot;
+  auto* file =
+      cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");
+  cli.add_option("--at", shot.at, "Seconds into the run for --screenshot (0: the first frame)")
+      ->needs(file)
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(cli, argc, argv);
-  return Run(opt);
+  return RunWith(opt, shot);
 }
 
 }  // namespace app

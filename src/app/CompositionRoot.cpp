@@ -1,5 +1,6 @@
 #include "app/CompositionRoot.hpp"
 
+#include "content/DemoScene.hpp"
 #include "content/Scenes.hpp"
 #include "core/TovuGameCore.hpp"
 #include "engine/Engine.hpp"
@@ -11,6 +12,7 @@ const char* FirstSceneName() { return content::FirstSceneName(); }
 
 void Compose(engine::Startup& startup) {
   content::RegisterScenes();
+  content::RegisterDemoScene();
 
   // Every system's start-up hooks, by phase, in the order each phase runs them.
   using engine::StartupPhase;

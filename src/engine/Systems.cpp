@@ -6,6 +6,8 @@
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/anim/TweenSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/EventSystem.hpp"
 
 namespace engine {
 
@@ -20,6 +22,8 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   engine.AddSystem<TweenSystem>();
   engine.AddSystem<AnimatorSystem>();
   engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent : AudioBackendKind::Sdl);
+  engine.AddSystem<ui::EventSystem>();
+  engine.AddSystem<RenderSystem>(config);
 }
 
 }  // namespace engine

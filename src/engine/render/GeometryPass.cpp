@@ -1,0 +1,328 @@
+#include "engine/render/GeometryPass.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/ComponentRegistry.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+namespace {
+
+// Screen-space triangles this far outside the target are cut down first: SDL's rasteriser
+// works in fixed point and should never see huge coordinates.
+constexpr float kGuard = 2048;
+
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+float Det3(const Mat4& m) {
+  return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+         m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+         m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+float MaxAxisScale(const Mat4& m) {
+  float sx = Vec3{m.m[0], m.m[1], m.m[2]}.Length();
+  float sy = Vec3{m.m[4], m.m[5], m.m[6]}.Length();
+  float sz = Vec3{m.m[8], m.m[9], m.m[10]}.Length();
+  return std::max({sx, sy, sz});
+}
+
+template <class Inside, class Cut>
+int ClipPolygon(const auto* in, int n, auto* out, Inside inside, Cut cut) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto& a = in[i];
+    const auto& b = in[(i + 1) % n];
+    bool ia = inside(a), ib = inside(b);
+    if (ia) out[m++] = a;
+    if (ia != ib) out[m++] = cut(a, b);
+  }
+  return m;
+}
+
+}  // namespace
+
+GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera& camera, int width,
+                                       int height) {
+  Stats stats;
+  SDL_Renderer* sdl = device.Renderer();
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
+  float f = 1.0f / std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+  float aspect = camera.Aspect();
+  focalX_ = f / aspect * width_ * 0.5f;
+  focalY_ = f * height_ * 0.5f;
+  nearZ_ = std::max(camera.nearClipPlane, 1e-3f);
+  const float farZ = camera.farClipPlane;
+
+  // Side planes of the view volume (through the camera), for culling whole renderers.
+  const float tx = aspect / f, ty = 1.0f / f;
+  const float nx = 1.0f / std::sqrt(1 + tx * tx), ny = 1.0f / std::sqrt(1 + ty * ty);
+
+  const Mat4 view = camera.WorldToCameraMatrix();
+  Vec3 lightDir = Light::DefaultDirection();
+  Color lightColor = Color::White();
+  float intensity = 1, ambient = 0.45f;
+  if (const Light* light = Light::Main()) {
+    lightDir = light->Direction();
+    lightColor = light->color;
+    intensity = light->intensity;
+    ambient = light->ambient;
+  }
+  const Vec3 toLight = -(view.MultiplyVector(lightDir).Normalized());
+
+  triangles_.clear();
+  vertices_.clear();
+  for (Renderer* r : ComponentRegistry<Renderer>::Items()) {
+    if (!r->IsActiveAndEnabled()) continue;
+    int layer = r->Owner().Layer();
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+    const Mesh* mesh = r->GetMesh();
+    if (!mesh || mesh->triangles.empty()) continue;
+
+    const Mat4 mv = view * r->GetTransform().LocalToWorld();
+    Vec3 centre = mv.MultiplyPoint3x4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f);
+    float radius = ((mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f).Length() * MaxAxisScale(mv);
+    if (centre.z + radius < nearZ_ || centre.z - radius > farZ) continue;
+    if ((centre.x - centre.z * tx) * nx > radius || (-centre.x - centre.z * tx) * nx > radius)
+      continue;
+    if ((centre.y - centre.z * ty) * ny > radius || (-centre.y - centre.z * ty) * ny > radius)
+      continue;
+    ++stats.renderers;
+
+    const Material* mat = r->SharedMaterial().get();
+    Color base = mat ? mat->color : Material::DefaultColor();
+    SDL_Texture* texture = nullptr;
+    Vec2 uvScale{1, 1}, uvOffset{};
+    if (mat && mat->mainTexture && !mesh->uv.empty()) {
+      texture = mat->mainTexture->Upload(device);
+      uvScale = mat->mainTextureScale;
+      uvOffset = {mat->mainTextureOffset.x - std::floor(mat->mainTextureOffset.x),
+                  mat->mainTextureOffset.y - std::floor(mat->mainTextureOffset.y)};
+    }
+    const bool lit = !(mat && mat->unlit);
+    order_ = r->sortingOrder;
+    const bool mirrored = Det3(mv) < 0;
+
+    const std::size_t vcount = mesh->vertices.size();
+    view_.resize(vcount);
+    for (std::size_t i = 0; i < vcount; ++i) view_[i] = mv.MultiplyPoint3x4(mesh->vertices[i]);
+
+    const auto& idx = mesh->triangles;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+      auto ia = static_cast<std::size_t>(idx[t]), ib = static_cast<std::size_t>(idx[t + 1]),
+           ic = static_cast<std::size_t>(idx[t + 2]);
+      const Vec3 a = view_[ia], b = view_[ib], c = view_[ic];
+      if (a.z < nearZ_ && b.z < nearZ_ && c.z < nearZ_) continue;
+      if (a.z > farZ && b.z > farZ && c.z > farZ) continue;
+      Vec3 n = Vec3::Cross(b - a, c - a);
+      if (mirrored) n = -n;
+      if (Vec3::Dot(n, a) >= 0) continue;  // facing away
+
+      float k = 1;
+      if (lit) {
+        float d = std::max(0.0f, Vec3::Dot(n.Normalized(), toLight));
+        k = ambient + (1 - ambient) * d * intensity;
+      }
+      SDL_Color color{Channel(base.r * lightColor.r * k), Channel(base.g * lightColor.g * k),
+                      Channel(base.b * lightColor.b * k), 255};
+
+      ClipVertex poly[3];
+      const Vec3* p[3] = {&a, &b, &c};
+      const std::size_t vi[3] = {ia, ib, ic};
+      for (int j = 0; j < 3; ++j) {
+        poly[j].p = *p[j];
+        if (texture) {
+          Vec2 uv = mesh->uv[vi[j]];
+          poly[j].uv = {uv.x * uvScale.x + uvOffset.x, 1 - (uv.y * uvScale.y + uvOffset.y)};
+        }
+      }
+      float depth = (a.z + b.z + c.z) * (1.0f / 3.0f);
+      if (texture)
+        SubmitTextured(poly, depth, color, texture);
+      else
+        Submit(poly, 3, depth, color, nullptr);
+    }
+  }
+
+  // Far to near within each sorting order, then one draw per run of triangles sharing a texture.
+  std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& x, const Triangle& y) {
+    return x.order != y.order ? x.order < y.order : x.depth > y.depth;
+  });
+  sorted_.resize(triangles_.size() * 3);
+  for (std::size_t i = 0; i < triangles_.size(); ++i)
+    std::copy_n(vertices_.begin() + triangles_[i].first, 3,
+                sorted_.begin() + static_cast<std::ptrdiff_t>(i * 3));
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+  std::size_t start = 0;
+  while (start < triangles_.size()) {
+    SDL_Texture* tex = triangles_[start].texture;
+    std::size_t end = start + 1;
+    while (end < triangles_.size() && triangles_[end].texture == tex) ++end;
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    if (SDL_RenderGeometry(sdl, tex, sorted_.data() + start * 3,
+                           static_cast<int>((end - start) * 3), nullptr, 0) != 0 &&
+        !reportedFailure_) {
+      reportedFailure_ = true;  // once: it would repeat every frame
+      Log::Error(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++stats.calls;
+    start = end;
+  }
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  stats.triangles = static_cast<int>(triangles_.size());
+  return stats;
+}
+
+void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, SDL_Color color,
+                          SDL_Texture* texture) {
+  bool allFront = true;
+  for (int i = 0; i < count; ++i) allFront = allFront && poly[i].p.z >= nearZ_;
+  if (allFront) {
+    Emit(poly, count, depth, color, texture);
+    return;
+  }
+  ClipVertex clipped[kMaxPolygon];
+  const float nz = nearZ_;
+  int m = ClipPolygon(
+      poly, count, clipped, [nz](const ClipVertex& v) { return v.p.z >= nz; },
+      [nz](const ClipVertex& u, const ClipVertex& v) {
+        float s = (nz - u.p.z) / (v.p.z - u.p.z);
+        return ClipVertex{Vec3::Lerp(u.p, v.p, s), u.uv + (v.uv - u.uv) * s};
+      });
+  if (m >= 3) Emit(clipped, m, depth, color, texture);
+}
+
+void GeometryPass::SubmitTextured(const ClipVertex* tri, float depth, SDL_Color color,
+                                  SDL_Texture* texture) {
+  // SDL refuses texture coordinates outside 0..1, and an offset or a scale takes them there:
+  // cut the triangle at every whole coordinate and bring each piece back into 0..1.
+  float minU = std::min({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
+  float maxU = std::max({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
+  float minV = std::min({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
+  float maxV = std::max({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
+  int u0 = static_cast<int>(std::floor(minU)),
+      u1 = std::max(u0 + 1, static_cast<int>(std::ceil(maxU)));
+  int v0 = static_cast<int>(std::floor(minV)),
+      v1 = std::max(v0 + 1, static_cast<int>(std::ceil(maxV)));
+  auto shifted = [](ClipVertex* poly, int n, float du, float dv) {
+    for (int i = 0; i < n; ++i)
+      poly[i].uv = {Clamp01(poly[i].uv.x - du), Clamp01(poly[i].uv.y - dv)};
+  };
+  if ((u1 - u0) * (v1 - v0) > 64) {
+    // Tiled too finely to cut: stretch it once instead.
+    ClipVertex copy[3] = {tri[0], tri[1], tri[2]};
+    for (auto& v : copy) v.uv = {InverseLerp(minU, maxU, v.uv.x), InverseLerp(minV, maxV, v.uv.y)};
+    Submit(copy, 3, depth, color, texture);
+    return;
+  }
+  auto lerp = [](const ClipVertex& a, const ClipVertex& b, float s) {
+    return ClipVertex{Vec3::Lerp(a.p, b.p, s), a.uv + (b.uv - a.uv) * s};
+  };
+  for (int ku = u0; ku < u1; ++ku) {
+    const float lo = static_cast<float>(ku), hi = lo + 1;
+    ClipVertex a[kMaxPolygon], b[kMaxPolygon];
+    int n = ClipPolygon(
+        tri, 3, a, [lo](const ClipVertex& v) { return v.uv.x >= lo; },
+        [&](const ClipVertex& p, const ClipVertex& q) {
+          return lerp(p, q, (lo - p.uv.x) / (q.uv.x - p.uv.x));
+        });
+    n = ClipPolygon(
+        a, n, b, [hi](const ClipVertex& v) { return v.uv.x <= hi; },
+        [&](const ClipVertex& p, const ClipVertex& q) {
+          return lerp(p, q, (hi - p.uv.x) / (q.uv.x - p.uv.x));
+        });
+    if (n < 3) continue;
+    for (int kv = v0; kv < v1; ++kv) {
+      const float vlo = static_cast<float>(kv), vhi = vlo + 1;
+      ClipVertex c[kMaxPolygon], d[kMaxPolygon];
+      int m = ClipPolygon(
+          b, n, c, [vlo](const ClipVertex& v) { return v.uv.y >= vlo; },
+          [&](const ClipVertex& p, const ClipVertex& q) {
+            return lerp(p, q, (vlo - p.uv.y) / (q.uv.y - p.uv.y));
+          });
+      m = ClipPolygon(
+          c, m, d, [vhi](const ClipVertex& v) { return v.uv.y <= vhi; },
+          [&](const ClipVertex& p, const ClipVertex& q) {
+            return lerp(p, q, (vhi - p.uv.y) / (q.uv.y - p.uv.y));
+          });
+      if (m < 3) continue;
+      shifted(d, m, lo, vlo);
+      Submit(d, m, depth, color, texture);
+    }
+  }
+}
+
+void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Color color,
+                        SDL_Texture* texture) {
+  ClipVertex screen[kMaxPolygon];
+  bool outside = false;
+  for (int i = 0; i < count; ++i) {
+    const Vec3& v = poly[i].p;
+    float inv = 1.0f / v.z;
+    screen[i].p = {width_ * 0.5f + v.x * inv * focalX_, height_ * 0.5f - v.y * inv * focalY_, v.z};
+    screen[i].uv = poly[i].uv;
+    const Vec3& s = screen[i].p;
+    outside = outside || s.x < -kGuard || s.x > width_ + kGuard || s.y < -kGuard ||
+              s.y > height_ + kGuard;
+  }
+  // Wholly off one edge of the target: nothing to draw.
+  auto allBeyond = [&](auto test) {
+    for (int i = 0; i < count; ++i)
+      if (!test(screen[i].p)) return false;
+    return true;
+  };
+  if (allBeyond([](const Vec3& s) { return s.x < 0; }) ||
+      allBeyond([this](const Vec3& s) { return s.x > width_; }) ||
+      allBeyond([](const Vec3& s) { return s.y < 0; }) ||
+      allBeyond([this](const Vec3& s) { return s.y > height_; }))
+    return;
+
+  const ClipVertex* out = screen;
+  ClipVertex bufA[kMaxPolygon], bufB[kMaxPolygon];
+  if (outside) {
+    // Cut against a band around the target, one edge at a time.
+    auto lerp = [](const ClipVertex& u, const ClipVertex& v, float s) {
+      return ClipVertex{Vec3::Lerp(u.p, v.p, s), u.uv + (v.uv - u.uv) * s};
+    };
+    const float lo = -kGuard, hiX = width_ + kGuard, hiY = height_ + kGuard;
+    int m = ClipPolygon(
+        screen, count, bufA, [lo](const ClipVertex& v) { return v.p.x >= lo; },
+        [&](const ClipVertex& u, const ClipVertex& v) {
+          return lerp(u, v, (lo - u.p.x) / (v.p.x - u.p.x));
+        });
+    m = ClipPolygon(
+        bufA, m, bufB, [hiX](const ClipVertex& v) { return v.p.x <= hiX; },
+        [&](const ClipVertex& u, const ClipVertex& v) {
+          return lerp(u, v, (hiX - u.p.x) / (v.p.x - u.p.x));
+        });
+    m = ClipPolygon(
+        bufB, m, bufA, [lo](const ClipVertex& v) { return v.p.y >= lo; },
+        [&](const ClipVertex& u, const ClipVertex& v) {
+          return lerp(u, v, (lo - u.p.y) / (v.p.y - u.p.y));
+        });
+    m = ClipPolygon(
+        bufA, m, bufB, [hiY](const ClipVertex& v) { return v.p.y <= hiY; },
+        [&](const ClipVertex& u, const ClipVertex& v) {
+          return lerp(u, v, (hiY - u.p.y) / (v.p.y - u.p.y));
+        });
+    if (m < 3) return;
+    out = bufB;
+    count = m;
+  }
+  for (int i = 1; i + 1 < count; ++i) {
+    triangles_.push_back({order_, depth, static_cast<int>(vertices_.size()), texture});
+    for (const ClipVertex* v : {&out[0], &out[i], &out[i + 1]})
+      vertices_.push_back(SDL_Vertex{SDL_FPoint{v->p.x, v->p.y}, color,
+                                     SDL_FPoint{Clamp01(v->uv.x), Clamp01(v->uv.y)}});
+  }
+}
+
+}  // namespace engine

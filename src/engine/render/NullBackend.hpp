@@ -1,0 +1,13 @@
+#pragma once
+// Headless runs: nothing is drawn, nothing is shown.
+#include "engine/render/RenderBackend.hpp"
+
+namespace engine {
+
+class NullBackend : public RenderBackend {
+ public:
+  const RenderDevice* Device() const override { return nullptr; }
+  std::string Name() const override { return "null"; }
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/render/Primitives.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+namespace engine {
+
+SceneObject& CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,
+                             std::shared_ptr<Material> material) {
+  auto mesh = Mesh::Primitive(type);
+  SceneObject& o = Engine::Get().CreateObject(name.empty() ? mesh->name : std::move(name), parent);
+  o.AddComponent<MeshFilter>(mesh);
+  o.AddComponent<MeshRenderer>(std::move(material));
+  return o;
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/Log.hpp"
+#include "engine/Systems.hpp"
+#include "engine/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/NullBackend.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/UiPainter.hpp"
+#include "engine/ui/UiTree.hpp"
+#include "engine/ui/WorldText.hpp"
+
+namespace engine {
+
+namespace {
+// What shows where no camera draws.
+constexpr SDL_Color kEmpty{18, 20, 28, 255};
+
+std::unique_ptr<RenderBackend> BackendFor(const SystemsConfig& config) {
+  if (config.headless) return std::make_unique<NullBackend>();
+  std::unique_ptr<RenderBackend> b;
+  if (config.window)
+    b = SdlBackend::OpenWindow();
+  else
+    b = SdlBackend::OpenSurface();
+  if (!b) {
+    Log::Error("Render: nothing will be drawn");
+    return std::make_unique<NullBackend>();
+  }
+  return b;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(const SystemsConfig& config) : backend_(BackendFor(config)) {}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<RenderSystem>();
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+void RenderSystem::BeginFrame() { backend_->PollEvents(); }
+
+void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
+  const RenderDevice& device = *backend_->Device();
+  SDL_Renderer* r = device.Renderer();
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    SDL_Color bg = ui::UiPainter::ToSdlColor(camera.backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(r);
+  }
+  GeometryPass::Stats g = geometry_.Draw(device, camera, camera.PixelWidth(), camera.PixelHeight());
+  ++stats_.cameras;
+  stats_.renderers += g.renderers;
+  stats_.triangles += g.triangles;
+  stats_.geometryCalls += g.calls;
+  if (&camera != main) return;
+  // World texts far to near, over the 3D picture.
+  auto texts = ui::WorldText::All();
+  std::vector<std::pair<float, ui::WorldText*>> order;
+  order.reserve(texts.size());
+  for (auto* t : texts) order.emplace_back(t->ScreenPosition(camera).z, t);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  ui::UiPainter painter(device, camera.PixelHeight());
+  for (auto& [z, t] : order)
+    if (t->Draw(painter, camera)) ++stats_.worldTexts;
+}
+
+void RenderSystem::Render() {
+  const RenderDevice* device = backend_->Device();
+  if (!device) return;
+  stats_ = {};
+  SDL_Renderer* r = device->Renderer();
+  auto cameras = Camera::AllCameras();
+  const Camera* main = Camera::Main();
+
+  // Cameras drawing into textures first, so raw images show this frame's picture.
+  for (Camera* c : cameras) {
+    if (!c->TargetTexture()) continue;
+    SDL_Texture* t = c->TargetTexture()->Upload(*device);
+    if (!t || SDL_SetRenderTarget(r, t) != 0) continue;
+    DrawCamera(*c, main);
+  }
+
+  SDL_SetRenderTarget(r, backend_->FrameTarget());
+  bool cleared = false;
+  for (Camera* c : cameras) {
+    if (c->TargetTexture()) continue;
+    if (!cleared && c->clearFlags != CameraClearFlags::SolidColor) {
+      SDL_SetRenderDrawColor(r, kEmpty.r, kEmpty.g, kEmpty.b, 255);
+      SDL_RenderClear(r);
+    }
+    DrawCamera(*c, main);
+    cleared = true;
+  }
+  if (!cleared) {
+    SDL_SetRenderDrawColor(r, kEmpty.r, kEmpty.g, kEmpty.b, 255);
+    SDL_RenderClear(r);
+  }
+
+  ui::UiPainter painter(*device, Screen::kHeight);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  for (const ui::UiElement& e : ui::UiTree::Collect()) {
+    if (e.alpha <= 0.002f) continue;  // a hidden group draws nothing
+    e.graphic->Draw(painter, e);
+    ++stats_.uiElements;
+  }
+
+  if (shot_ && !shot_->done && Time::UnscaledTime() + 1e-9 >= shot_->at) {
+    shot_->done = true;
+    auto image = CaptureScreen();
+    shot_->ok = image && Screenshot::SavePng(*image, shot_->file);
+    if (shot_->ok) Log::Info("Screenshot written to " + shot_->file.string());
+  }
+  backend_->Present();
+}
+
+void RenderSystem::ScheduleScreenshot(std::filesystem::path file, double atSeconds) {
+  if (!Draws())
+    Log::Error("Screenshot " + file.string() + ": this run draws nothing (headless renderer)");
+  shot_ = Shot{std::move(file), atSeconds};
+}
+
+std::unique_ptr<Texture2D> RenderSystem::ReadTarget(SDL_Texture* target, int width, int height) {
+  const RenderDevice* device = backend_->Device();
+  if (!device) return nullptr;
+  SDL_Renderer* r = device->Renderer();
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, target) != 0) {
+    Log::Error(std::string("Render: cannot read pixels back: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<Color32> top(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width * 4);
+  SDL_SetRenderTarget(r, previous);
+  if (rc != 0) {
+    Log::Error(std::string("Render: cannot read pixels back: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto image = std::make_unique<Texture2D>(width, height);
+  std::vector<Color32> rows(top.size());
+  const auto w = static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(
+        top.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * w), w,
+        rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * w));
+  image->SetPixels32(std::move(rows));
+  image->Apply();
+  return image;
+}
+
+std::unique_ptr<Texture2D> RenderSystem::CaptureScreen() {
+  if (!Draws()) return nullptr;
+  return ReadTarget(backend_->FrameTarget(), Screen::kWidth, Screen::kHeight);
+}
+
+std::unique_ptr<Texture2D> RenderSystem::ReadPixels(RenderTexture& texture) {
+  const RenderDevice* device = backend_->Device();
+  if (!device) return nullptr;
+  SDL_Texture* t = texture.Upload(*device);
+  if (!t) return nullptr;
+  return ReadTarget(t, texture.Width(), texture.Height());
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  const RenderDevice* device = backend_->Device();
+  if (!device) return;
+  SDL_Renderer* r = device->Renderer();
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  SDL_Texture* target =
+      camera.TargetTexture() ? camera.TargetTexture()->Upload(*device) : backend_->FrameTarget();
+  if (camera.TargetTexture() && !target) return;
+  SDL_SetRenderTarget(r, target);
+  DrawCamera(camera, Camera::Main());
+  SDL_SetRenderTarget(r, previous);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Draws each frame: cameras with target textures first (so raw images show this frame), then
+// the screen's cameras in depth order with the main camera's world texts, then the canvases.
+// Headless runs get the null backend and draw nothing; the UI still lays itself out and takes
+// pointer input. A scheduled screenshot is read back after drawing, before presenting.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/Engine.hpp"
+#include "engine/render/GeometryPass.hpp"
+#include "engine/render/RenderBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+
+namespace engine {
+
+struct SystemsConfig;
+class Camera;
+class RenderTexture;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Headless: the null backend. A window when asked for one, otherwise an offscreen surface.
+  explicit RenderSystem(const SystemsConfig& config);
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+  ~RenderSystem() override;
+
+  static RenderSystem* Current();
+
+  RenderBackend& Backend() const { return *backend_; }
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  // False for the null backend.
+  bool Draws() const { return backend_->Device() != nullptr; }
+
+  void BeginFrame() override;
+  void Render() override;
+
+  struct FrameStats {
+    int cameras = 0;
+    int renderers = 0;
+    int triangles = 0;
+    int geometryCalls = 0;
+    int worldTexts = 0;
+    int uiElements = 0;
+  };
+  const FrameStats& LastFrame() const { return stats_; }
+
+  // Writes the first frame drawn at or after that many unscaled seconds to a PNG.
+  void ScheduleScreenshot(std::filesystem::path file, double atSeconds);
+  bool ScreenshotPending() const { return shot_ && !shot_->done; }
+  bool ScreenshotWritten() const { return shot_ && shot_->done && shot_->ok; }
+
+  // The last frame drawn, as it will be presented; null when nothing is drawn.
+  std::unique_ptr<Texture2D> CaptureScreen();
+  // Draws one camera now, into its target texture (or the frame).
+  void RenderCamera(Camera& camera);
+  // What a render texture holds now; null when nothing is drawn.
+  std::unique_ptr<Texture2D> ReadPixels(RenderTexture& texture);
+
+ private:
+  void DrawCamera(Camera& camera, const Camera* main);
+  std::unique_ptr<Texture2D> ReadTarget(SDL_Texture* target, int width, int height);
+
+  std::unique_ptr<RenderBackend> backend_;
+  GeometryPass geometry_;
+  FrameStats stats_;
+  struct Shot {
+    std::filesystem::path file;
+    double at = 0;
+    bool done = false;
+    bool ok = false;
+  };
+  std::optional<Shot> shot_;
+};
+
+}  // namespace engine

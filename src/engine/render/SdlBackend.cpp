@@ -1,0 +1,211 @@
+#include "engine/render/SdlBackend.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/render/Screen.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kFrameMs = 16;
+
+}  // namespace
+
+Vec2 SdlBackend::TouchToScreen(const WindowSize& size, float nx, float ny) {
+  float w = static_cast<float>(std::max(size.width, 1));
+  float h = static_cast<float>(std::max(size.height, 1));
+  float scale = std::min(w / Screen::kWidth, h / Screen::kHeight);
+  float offX = (w - Screen::kWidth * scale) * 0.5f;
+  float offY = (h - Screen::kHeight * scale) * 0.5f;
+  float x = (nx * w - offX) / scale;
+  float y = (ny * h - offY) / scale;
+  return {x, Screen::kHeight - y};
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::OpenSurface() {
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+  if (!b->surface_) {
+    Log::Error(std::string("Render: cannot make the software surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->renderer_.reset(SDL_CreateSoftwareRenderer(b->surface_.get()));
+  if (!b->renderer_) {
+    Log::Error(std::string("Render: cannot make the software renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  b->device_ = std::make_unique<RenderDevice>(b->renderer_.get());
+  return b;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning(std::string("Render: no display (") + SDL_GetError() +
+                 "); trying SDL's offscreen driver");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("Render: SDL video cannot start: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  b->videoStarted_ = true;
+
+  // Fit the phone shape on smaller displays.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h - 40) {
+    float s = static_cast<float>(usable.h - 40) / static_cast<float>(height);
+    width = std::max(90, static_cast<int>(static_cast<float>(width) * s));
+    height = std::max(160, static_cast<int>(static_cast<float>(height) * s));
+  }
+  b->window_.reset(SDL_CreateWindow("Vardo Siege", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!b->window_) {
+    Log::Error(std::string("Render: cannot open the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(b->window_.get(), 180, 320);
+  b->renderer_.reset(SDL_CreateRenderer(
+      b->window_.get(), -1,
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!b->renderer_) {
+    Log::Warning(std::string("Render: no accelerated renderer (") + SDL_GetError() +
+                 "); using the software one");
+    b->renderer_.reset(SDL_CreateRenderer(b->window_.get(), -1,
+                                          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  }
+  if (!b->renderer_) {
+    Log::Error(std::string("Render: cannot make a renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(b->renderer_.get(), &info) == 0)
+    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // SDL scales and letterboxes the logical screen, and scales mouse positions back to it.
+  SDL_RenderSetLogicalSize(b->renderer_.get(), Screen::kWidth, Screen::kHeight);
+  b->device_ = std::make_unique<RenderDevice>(b->renderer_.get());
+  SDL_Texture* frame = SDL_CreateTexture(b->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, Screen::kWidth, Screen::kHeight);
+  if (!frame) {
+    Log::Error(std::string("Render: cannot make the frame texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  b->frame_ = GpuTexture(frame, *b->device_);
+  SDL_GetWindowSize(b->window_.get(), &b->windowSize_->width, &b->windowSize_->height);
+  b->self_ = std::make_shared<SdlBackend*>(b.get());
+  b->ConnectInput();
+  Log::Info(std::string("Render: window ") + std::to_string(width) + " x " +
+            std::to_string(height) + " on " + SDL_GetCurrentVideoDriver() + ", renderer " +
+            info.name);
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  // The frame texture before its renderer, the renderer before its window, all before SDL.
+  frame_.Reset();
+  self_.reset();
+  device_.reset();
+  renderer_.reset();
+  window_.reset();
+  surface_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SDL_Texture* SdlBackend::FrameTarget() const { return device_ ? frame_.On(*device_) : nullptr; }
+
+std::string SdlBackend::Name() const { return window_ ? "window" : "surface"; }
+
+void SdlBackend::Present() {
+  if (!window_) return;
+  SDL_Renderer* r = renderer_.get();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
+  SDL_RenderClear(r);
+  if (SDL_Texture* frame = FrameTarget()) SDL_RenderCopy(r, frame, nullptr, nullptr);
+  SDL_RenderPresent(r);
+  if (!vsync_) {
+    // No vertical sync to pace us: don't spin faster than the display would.
+    Uint64 now = SDL_GetTicks64();
+    if (lastPresent_ && now - lastPresent_ < kFrameMs)
+      SDL_Delay(static_cast<Uint32>(kFrameMs - (now - lastPresent_)));
+    lastPresent_ = SDL_GetTicks64();
+  }
+}
+
+void SdlBackend::ConnectInput() {
+  if (inputConnected_ || !window_) return;
+  auto* input = InputSystem::Current();
+  if (!input) return;
+  inputConnected_ = true;
+  input->SetTouchMapper(
+      [size = windowSize_](float nx, float ny) { return TouchToScreen(*size, nx, ny); });
+  // Polled inside the input system's frame start, so this frame's events count this frame.
+  input->SetEventPump([self = std::weak_ptr<SdlBackend*>(self_)] {
+    if (auto p = self.lock()) (*p)->PollEvents();
+  });
+}
+
+void SdlBackend::PollEvents() {
+  if (!window_) return;
+  ConnectInput();
+  auto* input = InputSystem::Current();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        if (Engine::Exists()) Engine::Get().RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e.window);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat)
+          ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+    if (input) input->HandleEvent(e);
+  }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (Engine::Exists()) Engine::Get().NotifyPause(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (Engine::Exists()) Engine::Get().NotifyPause(false);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      SDL_GetWindowSize(window_.get(), &windowSize_->width, &windowSize_->height);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlBackend::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  if (!window_) return;
+  bool to = !Fullscreen();
+  if (SDL_SetWindowFullscreen(window_.get(), to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Render: cannot switch fullscreen: ") + SDL_GetError());
+  SDL_GetWindowSize(window_.get(), &windowSize_->width, &windowSize_->height);
+}
+
+}  // namespace engine

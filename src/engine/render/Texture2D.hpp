@@ -1,0 +1,48 @@
+#pragma once
+// A texture whose pixels live in memory: sprites drawn in code, screenshots, resized images.
+// Rows run bottom to top, like the screen: pixel (x, y) is element y * width + x.
+// Pixel changes reach the screen after Apply().
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "engine/render/GpuTexture.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace engine {
+
+struct Color32 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  constexpr bool operator==(const Color32&) const = default;
+  static Color32 From(Color c);
+  Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+};
+
+class Texture2D : public Texture {
+ public:
+  // Sizes below 1 are raised to 1; a texture always has a pixel.
+  Texture2D(int width, int height, Color fill = Color::Clear());
+
+  Color GetPixel(int x, int y) const;  // outside the texture: transparent black
+  Color32 GetPixel32(int x, int y) const;
+  void SetPixel(int x, int y, Color c);  // outside the texture: ignored
+  void SetPixel32(int x, int y, Color32 c);
+  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  // Must hold width * height pixels; anything else is refused with an error line.
+  bool SetPixels32(std::vector<Color32> pixels);
+  void Fill(Color c);
+  // New size, every pixel transparent.
+  void Reinitialize(int width, int height);
+  // Marks the pixels for upload before the next draw.
+  void Apply() { ++version_; }
+
+  SDL_Texture* Upload(const RenderDevice& device) override;
+
+ private:
+  std::vector<Color32> pixels_;
+  unsigned version_ = 1;
+  unsigned uploadedVersion_ = 0;
+  GpuTexture gpu_;
+};
+
+}  // namespace engine

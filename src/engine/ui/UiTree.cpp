@@ -1,0 +1,74 @@
+#include "engine/ui/UiTree.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.hpp"
+#include "engine/render/ComponentRegistry.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine::ui {
+
+namespace {
+
+struct Walk {
+  std::vector<UiElement>& out;
+
+  void Visit(SceneObject& o, const RectTransform::Frame& parentFrame, const Rect& parentRect,
+             float alpha, bool interactable, bool blocks, bool root) {
+    if (!o.ActiveSelf()) return;
+    for (auto& c : o.Components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      if (!g || !g->Enabled() || g->Destroying()) continue;
+      alpha *= Clamp01(g->alpha);
+      interactable = interactable && g->interactable;
+      blocks = blocks && g->blocksRaycasts;
+    }
+    RectTransform::Frame frame = parentFrame;
+    Rect rect = parentRect;
+    bool flipX = false, flipY = false;
+    Vec2 scale{1, 1};
+    if (root) {
+      frame = RectTransform::ScreenFrame();
+      rect = {0, 0, frame.size.x, frame.size.y};
+    } else if (auto* rt = o.GetComponent<RectTransform>()) {
+      rt->SyncIn(parentFrame);
+      rect = rt->ScreenRectIn(parentFrame);
+      frame = {rt->SizeIn(parentFrame), rt->pivot};
+      Vec3 s = o.GetTransform().LossyScale();
+      flipX = s.x < 0;
+      flipY = s.y < 0;
+      scale = {std::fabs(s.x), std::fabs(s.y)};
+    }
+    for (auto& c : o.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g || !g->IsActiveAndEnabled()) continue;
+      out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
+    }
+    for (Transform* child : o.GetTransform().Children())
+      Visit(child->Owner(), frame, rect, alpha, interactable, blocks, false);
+  }
+};
+
+}  // namespace
+
+std::vector<UiElement> UiTree::Collect() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : ComponentRegistry<Canvas>::Items())
+    if (c->IsActiveAndEnabled() && RectTransform::IsRootCanvas(c->Owner())) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  std::vector<UiElement> out;
+  Walk walk{out};
+  for (Canvas* c : roots) {
+    c->PlaceOnScreen();
+    Rect screen{0, 0, RectTransform::ScreenFrame().size.x, RectTransform::ScreenFrame().size.y};
+    walk.Visit(c->Owner(), RectTransform::ScreenFrame(), screen, 1, true, true, true);
+  }
+  return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,16 @@
+#pragma once
+// Walks the root canvases in drawing order and lists every graphic to draw or hit-test this
+// frame, bottom-most first, with its screen rect and the canvas groups' combined state.
+// Laying out on the way: rect transforms are brought in line with their parents top-down.
+#include <vector>
+
+#include "engine/ui/Graphic.hpp"
+
+namespace engine::ui {
+
+class UiTree {
+ public:
+  static std::vector<UiElement> Collect();
+};
+
+}  // namespace engine::ui
