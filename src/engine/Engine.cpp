@@ -162,14 +162,16 @@ void Engine::AddTo(std::vector<Component*>& list, Component* c, int k) {
 template <int List, class Call>
 void Engine::RunBehaviours(Call call) {
   if (!pendingLive_.empty()) {
-    auto pending = std::move(pendingLive_);
+    // Swapped with a kept buffer, so components coming alive never allocate once warm.
+    pendingScratch_.swap(pendingLive_);
     pendingLive_.clear();
-    for (Component* c : pending) {
+    for (Component* c : pendingScratch_) {
       if (!c->live_ || !c->started_) continue;
       if (!c->noUpdate_) AddTo(lists_[0], c, 0);
       if (!c->noLate_) AddTo(lists_[1], c, 1);
       if (!c->noFixed_) AddTo(lists_[2], c, 2);
     }
+    pendingScratch_.clear();
   }
   auto& list = lists_[List];
   const std::size_t n = list.size();

@@ -199,6 +199,7 @@ class Engine {
   std::vector<Component*> starts_;
   std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
   std::vector<Component*> pendingLive_;
+  std::vector<Component*> pendingScratch_;
   bool listsDirty_[3] = {false, false, false};
 
   struct PendingDestroy {

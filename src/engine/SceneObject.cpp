@@ -71,11 +71,21 @@ void SceneObject::RefreshActive() {
       DeactivateComponent(c, true);
   }
   if (!self || activeInHierarchy_ != now) return;
-  std::vector<Ref<SceneObject>> children;
-  children.reserve(transform_.children_.size());
-  for (auto* t : transform_.children_) children.emplace_back(t->owner_);
-  for (auto& c : children)
-    if (c && c->transform_.parent_ == &transform_) c->RefreshActive();
+  // A snapshot of the children (lifecycle calls may reparent them); small ones on the stack, so
+  // switching a pooled object on and off allocates nothing.
+  const std::size_t count = transform_.children_.size();
+  if (count == 0) return;
+  constexpr std::size_t kInline = 8;
+  Ref<SceneObject> inlineChildren[kInline];
+  std::vector<Ref<SceneObject>> heapChildren;
+  Ref<SceneObject>* children = inlineChildren;
+  if (count > kInline) {
+    heapChildren.resize(count);
+    children = heapChildren.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) children[i] = transform_.children_[i]->owner_;
+  for (std::size_t i = 0; i < count; ++i)
+    if (children[i] && children[i]->transform_.parent_ == &transform_) children[i]->RefreshActive();
 }
 
 void SceneObject::ParentChanged() {
