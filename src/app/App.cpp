@@ -64,7 +64,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   }
 
   engine::Startup startup;
-  Compose(startup);
+  Compose(startup, opt);
   startup.Boot(eng, StartScene(opt, !opt.headless || shot.Wanted()));
 
   if (opt.frames >= 0)
@@ -99,6 +99,8 @@ int Main(int argc, char** argv) {
   cli.add_flag("--verbose", opt.verbose, "Print the system's information and warning lines");
   cli.add_flag("--dump-scene", opt.dumpScene, "Print the tree of open scenes after the run");
   cli.add_option("--scene", opt.scene, "Open this registered scene directly");
+  cli.add_option("--remote-config", opt.remoteConfig,
+                 "Fetch the remote configuration from this http or https address");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

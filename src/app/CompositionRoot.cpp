@@ -1,22 +1,62 @@
 #include "app/CompositionRoot.hpp"
 
-#include "content/DemoScene.hpp"
+#include <memory>
+#include <string>
+
 #include "content/Scenes.hpp"
+#include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
+#include "core/TovuLoader.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
+#include "services/remoteconfig/DesktopRemoteConfig.hpp"
+#include "settings/TovuGameSettings.hpp"
 
 namespace app {
 
+namespace {
+
+// The desktop remote configuration: the command line's address, else the settings asset's.
+// Its answers reach the main thread through the main-thread dispatcher.
+void InstallRemoteConfig(const std::string& commandLineAddress) {
+  std::string address = commandLineAddress;
+  if (address.empty()) {
+    if (const auto* so =
+            engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
+      address = so->remoteConfigUrl;
+  }
+  tovu::TovuGameSettings::SetRemoteConfigService(
+      std::make_shared<services::DesktopRemoteConfig>(address, [](std::function<void()> action) {
+        tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+      }));
+}
+
+// What starts behind the splash, by the loader's lists. Each list runs in the order of the
+// lines here. Systems that do not exist yet get their line when they arrive:
+//   analytics factories: the Adjust and GameAnalytics providers;
+//   first priority:      the window manager, the user settings, the mobile services;
+//   normal:              the game's settings, the ad controller, the purchase controller;
+//   last priority:       the level construct, the game UI loader;
+//   in-game systems:     the daily rewards.
+// The splash screen joins the progress-text list by itself once it is on screen.
+void RegisterLoaderSystems() { tovu::TovuLoader::ResetLists(); }
+
+}  // namespace
+
 const char* FirstSceneName() { return content::FirstSceneName(); }
 
-void Compose(engine::Startup& startup) {
+void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
+
+void Compose(engine::Startup& startup, const Options& options) {
   content::RegisterScenes();
-  content::RegisterDemoScene();
 
   // Every system's start-up hooks, by phase, in the order each phase runs them.
   using engine::StartupPhase;
   startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuGameCore::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              [address = options.remoteConfig] { InstallRemoteConfig(address); });
+  startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
 
   startup.Add(StartupPhase::AfterAssembliesLoaded, &tovu::TovuGameCore::AfterAssembliesLoaded);
 

@@ -18,9 +18,14 @@ struct Options {
   bool verbose = false;
   bool dumpScene = false;
   std::string scene;
+  // --remote-config URL: where the remote configuration comes from (http or https); empty
+  // leaves it to the "remoteConfigUrl" setting of TovuGameSettings.
+  std::string remoteConfig;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.
+void Compose(engine::Startup& startup, const Options& options);
+// The same with the default options (tests).
 void Compose(engine::Startup& startup);
 // The first scene the game opens.
 const char* FirstSceneName();

@@ -89,7 +89,10 @@ TEST(TovuGameCoreTest, LaterSceneLoadsDoNotBringTheSystemsUpAgain) {
   auto messages = CoreMessages(world.LogCapture());
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "State:LoadedWaitSystems"), 1);
   EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuRoutines>().size(), 1u);
-  EXPECT_EQ(tovu::TovuRootForSingletons::Instance()->ChildCount(), 4);
+  // Each core singleton exists once (the loader may park more systems under the root).
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuRoutineQueue>().size(), 1u);
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuMainThreadDispatcherPlayMode>().size(), 1u);
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuGameSettings>().size(), 1u);
   // The single-mode load closed the first scene: core and singletons live on.
   ASSERT_NE(TovuGameCore::Instance(), nullptr);
   EXPECT_TRUE(tovu::TovuMainThreadDispatcherPlayMode::HasInstance());
@@ -149,7 +152,10 @@ TEST(TovuGameCoreTest, EachEngineStartsFromAFreshCore) {
             std::vector<std::string>{"TovuGameCore Instance null"});
   world.Boot();
   EXPECT_EQ(TovuGameCore::State(), CoreState::LoadedWaitSystems);
-  EXPECT_EQ(tovu::TovuRootForSingletons::Instance()->ChildCount(), 4);
+  // Each core singleton exists once (the loader may park more systems under the root).
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuRoutineQueue>().size(), 1u);
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuMainThreadDispatcherPlayMode>().size(), 1u);
+  EXPECT_EQ(world.Engine().FindObjectsOfType<tovu::TovuGameSettings>().size(), 1u);
 }
 
 TEST(TovuGameCoreTest, UnknownStateNameIsOutOfRange) {

@@ -1,0 +1,13 @@
+#pragma once
+// An analytics service as the hub sees it. A provider subscribes its own handlers to the hub's
+// events when it is made; the hub only starts it.
+namespace tovu {
+
+class IAnalyticsProvider {
+ public:
+  virtual ~IAnalyticsProvider() = default;
+  // Starts the service when consent is given and the provider is enabled.
+  virtual void Initialize(bool consent) = 0;
+};
+
+}  // namespace tovu

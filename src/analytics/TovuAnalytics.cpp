@@ -1,0 +1,134 @@
+#include "analytics/TovuAnalytics.hpp"
+
+#include <utility>
+
+#include "core/TovuRootForSingletons.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Task.hpp"
+#include "engine/Waits.hpp"
+
+namespace tovu {
+
+namespace {
+
+// Runs the handlers inside the caller's call, then lingers one frame like any fire-and-forget
+// task of the game. A handler's error ends the task there and goes to the unobserved-error
+// handler once the task is forgotten.
+template <class Raise>
+engine::Task<> Dispatch(Raise raise) {
+  raise();
+  if (engine::Engine::Exists()) co_await engine::wait::NextFrame();
+}
+
+template <class Raise>
+void Fire(Raise raise) {
+  Dispatch(std::move(raise)).Forget();
+}
+
+std::string LevelOrGame(const std::optional<std::string>& levelNumber) {
+  return levelNumber ? *levelNumber : std::string(TovuAnalytics::NO_GAME_LEVEL);
+}
+
+}  // namespace
+
+void TovuAnalytics::HookReset() {
+  // Handlers and providers belong to one run of the engine.
+  static const bool hooked = [] {
+    engine::Engine::AddResetHook([] {
+      OnAppPauseEvent.Clear();
+      OnAppResumeEvent.Clear();
+      OnGameStartedEvent.Clear();
+      OnGameFinishedEvent.Clear();
+      OnTrackCustomEvent.Clear();
+      OnTrackCustomValueEvent.Clear();
+      OnTrackCustomEventWithProperties.Clear();
+      OnTrackProgressEvent.Clear();
+      _analyticsProviders = std::make_shared<ProviderList>();
+    });
+    return true;
+  }();
+  (void)hooked;
+}
+
+void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders) {
+  HookReset();
+  _analyticsProviders = analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
+  // Hold the list while the providers start: one of them may hand the hub a new one.
+  const std::shared_ptr<ProviderList> providers = _analyticsProviders;
+  for (const auto& provider : *providers)
+    if (provider) provider->Initialize(consent);
+  if (Instance()) ToRootForSingletons();
+}
+
+const std::shared_ptr<TovuAnalytics::ProviderList>& TovuAnalytics::AnalyticsProviders() {
+  HookReset();
+  return _analyticsProviders;
+}
+
+void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber, Properties eventProperties) {
+  HookReset();
+  Fire([levelNumber = std::move(levelNumber), eventProperties = std::move(eventProperties)] {
+    // Only an absent level becomes "game"; an empty name goes out as it is.
+    OnGameStartedEvent.Invoke(LevelOrGame(levelNumber), eventProperties);
+  });
+}
+
+void TovuAnalytics::OnGameFinished(bool levelComplete, float score, std::optional<std::string> levelNumber,
+                                   Properties eventProperties) {
+  HookReset();
+  Fire([levelComplete, score, levelNumber = std::move(levelNumber),
+        eventProperties = std::move(eventProperties)] {
+    OnGameFinishedEvent.Invoke(levelComplete, score, LevelOrGame(levelNumber), eventProperties);
+  });
+}
+
+void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete, float score) {
+  OnGameFinished(levelComplete, score, std::move(levelNumber), std::nullopt);
+}
+
+void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, float score) {
+  OnGameFinished(std::move(levelNumber), true, score);
+}
+
+void TovuAnalytics::OnGameFinished(float score) { OnGameFinished(std::nullopt, score); }
+
+void TovuAnalytics::TrackCustomEvent(std::string eventName) {
+  HookReset();
+  Fire([eventName = std::move(eventName)] { OnTrackCustomEvent.Invoke(eventName); });
+}
+
+void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
+  HookReset();
+  Fire([eventName = std::move(eventName), value] { OnTrackCustomValueEvent.Invoke(eventName, value); });
+}
+
+void TovuAnalytics::TrackCustomEventWithProperties(std::string eventName, EventProperties eventProperties) {
+  HookReset();
+  Fire([eventName = std::move(eventName), eventProperties = std::move(eventProperties)] {
+    OnTrackCustomEventWithProperties.Invoke(eventName, eventProperties);
+  });
+}
+
+void TovuAnalytics::OnProgress(ProgressEvent progressEvent) {
+  HookReset();
+  Fire([progressEvent = std::move(progressEvent)] { OnTrackProgressEvent.Invoke(progressEvent); });
+}
+
+void TovuAnalytics::OnAppPause() {
+  HookReset();
+  OnAppPauseEvent.Invoke();
+}
+
+void TovuAnalytics::OnAppResume() {
+  HookReset();
+  Fire([] { OnAppResumeEvent.Invoke(); });
+}
+
+void TovuAnalytics::OnApplicationPause(bool paused) {
+  if (paused)
+    OnAppPause();
+  else
+    OnAppResume();
+}
+
+}  // namespace tovu

@@ -1,0 +1,87 @@
+#pragma once
+// The one place the game reports analytics through. The hub knows no analytics service: each
+// provider subscribes its own handlers to the hub's static events when it is made, and the
+// hub raises those events for the game's calls. Handlers run in subscription order inside
+// the caller's call; an error in one stops the rest for that event and goes to the task
+// library's unobserved-error handler, never to the caller.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/EventProperties.hpp"
+#include "analytics/IAnalyticsProvider.hpp"
+#include "analytics/ProgressEvent.hpp"
+#include "core/TovuSingleton.hpp"
+#include "engine/Event.hpp"
+
+namespace tovu {
+
+class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
+ public:
+  // Subscribe and unsubscribe are open to everyone; only the hub raises.
+  template <class... Args>
+  class AnalyticsEvent {
+   public:
+    using Handler = engine::Delegate<void(Args...)>;
+    void Add(Handler h) { event_.Add(std::move(h)); }
+    // Takes out the last subscription equal to h.
+    bool Remove(const Handler& h) { return event_.Remove(h); }
+    AnalyticsEvent& operator+=(Handler h) { Add(std::move(h)); return *this; }
+    AnalyticsEvent& operator-=(const Handler& h) { Remove(h); return *this; }
+    std::size_t Count() const { return event_.Count(); }
+
+   private:
+    friend class TovuAnalytics;
+    void Invoke(Args... args) const { event_.Invoke(args...); }
+    void Clear() { event_.Clear(); }
+    engine::Event<Args...> event_;
+  };
+
+  using ProgressEvent = tovu::ProgressEvent;
+  using ProviderList = std::vector<std::shared_ptr<IAnalyticsProvider>>;
+  using Properties = std::optional<EventProperties>;  // absent: no properties sent
+
+  // The level name sent when the game gives none.
+  static constexpr const char* NO_GAME_LEVEL = "game";
+
+  inline static AnalyticsEvent<> OnAppPauseEvent;
+  inline static AnalyticsEvent<> OnAppResumeEvent;
+  // level number, properties
+  inline static AnalyticsEvent<const std::string&, const Properties&> OnGameStartedEvent;
+  // level complete, score, level number, properties
+  inline static AnalyticsEvent<bool, float, const std::string&, const Properties&> OnGameFinishedEvent;
+  inline static AnalyticsEvent<const std::string&> OnTrackCustomEvent;
+  inline static AnalyticsEvent<const std::string&, float> OnTrackCustomValueEvent;
+  inline static AnalyticsEvent<const std::string&, const EventProperties&> OnTrackCustomEventWithProperties;
+  inline static AnalyticsEvent<ProgressEvent> OnTrackProgressEvent;
+
+  // Keeps the list itself (not a copy), starts each provider in order, then parks the hub
+  // under the singleton root so pause and resume are relayed from then on. A provider's error
+  // propagates: the providers after it are not started and the hub is not moved.
+  static void Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders);
+  // The list handed to Initialize; an empty one before.
+  static const std::shared_ptr<ProviderList>& AnalyticsProviders();
+
+  static void OnGameStarted(std::optional<std::string> levelNumber, Properties eventProperties = {});
+  static void OnGameFinished(bool levelComplete, float score, std::optional<std::string> levelNumber,
+                             Properties eventProperties);
+  static void OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete, float score);
+  static void OnGameFinished(std::optional<std::string> levelNumber, float score);
+  static void OnGameFinished(float score);
+  static void TrackCustomEvent(std::string eventName);
+  static void TrackCustomEvent(std::string eventName, float value);
+  static void TrackCustomEventWithProperties(std::string eventName, EventProperties eventProperties);
+  static void OnProgress(ProgressEvent progressEvent);
+  // Raised directly, without a task: an error of a handler reaches the caller.
+  static void OnAppPause();
+  static void OnAppResume();
+
+  void OnApplicationPause(bool paused) override;
+
+ private:
+  static void HookReset();
+  inline static std::shared_ptr<ProviderList> _analyticsProviders = std::make_shared<ProviderList>();
+};
+
+}  // namespace tovu

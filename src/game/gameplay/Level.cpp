@@ -1,0 +1,61 @@
+#include "game/gameplay/Level.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/TovuLog.hpp"
+#include "engine/JsonFields.hpp"
+#include "game/walls/Essence.hpp"
+
+namespace vs {
+
+namespace {
+constexpr std::string_view kTag = "Level Manager";
+}
+
+void Level::SetCountDestroy(int count) {
+  countDestroy = count;
+  tovu::TovuLog::Log(kTag, std::to_string(count) + "/" + std::to_string(DistanceLevel()));
+  if (count >= DistanceLevel()) {
+    tovu::TovuLog::Log(kTag, "Level Completed!");
+    isCompletedLevel = true;
+  }
+}
+
+void Level::InitLevel() {
+  levelCreate = false;
+  currentObjectId = 0;
+  SetCountDestroy(0);
+  isCompletedLevel = false;
+  for (auto& o : LevelObjects) o.Init();
+  levelCreate = true;
+}
+
+LevelObject* Level::GetNextObject() {
+  if (currentObjectId < 0 || currentObjectId >= DistanceLevel()) return nullptr;
+  return &LevelObjects[static_cast<std::size_t>(currentObjectId++)];
+}
+
+void Level::ClearLevel() {
+  for (auto& o : LevelObjects) {
+    if (auto* instance = o.CurrentObject()) engine::Destroy(*instance);
+    o.SetCurrentObject(nullptr);
+  }
+}
+
+void Level::PauseLevel(bool state) {
+  for (auto& o : LevelObjects) {
+    auto* instance = o.CurrentObject();
+    if (!instance) continue;
+    for (auto* essence : instance->GetComponents<Essence>()) essence->SetEnabled(!state);
+  }
+}
+
+void from_json(const nlohmann::json& j, Level& level) {
+  engine::json::Optional(j, "factorHeals", level.factorHeals);
+  engine::json::Optional(j, "factorCoins", level.factorCoins);
+  engine::json::Optional(j, "increaseDifficulty", level.increaseDifficulty);
+  engine::json::Optional(j, "LevelObjects", level.LevelObjects);
+}
+
+}  // namespace vs

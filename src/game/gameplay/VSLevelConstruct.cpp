@@ -1,0 +1,45 @@
+#include "game/gameplay/VSLevelConstruct.hpp"
+
+#include <stdexcept>
+
+#include "core/TovuLog.hpp"
+#include "engine/Random.hpp"
+#include "engine/Resources.hpp"
+#include "game/gameplay/LevelDataBase.hpp"
+
+namespace vs {
+
+void VSLevelConstruct::SubsystemRegistration() { tovu::TovuLog::Log("VSLevelConstruct", "SubsystemRegistration"); }
+
+void VSLevelConstruct::Initialize() { InstantiateSingleton(true); }
+
+void VSLevelConstruct::Start() {
+  TovuSingleton::Start();
+  LoadDataBase();
+}
+
+void VSLevelConstruct::LoadDataBase() {
+  if (loaded_) return;
+  loaded_ = true;
+  levelObjects.clear();
+  auto* db = engine::Resources::Load<LevelDataBase>(LevelDataBase::AssetName);
+  if (!db) {
+    tovu::TovuLog::LogError(Owner().Name(), "Отсутствует база данных игровых уровней!!!");
+    return;
+  }
+  levelObjects.reserve(db->levels.size());
+  for (auto& level : db->levels) levelObjects.push_back(&level);
+}
+
+Level* VSLevelConstruct::InitLevel(int idLevel) {
+  LoadDataBase();  // a generation may come before the first frame
+  const int count = LevelCount();
+  if (count == 0) throw std::out_of_range("VSLevelConstruct.InitLevel: the level database has no levels");
+  if (idLevel < 0) idLevel = 0;  // a damaged stored level number starts again at the first level
+  Level* level = idLevel <= count - 1 ? levelObjects[static_cast<std::size_t>(idLevel)]
+                                      : levelObjects[static_cast<std::size_t>(engine::Random::Range(0, count))];
+  level->InitLevel();
+  return level;
+}
+
+}  // namespace vs

@@ -1,0 +1,35 @@
+#pragma once
+// Hands out the level for the player's level number: the authored levels in order, then a
+// random pick among them. It holds the database's own records, not copies.
+#include <vector>
+
+#include "core/TovuSingleton.hpp"
+#include "game/gameplay/Level.hpp"
+
+namespace vs {
+
+class VSLevelConstruct : public tovu::TovuSingleton<VSLevelConstruct> {
+ public:
+  // The database's levels (owned by the asset, which is kept for the run).
+  std::vector<Level*> levelObjects;
+
+  // Logs the registration; the composition root adds the last-priority initialiser
+  // (InstantiateSingleton(true)) to the loader.
+  static void SubsystemRegistration();
+  // What the loader's last-priority list runs.
+  static void Initialize();
+
+  // Chooses and builds the level; std::out_of_range when there are no levels.
+  Level* InitLevel(int idLevel);
+  int LevelCount() const { return static_cast<int>(levelObjects.size()); }
+
+  // Loads the database (done on the first frame; callable earlier, e.g. by tests).
+  void LoadDataBase();
+
+  void Start() override;
+
+ private:
+  bool loaded_ = false;
+};
+
+}  // namespace vs

@@ -1,0 +1,560 @@
+#include "game/gameplay/ZRGameManager.hpp"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "core/TovuLog.hpp"
+#include "engine/KeyValueStore.hpp"
+#include "engine/Log.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Time.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/VSSoundManager.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/gameplay/VSStandInTankInput.hpp"
+#include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/tanks/Tanks.hpp"
+#include "game/tanks/Tower.hpp"
+#include "game/ui/VSUiManager.hpp"
+#include "game/upgrades/ZRUpgrade.hpp"
+#include "game/walls/VSPortal.hpp"
+#include "game/walls/Wall.hpp"
+
+namespace vs {
+
+namespace {
+using Swipe = VSPlayerTankInputSystem::SwipeType;
+
+engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
+
+int ClampToInt(long double v) {
+  if (!(v == v)) return 0;  // NaN
+  if (v >= static_cast<long double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= static_cast<long double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+int ClampToInt(long long v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+}  // namespace
+
+// ---- state ------------------------------------------------------------------------------
+
+GameplayState ZRGameManager::CurrentState() {
+  return HasInstance() ? Instance()->currentGameplayState : GameplayState::Null;
+}
+
+void ZRGameManager::SetUiStatus(GameplayStatus status) {
+  if (auto* ui = VSUiManager::Instance()) ui->SetGameState(status);
+}
+
+void ZRGameManager::SetGameplayState(GameplayState state) { SetGameplayStateAsync(state).Forget(); }
+
+engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
+  engine::Ref<ZRGameManager> self(this);
+  const std::string tag = Owner().Name();
+  if (state == currentGameplayState) {
+    tovu::TovuLog::LogError(tag, "You can't specify the same state! " + std::string(GameplayStateName(state)));
+    co_return;
+  }
+  // An unknown state throws here, before anything is stored.
+  const std::string name(GameplayStateName(state));
+  currentGameplayState = state;
+  tovu::TovuLog::Log(tag, "Set Gameplay state " + name);
+  SetPause(false);
+  SetIsEnabledTankInputSystem(false);
+
+  switch (state) {
+    case GameplayState::Lobby:
+      // The boss battle resets its scene here once it exists.
+      SetIsEnabledTankInputSystem(false);
+      SetUiStatus(GameplayStatus::MainMenu);
+      if (spawnTanks.empty()) CreateTanks();
+      StopSpawn();
+      ClearObjectLevel();
+      break;
+    case GameplayState::GenerationLevel:
+      // The boss battle resets its scene here once it exists.
+      SetUiStatus(GameplayStatus::Gameplay);
+      ClearObjectLevel();
+      GenerationNextLevel().Forget();
+      break;
+    case GameplayState::Game:
+      SetUiStatus(GameplayStatus::Gameplay);
+      lastCountCoins = coins;
+      co_await engine::wait::Milliseconds(1);
+      // The level may have been left during that frame (a lose, the lobby): nothing to start.
+      if (!self || currentGameplayState != GameplayState::Game) co_return;
+      SetIsEnabledTankInputSystem(true);
+      SpawnObjectLevel().Forget();
+      // Onboarding starts here once it exists (StartOnBoards of the scene's onboarding).
+      break;
+    case GameplayState::Boss:
+    case GameplayState::Pause:
+      break;
+    case GameplayState::Win: {
+      if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
+      ClearObjectLevel();
+      bool canceled = false;
+      try {
+        co_await engine::wait::Seconds(1, cancellationToken);
+      } catch (const engine::OperationCanceledException&) {
+        canceled = true;  // the level was left meanwhile: the rest is abandoned
+      }
+      if (canceled || !self) co_return;
+      FinishWin();
+      break;
+    }
+    case GameplayState::Lose:
+      if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
+      StopSpawn();
+      ClearObjectLevel();
+      co_await engine::wait::Seconds(1);
+      if (!self) co_return;
+      SetPause(true);
+      SetUiStatus(GameplayStatus::LevelLose);
+      break;
+    case GameplayState::Null:
+      break;
+  }
+}
+
+void ZRGameManager::FinishWin() {
+  // The boss battle comes in here: start its cut-scene, wait (once per frame) until it is
+  // completed, set it back to Null, then pay by its result (Win: Level += 1 and
+  // WinBonus(ScoreLevel, CountCoinsFromLevel) coins; Lose: LevelLose). Without one, a won level
+  // ends with no bonus.
+  SetPause(true);
+  level += 1;
+  SetUiStatus(GameplayStatus::LevelCompleted);
+}
+
+// ---- coins and level --------------------------------------------------------------------
+
+int ZRGameManager::SaturatingAdd(int a, int b) {
+  return ClampToInt(static_cast<long long>(a) + static_cast<long long>(b));
+}
+
+int ZRGameManager::WinBonus(float scoreLevel, int countCoinsFromLevel) {
+  return ClampToInt(std::trunc(static_cast<long double>(scoreLevel) * countCoinsFromLevel));
+}
+
+void ZRGameManager::SetCoins(int value) {
+  coins = value;
+  auto* ui = VSUiManager::Instance();
+  if (!ui) return;
+  if (ui->tapUpgrade) ui->tapUpgrade->SetActive(value >= UpgradeHintCoins);
+  if (ui->coinsUiText) ui->coinsUiText->text = std::to_string(value);
+}
+
+void ZRGameManager::AddCoin(int coin) {
+  if (engine::Log::Verbose()) tovu::TovuLog::Log(Owner().Name(), "Added coins count " + std::to_string(coin));
+  SetCoins(SaturatingAdd(coins, coin));
+}
+
+bool ZRGameManager::HaveCoins(int coin) {
+  if (coins < coin) return false;
+  SetCoins(ClampToInt(static_cast<long long>(coins) - static_cast<long long>(coin)));
+  return true;
+}
+
+int ZRGameManager::CountCoinsFromLevel() const {
+  if (coins <= 0) return 0;
+  return ClampToInt(static_cast<long long>(coins) - static_cast<long long>(lastCountCoins));
+}
+
+// ---- pause --------------------------------------------------------------------------------
+
+void ZRGameManager::SetPause(bool value) {
+  isPause = value;
+  SetIsEnabledTankInputSystem(!value);
+  engine::Time::SetTimeScale(value ? 0.0f : 1.0f);
+}
+
+void ZRGameManager::SetIsPauseGamePlay(bool value) {
+  isPauseGamePlay = value;
+  if (currentGameLevel) currentGameLevel->PauseLevel(value);
+}
+
+void ZRGameManager::SetIsEnabledTankInputSystem(bool value) {
+  if (auto* mapping = InputSystem())
+    mapping->SetCurrentState(value ? VSPlayerTankInputSystem::State::Enabled
+                                   : VSPlayerTankInputSystem::State::Disabled);
+}
+
+// ---- persistence --------------------------------------------------------------------------
+
+void ZRGameManager::SaveDataGame() {
+  auto* store = Store();
+  if (!store) return;
+  store->SaveInt(CoinsKey, coins);
+  store->SaveInt(LevelKey, level);
+}
+
+void ZRGameManager::SetOnBoardState(bool value) {
+  if (auto* store = Store()) store->SaveBool(OnBoardKey, value);
+}
+
+// ---- level ----------------------------------------------------------------------------------
+
+void ZRGameManager::ClearObjectLevel() {
+  if (!currentGameLevel) return;
+  currentGameLevel->ClearLevel();
+  currentGameLevel = nullptr;
+}
+
+void ZRGameManager::StopSpawn() {
+  if (spawnerCts) spawnerCts->Cancel();
+}
+
+engine::Task<> ZRGameManager::GenerationNextLevel() {
+  engine::Ref<ZRGameManager> self(this);
+  const std::string tag = Owner().Name();
+  if (spawnerCts) spawnerCts->Cancel();
+  spawnerCts = std::make_unique<engine::CancellationTokenSource>();
+  cancellationToken = spawnerCts->Token();
+  const engine::CancellationToken token = cancellationToken;
+  bool failed = false;
+  std::string reason;
+  try {
+    co_await engine::wait::NextFrame(token);
+    co_await VSLevelConstruct::WaitInstance();
+    token.ThrowIfCancellationRequested();
+    if (!self) throw engine::OperationCanceledException();
+    vs::Level* next = VSLevelConstruct::Instance()->InitLevel(level);
+    if (next) {
+      co_await engine::wait::Until([next] { return next->LevelCreate(); }, token);
+      if (!self) throw engine::OperationCanceledException();
+      currentGameLevel = next;
+      tovu::TovuLog::Log(tag, "The level generation was successful!");
+      SetGameplayState(GameplayState::Game);
+    }
+  } catch (const engine::OperationCanceledException&) {
+    // A new start, the lobby or a lose ended the generation.
+  } catch (const std::exception& e) {
+    failed = true;
+    reason = e.what();
+  }
+  if (failed) {
+    tovu::TovuLog::LogError(tag, "Error generator!!!");
+    engine::Log::Info("Error generator: " + reason);
+  }
+  tovu::TovuLog::Log(tag, "end method");
+}
+
+engine::Task<> ZRGameManager::SpawnObjectLevel() {
+  engine::Ref<ZRGameManager> self(this);
+  if (!currentGameLevel) co_return;
+  vs::Level* current = currentGameLevel;
+  const engine::CancellationToken token = cancellationToken;
+  const std::string tag = Owner().Name();
+  bool portalReported = false;
+  try {
+    co_await engine::wait::Seconds(1, token);
+    while (self) {
+      LevelObject* next = current->GetNextObject();
+      if (!next) break;
+      VSPortal* portal = VSPortal::Instance.Get();
+      if (portal) {
+        portal->SortPortal(next->IdRoad, next->colorRoad);
+      } else if (!portalReported) {
+        portalReported = true;
+        tovu::TovuLog::LogError(tag, "Missing VSPortal: level objects stay where they were made");
+      }
+      engine::SceneObject* instance = next->CurrentObject();
+      if (!instance) {
+        // Its template could not be built (already reported): count it as dealt with.
+        tovu::TovuLog::LogError(tag, "Level object without an instance: " + next->ObjectTemplate.name);
+        current->SetCountDestroy(current->CountDestroy() + 1);
+      } else {
+        instance->SetActive(true);
+        if (portal && portal->portals[static_cast<std::size_t>(next->IdRoad)]) {
+          auto& lane = portal->portals[static_cast<std::size_t>(next->IdRoad)]->GetTransform();
+          instance->GetTransform().SetPositionAndRotation(lane.Position(), lane.Rotation());
+        }
+        switch (next->Type) {
+          case LevelObject::TypeObject::Enemy: {
+            Wall* wall = instance->GetComponent<Wall>();
+            if (!wall) {
+              tovu::TovuLog::LogError(tag, "Level object " + next->ObjectTemplate.name +
+                                               " is an Enemy without a Wall: spawning stops");
+              co_return;
+            }
+            wall->Init();
+            long long h = wall->Heals();
+            long long c = wall->maxCoins;
+            const int authored = VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
+            if (current->increaseDifficulty && authored < level) {
+              h += level;
+              c += level;
+            }
+            wall->maxCoins = ClampToInt(c * current->factorCoins);
+            wall->SetHeals(ClampToInt(h * current->factorHeals));
+            wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
+            break;
+          }
+          case LevelObject::TypeObject::Buff:
+            break;
+          case LevelObject::TypeObject::Money:
+            instance->GetTransform().Translate({0, 0.5f, 0}, engine::Space::World);
+            break;
+          default:
+            throw std::out_of_range("TypeObject value out of range: " +
+                                    std::to_string(static_cast<int>(next->Type)));
+        }
+      }
+      co_await engine::wait::Seconds(next->TimeSpawn, token);
+      if (self && self->isPauseGamePlay)
+        co_await engine::wait::Until([self] { return !self || !self->isPauseGamePlay; }, token);
+    }
+    if (!self) co_return;
+    co_await engine::wait::Until([current] { return current->IsCompletedLevel(); }, token);
+    if (!self) co_return;
+    tovu::TovuLog::Log(tag, "Level completed!");
+    SetGameplayState(GameplayState::Win);
+  } catch (const engine::OperationCanceledException&) {
+    // The level was left: spawning simply ends.
+  }
+}
+
+// ---- tanks ----------------------------------------------------------------------------------
+
+void ZRGameManager::CreateTanks() {
+  const std::string& tag = Owner().Name();
+  auto findLanes = [&](std::string_view name, std::array<engine::Ref<engine::SceneObject>, 3>& out) {
+    engine::SceneObject* root = engine::Engine::Get().FindObject(name);
+    if (!root) {
+      tovu::TovuLog::LogError(tag, "Missing on the stage '" + std::string(name) + "'");
+      return false;
+    }
+    auto& t = root->GetTransform();
+    if (t.ChildCount() < 3) {
+      tovu::TovuLog::LogError(tag, "'" + std::string(name) + "' needs three children (one per lane), has " +
+                                       std::to_string(t.ChildCount()));
+      return false;
+    }
+    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = &t.GetChild(i)->Owner();
+    return true;
+  };
+  if (!lanesKnown_) {
+    if (!findLanes("PointSpawnTank", pointSpawnTanks)) return;
+    if (!findLanes("PointSpawnWall", spawnPointWall)) return;
+    lanesKnown_ = true;
+  }
+  if (!settings) return;  // "Settings not found!" was reported at enable
+  settings->spawnTowers = {};
+  for (int i = 0; i < 3; ++i) {
+    const auto lane = static_cast<std::size_t>(i);
+    engine::SceneObject* tankObject =
+        engine::Engine::Get().Instantiate(settings->tankTemplates[lane].name, engine::Vec3{},
+                                          engine::Quat::Euler(0, 180, 0));
+    if (!tankObject) continue;  // unknown template: reported by the engine
+    Tanks* tank = tankObject->GetComponent<Tanks>();
+    if (!tank) {
+      tovu::TovuLog::LogError(tag, "Tank template " + settings->tankTemplates[lane].name + " has no Tanks");
+      engine::Destroy(*tankObject);
+      continue;
+    }
+    tank->idTanks = i;
+    engine::Transform* mount = tank->myTower ? &tank->myTower->GetTransform() : &tankObject->GetTransform();
+    if (engine::SceneObject* towerObject = engine::Engine::Get().Instantiate(settings->towerTemplates[lane], mount)) {
+      towerObject->SetName(std::to_string(i));
+      if (Tower* tower = towerObject->GetComponent<Tower>()) {
+        settings->spawnTowers[lane] = tower;
+        tower->Move(*tank);
+      } else {
+        tovu::TovuLog::LogError(tag, "Tower template " + settings->towerTemplates[lane].name + " has no Tower");
+      }
+    }
+    tank->SetNumberCollor(i);
+    tankObject->GetTransform().SetPosition(pointSpawnTanks[lane]->GetTransform().Position());
+    tank->target = spawnPointWall[lane]->GetTransform().Position();
+    spawnTanks.emplace_back(tank);
+  }
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+engine::Vec2 ZRGameManager::PointerPosition() {
+  auto* input = engine::InputSystem::Current();
+  if (!input) return {};
+  if (auto* touch = input->GetTouchscreen())
+    for (const auto& t : touch->Touches())
+      if (t.phase != engine::TouchPhase::Ended) return t.position;
+  return input->GetMouse().Position();
+}
+
+void ZRGameManager::OnPressStarted() {
+  if (currentGameplayState != GameplayState::Game) return;
+  TryShoot();
+}
+
+void ZRGameManager::OnPressing() {
+  if (currentGameplayState != GameplayState::Game) return;
+  TryShoot();
+}
+
+void ZRGameManager::TryShoot() {
+  if (!settings) return;
+  if (!cameraRef) cameraRef = engine::Camera::Main();
+  if (!cameraRef) return;
+  const engine::Ray ray = cameraRef->ScreenPointToRay(PointerPosition());
+  const int hits = engine::Physics::Raycast(ray, raycastHitsCache, settings->tanksRaycastDistance,
+                                            settings->tanksLayerMask);
+  Tanks* tank = nullptr;
+  for (int i = 0; i < hits && !tank; ++i) {
+    engine::SceneObject* hit = raycastHitsCache[static_cast<std::size_t>(i)].GetObject();
+    if (!hit || !hit->CompareTag("Tank")) continue;
+    tank = hit->GetComponent<Tanks>();
+    if (!tank) tank = hit->GetComponentInParent<Tanks>();
+  }
+  if (!tank) return;  // off the tanks: a charging tank keeps charging
+  Tanks::ChargeTimes times{0, 0};
+  if (playerPressedTank.Get() != tank && playerPressedOnTank && playerPressedTank)
+    times = playerPressedTank->ShotChargeAbort(true);
+  playerPressedTank = tank;
+  tank->ShotChargeStart(times);
+  playerPressedOnTank = true;
+}
+
+void ZRGameManager::OnPressEnd() {
+  if (currentGameplayState != GameplayState::Game) return;
+  if (engine::Log::Verbose())
+    tovu::TovuLog::Log(Owner().Name(), std::string("Prees end ") + (playerPressedOnTank ? "True" : "False"));
+  if (playerPressedOnTank && playerPressedTank) playerPressedTank->ShotChargeAbort(false);
+  playerPressedTank = nullptr;
+  playerPressedOnTank = false;
+}
+
+void ZRGameManager::OnSwiped(VSPlayerTankInputSystem::SwipeType swipe) {
+  if (currentGameplayState != GameplayState::Game) return;
+  if (playerPressedOnTank && playerPressedTank) playerPressedTank->ShotChargeAbort(true);
+  playerPressedTank = nullptr;
+  playerPressedOnTank = false;
+  ShiftTanks(swipe == Swipe::Right ? VectorDrag::Right : VectorDrag::Left);
+}
+
+void ZRGameManager::ShiftTanks(VectorDrag drag) {
+  if (VSSoundManager::HasInstance()) {
+    auto* sound = VSSoundManager::Instance();
+    sound->PlayFirst(sound->swipeSounds);
+  }
+  if (drag != VectorDrag::Left && drag != VectorDrag::Right) return;
+  if (!settings) return;
+  for (auto& ref : spawnTanks) {
+    Tanks* tank = ref.Get();
+    if (!tank) continue;
+    int n = tank->NumberCollor();
+    n = drag == VectorDrag::Left ? (n + 1) % 3 : (n + 2) % 3;
+    tank->SetNumberCollor(n);
+    if (Tower* tower = settings->spawnTowers[static_cast<std::size_t>(n)].Get()) tower->Move(*tank);
+  }
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+VSPlayerTankInputSystem* ZRGameManager::InputSystem() const {
+  return settings ? settings->tanksInputSystem.Get() : nullptr;
+}
+
+void ZRGameManager::Subscribe() {
+  VSPlayerTankInputSystem* mapping = InputSystem();
+  if (!mapping || subscribed_) return;
+  using D0 = engine::Delegate<void()>;
+  using DS = engine::Delegate<void(Swipe)>;
+  mapping->OnSwiped += DS::Bind<&ZRGameManager::OnSwiped>(this);
+  mapping->OnPressEnd += D0::Bind<&ZRGameManager::OnPressEnd>(this);
+  mapping->OnPressing += D0::Bind<&ZRGameManager::OnPressing>(this);
+  mapping->OnPressStarted += D0::Bind<&ZRGameManager::OnPressStarted>(this);
+  subscribedTo_ = mapping;
+  subscribed_ = true;
+}
+
+void ZRGameManager::Unsubscribe() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  VSPlayerTankInputSystem* mapping = subscribedTo_.Get();
+  subscribedTo_ = nullptr;
+  if (!mapping) return;
+  using D0 = engine::Delegate<void()>;
+  using DS = engine::Delegate<void(Swipe)>;
+  mapping->OnSwiped -= DS::Bind<&ZRGameManager::OnSwiped>(this);
+  mapping->OnPressEnd -= D0::Bind<&ZRGameManager::OnPressEnd>(this);
+  mapping->OnPressing -= D0::Bind<&ZRGameManager::OnPressing>(this);
+  mapping->OnPressStarted -= D0::Bind<&ZRGameManager::OnPressStarted>(this);
+}
+
+void ZRGameManager::Awake() { TovuSingleton::Awake(); }
+
+void ZRGameManager::OnEnable() {
+  // Replaces the singleton's own enable step.
+  if (!settings) settings = engine::Resources::Load<ZRGameManagerSO>(ZRGameManagerSO::AssetName);
+  if (!settings) {
+    tovu::TovuLog::LogError(Owner().Name(), "Settings not found!");
+    return;
+  }
+  if (!settings->tanksInputSystem) {
+    engine::SceneObject* object = settings->inputSystemTemplate
+                                      ? engine::Engine::Get().Instantiate(settings->inputSystemTemplate)
+                                      : &engine::CreateObject("VSPlayerTankInputSystem");
+    if (object) {
+      auto* mapping = object->GetComponent<VSPlayerTankInputSystem>();
+      if (!mapping) mapping = object->AddComponent<VSPlayerTankInputSystem>();
+      // Until the gesture path lands, the stand-in feeds the mapping.
+      if (!object->GetComponent<VSStandInTankInput>()) object->AddComponent<VSStandInTankInput>();
+      if (!object->GetTransform().Parent()) engine::Engine::Get().DontDestroyOnLoad(*object);
+      settings->tanksInputSystem = mapping;
+    }
+  }
+  Subscribe();
+}
+
+void ZRGameManager::Start() {
+  TovuSingleton::Start();
+  if (auto* store = Store()) {
+    SetCoins(store->LoadInt(CoinsKey, 0));
+    level = store->LoadInt(LevelKey, 0);
+  } else {
+    SetCoins(0);
+  }
+  cameraRef = engine::Camera::Main();
+  if (auto* portal = VSPortal::Instance.Get()) {
+    portal->SortPortal(0, VSColor::Blue);
+    portal->SortPortal(1, VSColor::Yellow);
+    portal->SortPortal(2, VSColor::Red);
+  }
+  SetGameplayState(GameplayState::Lobby);
+}
+
+void ZRGameManager::Update() {
+  // Developer shortcut: the upgrade drawer grants these coins on key A; without one, we do.
+  if (ZRUpgrade::Instance) return;
+  auto* input = engine::InputSystem::Current();
+  if (input && input->GetKeyDown(SDLK_a)) AddCoin(DeveloperCoins);
+}
+
+void ZRGameManager::OnDisable() {
+  Unsubscribe();
+  StopSpawn();
+}
+
+void ZRGameManager::OnDestroy() {
+  // Replaces the singleton's own destroy step.
+  StopSpawn();
+  spawnerCts.reset();
+}
+
+void ZRGameManager::OnApplicationPause(bool paused) {
+  if (paused) SaveDataGame();
+}
+
+}  // namespace vs

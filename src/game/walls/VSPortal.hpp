@@ -1,0 +1,33 @@
+#pragma once
+// The three lane portals: where level objects spawn (position and rotation per lane) and which
+// colour each lane shows. One per scene: a second one destroys its own object.
+#include <array>
+
+#include "engine/Component.hpp"
+#include "engine/Ref.hpp"
+#include "engine/SceneObject.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
+#include "game/walls/VSPortalObject.hpp"
+
+namespace vs {
+
+class VSPortal : public engine::Component {
+ public:
+  static engine::Ref<VSPortal> Instance;
+
+  std::array<engine::Ref<engine::SceneObject>, 3> portals;  // spawn placement of lanes 0 to 2
+  std::array<engine::Ref<VSPortalObject>, 3> objectsPortal;
+
+  // That lane's portal takes the colour and shows it (std::out_of_range for a lane outside 0..2).
+  void SortPortal(int idRoad, VSColor color);
+  VSColor GetColor(int idRoad) const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // The lanes' colours also live here, so a lane without its portal object still has one.
+  std::array<VSColor, 3> laneColors_{VSColor::Blue, VSColor::Yellow, VSColor::Red};
+};
+
+}  // namespace vs

@@ -1,0 +1,165 @@
+#include "game/walls/Wall.hpp"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Random.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/VSSoundManager.hpp"
+#include "game/buffs/VSMyBuff.hpp"
+#include "game/gameplay/VSHaptics.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
+#include "game/tanks/VSFire.hpp"
+#include "game/ui/VSUiManager.hpp"
+#include "game/upgrades/VSFormatNum.hpp"
+#include "game/walls/VSDamageText.hpp"
+
+namespace vs {
+
+std::string_view ToString(Wall::TypeDamage type) {
+  switch (type) {
+    case Wall::TypeDamage::Damage: return "Damage";
+    case Wall::TypeDamage::Heal: return "Heal";
+  }
+  throw std::out_of_range("TypeDamage value out of range: " + std::to_string(static_cast<int>(type)));
+}
+
+void Wall::Init() {
+  SetHeals(defaultHeals);
+  isMove = true;
+}
+
+void Wall::SetHeals(int value) {
+  heals = value;
+  if (textHeals) textHeals->text = VSFormatNum::Format(value);
+  if (value <= 0) Dead();
+}
+
+void Wall::SetColorValue(VSColor value) {
+  color = value;
+  if (renderer) {
+    switch (value) {
+      case VSColor::Blue: renderer->SetSharedMaterial(blueMaterial); break;
+      case VSColor::Yellow: renderer->SetSharedMaterial(yellowMaterial); break;
+      case VSColor::Red: renderer->SetSharedMaterial(redMaterial); break;
+    }
+  }
+  if (textSymbol && IsValidColor(value)) textSymbol->text = std::string(VSColorSymbolGlyph(value));
+}
+
+void Wall::SetColor(VSColor value) {
+  SetColorValue(value);
+  if (ability) {
+    abilityInstance = engine::Engine::Get().Instantiate(ability, &GetTransform());
+    // The ability's Use(wall) routine starts here once abilities exist.
+  }
+}
+
+void Wall::Damage(TypeDamage typeDamage, int damage) {
+  if (!Owner().ActiveInHierarchy()) return;
+  StartRoutine(DamageEffect(typeDamage));
+  engine::Transform& t = GetTransform();
+  switch (typeDamage) {
+    case TypeDamage::Heal: {
+      t.SetLocalScale(t.LocalScale() + engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
+      SetHeals(ZRGameManager::SaturatingAdd(heals, damage));
+      ShowLabel('+', damage);
+      VSHaptics::Play(VSHaptics::Type::HeavyImpact);
+      if (VSSoundManager::HasInstance()) {
+        auto* sound = VSSoundManager::Instance();
+        sound->PlayFirst(sound->boxesBeingHealedClips);
+      }
+      break;
+    }
+    case TypeDamage::Damage: {
+      ShowLabel('-', damage);
+      SetHeals(ZRGameManager::SaturatingAdd(heals, damage == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -damage));
+      // Only a grown wall shrinks (a little slack for the float steps).
+      if (t.LocalScale().x > 1 + 1e-4f) t.SetLocalScale(t.LocalScale() - engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
+      VSHaptics::Play(VSHaptics::Type::Success);
+      if (VSSoundManager::HasInstance()) {
+        auto* sound = VSSoundManager::Instance();
+        sound->PlayFirst(sound->boxesBeingHitClips);
+      }
+      break;
+    }
+  }
+}
+
+engine::Routine Wall::DamageEffect(TypeDamage typeDamage) {
+  if (particleDamage) particleDamage->SetActive(false);
+  if (particleHeal) particleHeal->SetActive(false);
+  if (typeDamage == TypeDamage::Heal && particleHeal) particleHeal->SetActive(true);
+  if (typeDamage == TypeDamage::Damage && particleDamage) particleDamage->SetActive(true);
+  co_await engine::wait::Seconds(DamageEffectSeconds);
+  if (particleDamage) particleDamage->SetActive(false);
+  if (particleHeal) particleHeal->SetActive(false);
+}
+
+void Wall::ShowLabel(char sign, int amount) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera || !textDamage) return;
+  VSUiManager* ui = VSUiManager::Instance();
+  engine::Transform* parent = ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
+  engine::SceneObject* label = engine::Engine::Get().Instantiate(textDamage, parent);
+  if (!label) return;
+  label->GetTransform().SetPosition({screen.x, screen.y, 0});
+  const std::string text = std::string(1, sign) + VSFormatNum::Format(amount);
+  if (auto* floating = label->GetComponent<VSDamageText>())
+    floating->Show(text);
+  else if (auto* plain = label->GetComponentInChildren<engine::ui::Text>(true))
+    plain->text = text;
+}
+
+void Wall::Dead() {
+  engine::SceneObject& self = Owner();
+  self.SetActive(false);
+  const engine::Vec3 at = GetTransform().Position();
+  auto& engine = engine::Engine::Get();
+  if (decalTemplate) {
+    const float yaw = static_cast<float>(engine::Random::Range(0, 360));
+    if (engine::SceneObject* decal =
+            engine.Instantiate(decalTemplate.name, {at.x, 0.01f, at.z}, engine::Quat::Euler(0, yaw, 0))) {
+      auto& dt = decal->GetTransform();
+      if (dt.ChildCount() > 0 && renderer)
+        if (auto* r = dt.GetChild(0)->Owner().GetComponent<engine::Renderer>()) r->SetSharedMaterial(renderer->SharedMaterial());
+      engine::Destroy(*decal, DecalSeconds);
+    }
+  }
+  if (particleDestroy) {
+    if (engine::SceneObject* effect = engine.Instantiate(particleDestroy.name, at, engine::Quat::Identity())) {
+      engine::Vec3 p = effect->GetTransform().Position();
+      effect->GetTransform().SetPosition({p.x, 1, p.z});
+    }
+  }
+  if (ZRGameManager::HasInstance()) ZRGameManager::Instance()->AddCoin(engine::Random::Range(1, maxCoins));
+  CountDestroyed();
+  // The boss battle's player grows here by 1 / DistanceLevel once the boss battle exists.
+}
+
+void Wall::Move() {
+  if (!isMove) return;
+  const float slow = VSMyBuff::Instance ? VSMyBuff::Instance->TimeDilation() : 0.0f;
+  Advance(defaultSpeed - slow);
+}
+
+void Wall::Collision(engine::SceneObject& other) {
+  if (!Owner().ActiveInHierarchy()) return;
+  if (other.CompareTag("Fire")) {
+    if (auto* fire = other.GetComponent<VSFire>()) {
+      Damage(fire->color == color ? TypeDamage::Damage : TypeDamage::Heal, fire->damage);
+      fire->Deactivate();
+    } else {
+      other.SetActive(false);
+    }
+  } else if (other.CompareTag("Tank")) {
+    // Two walls may reach the tanks in one step: the level is lost once.
+    if (ZRGameManager::CurrentState() == GameplayState::Game) ZRGameManager::Instance()->SetGameplayState(GameplayState::Lose);
+    Owner().SetActive(false);
+  }
+}
+
+}  // namespace vs

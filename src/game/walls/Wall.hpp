@@ -1,0 +1,77 @@
+#pragma once
+// A coloured wall with hit points. A projectile of its own colour damages it and shrinks it; any
+// other colour heals it and makes it grow. Destroyed it pays coins, leaves a decal and counts
+// towards the level's completion; reaching a tank it loses the level.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/Engine.hpp"
+#include "engine/Ref.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/WorldText.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
+#include "game/walls/Essence.hpp"
+
+namespace vs {
+
+class Wall : public Essence {
+ public:
+  enum class TypeDamage : std::int32_t { Damage = 0, Heal = 1 };
+
+  // Damage effects stay on this long (game seconds).
+  static constexpr float DamageEffectSeconds = 3;
+  static constexpr float DecalSeconds = 3;
+  // Growth per heal and shrink per hit, on each axis.
+  static constexpr float ScaleStep = 0.1f;
+
+  engine::Ref<engine::ui::WorldText> textHeals;    // shows the hit points
+  engine::Ref<engine::ui::WorldText> textSymbol;   // the colour's symbol, for play without colours
+  float defaultSpeed = 1;
+  int defaultHeals = 1;
+  engine::TemplateRef decalTemplate;
+  engine::Ref<engine::SceneObject> particleDamage;
+  engine::Ref<engine::SceneObject> particleHeal;
+  engine::TemplateRef textDamage;                  // floating "+n" / "-n" label
+  // The wall's special ability: its template, and the instance once the wall has its colour.
+  engine::TemplateRef ability;
+  engine::Ref<engine::SceneObject> abilityInstance;
+  std::shared_ptr<engine::Material> redMaterial;
+  std::shared_ptr<engine::Material> blueMaterial;
+  std::shared_ptr<engine::Material> yellowMaterial;
+  int maxCoins = 4;  // exclusive upper bound of the coin payout
+  engine::Ref<engine::Renderer> renderer;
+  engine::TemplateRef particleDestroy;
+
+  int Heals() const { return heals; }
+  // Shows the value; 0 or less destroys the wall.
+  void SetHeals(int value);
+  bool IsMove() const { return isMove; }
+  void SetIsMove(bool value) { isMove = value; }
+  VSColor Color() const { return color; }
+  // Takes the colour's material.
+  void SetColorValue(VSColor value);
+
+  void Init() override;
+  void Damage(TypeDamage typeDamage, int damage);
+  // Takes the lane's colour and starts the wall's ability.
+  void SetColor(VSColor value);
+  void Dead();
+
+  void Move() override;
+  void Collision(engine::SceneObject& other) override;
+
+ private:
+  engine::Routine DamageEffect(TypeDamage typeDamage);
+  void ShowLabel(char sign, int amount);
+
+  int heals = 0;
+  bool isMove = false;
+  VSColor color = VSColor::Blue;
+};
+
+std::string_view ToString(Wall::TypeDamage type);
+
+}  // namespace vs

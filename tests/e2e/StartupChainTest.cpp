@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CompositionRoot.hpp"
+#include "core/TovuGameCore.hpp"
+#include "engine/Log.hpp"
+#include "engine/Startup.hpp"
+#include "settings/TovuGameSettings.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+struct GameRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+// The real executable; stdout and stderr together, line by line.
+GameRun RunGame(const std::string& args) {
+  auto dataDir = testing_support::MakeTempDir("vardo-e2e-startup");
+  std::string command =
+      std::string("'") + VARDO_EXE + "' " + args + " --data-dir '" + dataDir.string() + "' 2>&1";
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return run;
+}
+
+int Find(const std::vector<std::string>& lines, const std::string& fragment, int from = 0) {
+  for (int i = from; i < static_cast<int>(lines.size()); ++i)
+    if (lines[static_cast<std::size_t>(i)].find(fragment) != std::string::npos) return i;
+  return -1;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (auto& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterTheSplash) {
+  GameRun run = RunGame("--headless --verbose --seconds 5 --dump-scene");
+  ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  const auto& lines = run.lines;
+
+  int at = 0;
+  for (const char* state :
+       {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
+        "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
+    const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
+    int found = Find(lines, line, at);
+    ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
+    at = found + 1;
+  }
+  const int handedOver = Find(lines, "[[Tovu] core] State:LoadedAllSystems", at);
+  ASSERT_GE(handedOver, 0) << Joined(lines);
+  EXPECT_EQ(Find(lines, "State:LoadedAllSystems", handedOver + 1), -1) << "handed over once";
+
+  // The tree after the run: the splash is gone and the scene after it is the active one.
+  const int tree = Find(lines, "Scene \"", handedOver);
+  ASSERT_GE(tree, 0) << Joined(lines);
+  EXPECT_EQ(Find(lines, "Scene \"[Tovu]SplashScreen\"", tree), -1) << Joined(lines);
+  EXPECT_GE(Find(lines, "Scene \"demo\" (active)", tree), 0) << Joined(lines);
+  EXPECT_EQ(Find(lines, "[Tovu] Loader", tree), -1) << "the loader removed itself";
+  EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
+      << "the debug console lives under the root";
+}
+
+TEST(StartupChainTest, TheCommandLinesRemoteAddressReachesTheSettingsThroughTheDispatcher) {
+  using namespace std::chrono_literals;
+  httplib::Server server;
+  server.Get("/config", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"tovu.ABGroup": "B"})", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+  const bool wasVerbose = engine::Log::Verbose();
+  engine::Log::SetVerbose(true);
+  {
+    testing_support::TestWorld world;
+    engine::Startup startup;
+    app::Options options;
+    options.remoteConfig = "http://127.0.0.1:" + std::to_string(port) + "/config";
+    app::Compose(startup, options);
+    startup.Boot(world.Engine(), app::FirstSceneName());
+    world.Step();
+    auto* settings = tovu::TovuGameSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (settings->FetchInProgress() && std::chrono::steady_clock::now() < deadline) {
+      world.Step();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(settings->AbGroup(), "B");
+    EXPECT_TRUE(world.LogCapture().ContainsAt(engine::LogLevel::Info, "Remote Values changed"));
+  }
+  engine::Log::SetVerbose(wasVerbose);
+  server.stop();
+  serving.join();
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "game/ui/VSUiManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/ui/UiFixture.hpp"
+
+using testing_support::RecordingAnalyticsProvider;
+using ui_test::UiFixture;
+using vs::GameplayStatus;
+
+namespace {
+
+std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+enum class Pose { Unchanged, Menu, Game };
+
+TEST(VSUiManagerTest, EachStatusOpensExactlyItsPanelsAndPointsTheCamera) {
+  struct Case {
+    GameplayStatus status;
+    std::set<std::string> open;
+    Pose pose;
+  };
+  const Case cases[] = {
+      {GameplayStatus::Loading, {}, Pose::Unchanged},
+      {GameplayStatus::MainMenu,
+       {"moneyUI", "startUI", "buttonUpgradeUI", "tanksMenu", "buttonOpenSettings"},
+       Pose::Menu},
+      {GameplayStatus::TimerReady, {"timerStartUI"}, Pose::Game},
+      {GameplayStatus::PlayOnPause, {}, Pose::Unchanged},
+      {GameplayStatus::Gameplay, {"moneyUI", "progressUI", "panelBuffUI"}, Pose::Game},
+      {GameplayStatus::LevelCompleted, {"panelCompletedUI"}, Pose::Unchanged},
+      {GameplayStatus::UpgradePanel, {"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"}, Pose::Unchanged},
+      {GameplayStatus::LevelLose, {"panelLevelLose"}, Pose::Unchanged},
+      {GameplayStatus::PauseGame, {"panelPauseLevel"}, Pose::Unchanged},
+      {GameplayStatus::SettingGame, {}, Pose::Unchanged},
+      {GameplayStatus::SocialPanel, {}, Pose::Unchanged},
+      {GameplayStatus::BossScene, {"moneyUI", "progressUI", "panelBuffUI", "panelBossInfo"}, Pose::Game},
+      {GameplayStatus::BossCompleted, {"panelBossCompleted"}, Pose::Unchanged},
+      {GameplayStatus::Reward, {}, Pose::Unchanged},
+      {GameplayStatus::BossAttack, {"panelBossAttack"}, Pose::Unchanged},
+  };
+  UiFixture f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(vs::GameplayStatusName(c.status)));
+    // Every panel open before (the drawer's panel closed, since only its own status opens it).
+    f.SetAllPanels(true);
+    f.PanelNamed("panelUpgradeUI")->SetActive(false);
+    f.camera->current = nullptr;
+
+    f.ui->SetGameState(c.status);
+
+    EXPECT_EQ(f.ui->currentStatus, c.status);
+    EXPECT_EQ(AsSet(f.ActivePanels()), c.open);
+    switch (c.pose) {
+      case Pose::Unchanged: EXPECT_FALSE(f.camera->current); break;
+      case Pose::Menu: EXPECT_EQ(f.camera->current, f.camera->posMenu); break;
+      case Pose::Game: EXPECT_EQ(f.camera->current, f.camera->posGame); break;
+    }
+  }
+}
+
+TEST(VSUiManagerTest, AnUnknownStatusThrowsAndChangesNothing) {
+  UiFixture f;
+  f.ui->SetGameState(GameplayStatus::MainMenu);
+  const auto before = f.ActivePanels();
+  EXPECT_THROW(f.ui->SetGameState(static_cast<GameplayStatus>(15)), std::out_of_range);
+  EXPECT_EQ(f.ui->currentStatus, GameplayStatus::MainMenu);
+  EXPECT_EQ(f.ActivePanels(), before);
+}
+
+TEST(VSUiManagerTest, GameplaySendsGameStartOnEveryEntryWithTheLevelName) {
+  UiFixture f;
+  RecordingAnalyticsProvider analytics;
+  f.game->SetLevel(10);
+
+  f.ui->SetGameState(GameplayStatus::Gameplay);
+  f.ui->SetGameState(GameplayStatus::PauseGame);
+  f.ui->SetGameState(GameplayStatus::Gameplay);  // resuming from pause
+  f.ui->SetGameState(GameplayStatus::Gameplay);  // the same status again re-runs it
+  EXPECT_EQ(analytics.started, (std::vector<std::string>{"level0010", "level0010", "level0010"}));
+  EXPECT_TRUE(analytics.finished.empty());
+
+  EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(1), "level001");
+  EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(7), "level007");
+  EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(12), "level0012");
+  EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(0), "level000");
+}
+
+TEST(VSUiManagerTest, LevelCompletedWritesTheTextsAndReportsTheCoinsOfTheLevel) {
+  UiFixture f;
+  RecordingAnalyticsProvider analytics;
+  f.game->SetLevel(1);
+  f.game->SetCoins(2000);  // gathered since the level began at 0
+
+  f.ui->SetGameState(GameplayStatus::LevelCompleted);
+
+  EXPECT_EQ(f.ui->textInfoLevelCompleted->text, "Level 1 \n COMPLETED");
+  EXPECT_EQ(f.ui->countMoneyFromWinPanel->text, "x2k");
+  ASSERT_EQ(analytics.finished.size(), 1u);
+  EXPECT_TRUE(analytics.finished[0].levelComplete);
+  EXPECT_FLOAT_EQ(analytics.finished[0].score, 2000.0f);
+  EXPECT_EQ(analytics.finished[0].levelNumber, "level001");
+  EXPECT_FALSE(analytics.finished[0].properties.has_value());
+}
+
+TEST(VSUiManagerTest, LevelLostReportsNotCompleteAndZeroWithoutCoins) {
+  UiFixture f;
+  RecordingAnalyticsProvider analytics;
+  f.game->SetLevel(3);
+  f.game->SetCoins(0);
+
+  f.ui->SetGameState(GameplayStatus::LevelLose);
+
+  EXPECT_EQ(f.ui->countMoneyFromLosePanel->text, "x0");
+  ASSERT_EQ(analytics.finished.size(), 1u);
+  EXPECT_FALSE(analytics.finished[0].levelComplete);
+  EXPECT_FLOAT_EQ(analytics.finished[0].score, 0.0f);
+  EXPECT_EQ(analytics.finished[0].levelNumber, "level003");
+}
+
+TEST(VSUiManagerTest, ALosePanelWithoutItsCoinTextStillOpensAndReports) {
+  UiFixture f;
+  RecordingAnalyticsProvider analytics;
+  f.ui->countMoneyFromLosePanel = nullptr;
+
+  f.ui->SetGameState(GameplayStatus::LevelLose);
+
+  EXPECT_EQ(f.ActivePanels(), std::vector<std::string>{"panelLevelLose"});
+  EXPECT_EQ(analytics.finished.size(), 1u);
+}
+
+TEST(VSUiManagerTest, CloseAllPanelLeavesTheDrawerWhichSlidesBackOutsideTheUpgradeStatus) {
+  UiFixture f;
+  f.SetAllPanels(true);
+  f.ui->CloseAllPanel();
+  EXPECT_EQ(f.ActivePanels(), std::vector<std::string>{"panelUpgradeUI"});
+
+  auto drawerY = [&] { return f.ui->contentUpgrade->GetTransform().LocalPosition().y; };
+  f.ui->SetGameState(GameplayStatus::UpgradePanel);
+  f.world.StepSeconds(1.5);
+  EXPECT_NEAR(drawerY(), 0.0f, 1.0f) << "slid in to its open point";
+
+  f.ui->SetGameState(GameplayStatus::Gameplay);
+  f.world.Step(3);
+  const float partWay = drawerY();
+  EXPECT_LT(partWay, 0.0f);
+  EXPECT_GT(partWay, -600.0f) << "it slides, it does not jump";
+  f.world.StepSeconds(1.5);
+  EXPECT_NEAR(drawerY(), -600.0f, 1.0f);
+  EXPECT_TRUE(f.PanelNamed("panelUpgradeUI")->ActiveSelf());
+}
+
+TEST(VSUiManagerTest, TheUpgradeButtonTwiceReturnsToTheMenuAndShowsTheHintFromHundredCoins) {
+  for (int coins : {99, 100}) {
+    SCOPED_TRACE(coins);
+    UiFixture f;
+    f.ui->SetGameState(GameplayStatus::MainMenu);
+    f.game->SetCoins(coins);
+    auto arrowY = [&] { return f.ui->buttonUpgradeArrow->GetTransform().LocalScale().y; };
+
+    f.ui->OpenUpgrade();
+    EXPECT_EQ(f.ui->currentStatus, GameplayStatus::UpgradePanel);
+    EXPECT_FALSE(f.ui->tapUpgrade->ActiveSelf());
+    EXPECT_EQ(arrowY(), -1.0f);
+
+    f.ui->OpenUpgrade();
+    EXPECT_EQ(f.ui->currentStatus, GameplayStatus::MainMenu);
+    EXPECT_EQ(f.ui->tapUpgrade->ActiveSelf(), coins >= 100);
+    EXPECT_EQ(arrowY(), 1.0f);
+  }
+}
+
+TEST(VSUiManagerTest, SettingsOverlayKeepsTheStatusAndClosingItRestoresThePanels) {
+  UiFixture f;
+  f.ui->SetGameState(GameplayStatus::UpgradePanel);
+
+  f.ui->OpenPanelSettings(true);
+  EXPECT_EQ(f.ui->currentStatus, GameplayStatus::UpgradePanel);
+  EXPECT_EQ(f.ActivePanels(), std::vector<std::string>{"panelSettingsGame"});
+
+  f.ui->OpenPanelSettings(false);
+  EXPECT_EQ(AsSet(f.ActivePanels()), (std::set<std::string>{"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"}));
+}
+
+TEST(VSUiManagerTest, SocialButtonSwitchesBetweenSocialAndMenu) {
+  UiFixture f;
+  f.ui->OpenPanelSocial(true);
+  EXPECT_EQ(f.ui->currentStatus, GameplayStatus::SocialPanel);
+  EXPECT_TRUE(f.ActivePanels().empty());
+  f.ui->OpenPanelSocial(false);
+  EXPECT_EQ(f.ui->currentStatus, GameplayStatus::MainMenu);
+}
+
+TEST(VSUiManagerTest, ASecondManagerLogsAndDestroysItself) {
+  UiFixture f;
+  vs::VSUiManager* second = engine::CreateObject("SecondUi").AddComponent<vs::VSUiManager>();
+  engine::Ref<vs::VSUiManager> secondRef = second;
+  EXPECT_TRUE(f.world.LogCapture().ContainsAt(engine::LogLevel::Info, "Instance already exists, destroying object!"));
+  f.world.Step();
+  EXPECT_FALSE(secondRef) << "the component is gone";
+  EXPECT_NE(engine::Engine::Get().FindObject("SecondUi"), nullptr) << "its object stays";
+  EXPECT_EQ(vs::VSUiManager::Instance(), f.ui);
+}
+
+TEST(VSUiManagerTest, EveryStatusIsLoggedUnderTheObjectsNameAndBossSceneAlsoToTheDebugLog) {
+  const bool wasVerbose = engine::Log::Verbose();
+  engine::Log::SetVerbose(true);
+  {
+    UiFixture f;
+    f.ui->SetGameState(GameplayStatus::BossScene);
+    const auto lines = f.world.LogCapture().Texts(engine::LogLevel::Info);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "<color=gray>[UiManager] Set Ui State BossScene</color>"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "BossScene"), lines.end());
+  }
+  engine::Log::SetVerbose(wasVerbose);
+}
+
+}  // namespace
