@@ -10,6 +10,9 @@
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
+#include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/ui/VSGameSettings.hpp"
+#include "game/ui/VSUiLoader.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 
@@ -40,7 +43,12 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
 //   last priority:       the level construct, the game UI loader;
 //   in-game systems:     the daily rewards.
 // The splash screen joins the progress-text list by itself once it is on screen.
-void RegisterLoaderSystems() { tovu::TovuLoader::ResetLists(); }
+void RegisterLoaderSystems() {
+  tovu::TovuLoader::ResetLists();
+  tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(&vs::VSLevelConstruct::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back([] { vs::VSUiLoader::Initialize(); });
+}
 
 }  // namespace
 
@@ -57,6 +65,9 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration,
               [address = options.remoteConfig] { InstallRemoteConfig(address); });
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
+  startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);
 
   startup.Add(StartupPhase::AfterAssembliesLoaded, &tovu::TovuGameCore::AfterAssembliesLoaded);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/DemoScene.hpp"
+#include "content/game/GameScene.hpp"
 #include "core/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"
@@ -269,6 +270,8 @@ void RegisterScenes() {
   Engine::RegisterTemplate(kLoadedWindowTemplate, &BuildLoadedWindow);
   Engine::RegisterTemplate(kDebugConsoleTemplate, &BuildDebugConsole);
   RegisterDemoScene();
+  RegisterGameTemplates();
+  RegisterGameScene();
 }
 
 }  // namespace content

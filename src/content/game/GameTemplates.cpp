@@ -1,0 +1,463 @@
+// The game's templates: what an editor would hold as prefabs, built in code.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/game/BuffCellLook.hpp"
+#include "content/game/BurstOnStart.hpp"
+#include "content/game/DamageLabelTint.hpp"
+#include "content/game/GameLook.hpp"
+#include "content/game/GameScene.hpp"
+#include "content/game/GameUiKit.hpp"
+#include "content/game/PopEffect.hpp"
+#include "content/game/RowCaption.hpp"
+#include "content/game/Spinner.hpp"
+#include "engine/Engine.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Sprites.hpp"
+#include "engine/ui/UiObjects.hpp"
+#include "game/buffs/VSBuff.hpp"
+#include "game/buffs/VSBuffUI.hpp"
+#include "game/gameplay/VSPlayerTankInputSystem.hpp"
+#include "game/tanks/Explosion.hpp"
+#include "game/tanks/Tanks.hpp"
+#include "game/tanks/Tower.hpp"
+#include "game/tanks/VSFire.hpp"
+#include "game/ui/VSUiController.hpp"
+#include "game/upgrades/UpgradeUI.hpp"
+#include "game/walls/Buff.hpp"
+#include "game/walls/Coin.hpp"
+#include "game/walls/VSDamageText.hpp"
+#include "game/walls/VSPortalObject.hpp"
+#include "game/walls/VSWall.hpp"
+#include "game/walls/Wall.hpp"
+
+namespace content {
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace content::game;
+using vs::VSColor;
+
+constexpr VSColor kColors[3] = {VSColor::Blue, VSColor::Yellow, VSColor::Red};
+
+std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
+std::shared_ptr<Material> Bright(const char* name, Color c) { return SharedMaterial(name, c, true); }
+
+// ---- tanks and towers ---------------------------------------------------------------------
+
+void BuildTank(SceneObject& root) {
+  root.SetTag("Tank");
+  root.SetLayer(kTankLayer);
+  // Tall enough that a press on the tower picks the tank too.
+  root.AddComponent<BoxCollider>(Vec3{2.1f, 2.6f, 2.2f}, Vec3{0, 1.3f, 0});
+  Transform& t = root.GetTransform();
+  Part(t, "Hull", PrimitiveType::Box, {0, 0.62f, 0}, {1.7f, 0.5f, 1.9f}, Solid("Tank hull", palette::kHull));
+  Part(t, "Glacis", PrimitiveType::Box, {0, 0.9f, 0}, {1.35f, 0.12f, 1.5f},
+       Solid("Tank deck", Color::FromRgb(0x566273)));
+  for (float x : {-0.88f, 0.88f}) {
+    Part(t, "Track", PrimitiveType::Box, {x, 0.32f, 0}, {0.42f, 0.56f, 2.15f}, Solid("Tank tracks", palette::kTracks));
+    for (float z : {-0.7f, 0.0f, 0.7f})
+      Part(t, "Wheel", PrimitiveType::Cylinder, {x * 1.14f, 0.32f, z}, {0.36f, 0.05f, 0.36f},
+           Solid("Tank wheel", palette::kGrey))
+          .GetTransform()
+          .SetLocalRotation(Quat::Euler(0, 0, 90));
+  }
+  Part(t, "Ring", PrimitiveType::Cylinder, {0, 1.02f, 0}, {1.05f, 0.06f, 1.05f}, Solid("Tank ring", palette::kTracks));
+  SceneObject& mount = root.CreateChild("TowerMount");
+  mount.GetTransform().SetLocalPosition({0, kMountHeight, 0});
+  auto* tank = root.AddComponent<vs::Tanks>();
+  tank->myTower = &mount;
+  tank->fireTemplate = {templates::kShot};
+  tank->material = Solid("Tank hull", palette::kHull);
+}
+
+void BuildTower(SceneObject& root, VSColor color) {
+  Transform& t = root.GetTransform();
+  auto* tower = root.AddComponent<vs::Tower>();
+  tower->color = color;
+  // A hop over the other tanks when it goes round from one end to the other.
+  tower->heightY = AnimationCurve{{0, 0, 0, 0}, {0.45f, 2.4f, 0, 0}, {0.9f, 0, 0, 0}};
+  tower->heightY.SmoothTangents();
+
+  SceneObject& ready = Part(t, "Ready", PrimitiveType::Cylinder, {0, -0.05f, 0}, {1.45f, 0.02f, 1.45f},
+                            GlowMaterial(color));
+  ready.SetActive(false);
+  tower->particleState = &ready;
+
+  SceneObject& body = Part(t, "Body", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.95f, 0.3f, 0.95f}, ColorMaterial(color));
+  tower->renderer = body.GetComponent<MeshRenderer>();
+  SceneObject& gun = Part(t, "Gun", PrimitiveType::Box, {0, 0.38f, 0.62f}, {0.24f, 0.24f, 1.0f}, ColorMaterial(color));
+  tower->gunRenderer = gun.GetComponent<MeshRenderer>();
+  SceneObject& muzzle = root.CreateChild("Muzzle");
+  muzzle.GetTransform().SetLocalPosition({0, 0.38f, 1.2f});
+  tower->pointShot = &muzzle;
+  // The colour's shape on top, and its glyph over it: the tower reads without its colour.
+  Part(t, "Emblem", ShapeMesh(color), {0, 0.82f, 0}, {0.42f, 0.42f, 0.42f}, GlowMaterial(color));
+  Label3D(root, std::string(vs::VSColorSymbolGlyph(color)), {0, 1.75f, 0}, 0.55f);
+}
+
+// ---- the projectile -------------------------------------------------------------------------
+
+void BuildShot(SceneObject& root) {
+  root.SetTag("Fire");
+  root.AddComponent<SphereCollider>(0.3f, Vec3{}, true);
+  root.AddComponent<MeshFilter>(Mesh::Primitive(PrimitiveType::Sphere));
+  root.AddComponent<MeshRenderer>();
+  auto* fire = root.AddComponent<vs::VSFire>();
+  const Vec3 sizes[3] = {{0.5f, 0.5f, 0.5f}, {0.62f, 0.62f, 0.45f}, {0.46f, 0.46f, 0.46f}};
+  for (int c = 0; c < 3; ++c) {
+    SceneObject& effect = Part(root.GetTransform(), "Effect " + std::string(vs::VSColorName(kColors[c])),
+                               ShapeMesh(kColors[c]), {}, sizes[c], GlowMaterial(kColors[c]));
+    effect.SetActive(false);
+    fire->particel[static_cast<std::size_t>(c)] = &effect;
+  }
+}
+
+// ---- walls ------------------------------------------------------------------------------------
+
+struct WallKind {
+  const char* name;
+  int heals;
+  Vec3 size;
+  float numberSize;
+};
+constexpr WallKind kWalls[] = {
+    {templates::kWall3, 3, {1.5f, 1.0f, 0.6f}, 0.85f},
+    {templates::kWall5, 5, {1.8f, 1.25f, 0.7f}, 0.95f},
+    {templates::kWall8, 8, {2.0f, 1.45f, 0.8f}, 1.05f},
+    {templates::kWall12, 12, {2.1f, 1.7f, 0.9f}, 1.15f},
+    {templates::kWall20, 20, {2.2f, 2.0f, 1.0f}, 1.25f},
+};
+
+void BuildWall(SceneObject& root, const WallKind& kind) {
+  root.SetTag("Wall");
+  const Vec3 s = kind.size;
+  root.AddComponent<BoxCollider>(s, Vec3{0, s.y * 0.5f, 0}, true);
+  root.AddComponent<vs::VSWall>();
+  Transform& t = root.GetTransform();
+  // Few parts: a wall moves every frame, and so does everything under it.
+  SceneObject& body = Part(t, "Body", PrimitiveType::Box, {0, s.y * 0.5f, 0}, s, ColorMaterial(VSColor::Blue));
+  // A stone coping and footing frame the coloured blocks.
+  Part(t, "Frame",
+       MergedBoxes(std::string("Wall frame ") + kind.name,
+                   {{{0, s.y + 0.06f, 0}, {s.x + 0.12f, 0.12f, s.z + 0.12f}}, {{0, 0.06f, 0}, {s.x + 0.1f, 0.12f, s.z + 0.1f}}}),
+       {}, {1, 1, 1}, Solid("Wall stone", Color::FromRgb(0xd9d4c7)));
+
+  auto* wall = root.AddComponent<vs::Wall>();
+  wall->defaultHeals = kind.heals;
+  wall->renderer = body.GetComponent<MeshRenderer>();
+  wall->blueMaterial = ColorMaterial(VSColor::Blue);
+  wall->yellowMaterial = ColorMaterial(VSColor::Yellow);
+  wall->redMaterial = ColorMaterial(VSColor::Red);
+  // The number sits on the face the tanks see; the colour's glyph rides on top.
+  wall->textHeals = &Label3D(root, std::to_string(kind.heals), {0, s.y * 0.5f, 0}, kind.numberSize);
+  wall->textSymbol = &Label3D(root, "", {0, s.y + 0.55f, 0}, 0.6f);
+  wall->decalTemplate = {templates::kDecal};
+  wall->particleDestroy = {templates::kWallBurst};
+  wall->textDamage = {templates::kDamageLabel};
+
+  // Local +z faces the tanks (the wall comes out of its portal turned round).
+  const float front = s.z * 0.5f + 0.12f;
+  const Quat turned = Quat::Euler(45, 45, 0);
+  SceneObject& damage = Part(t, "Damage",
+                             MergedBoxes(std::string("Wall sparks ") + kind.name,
+                                         {{{-0.45f * s.x, s.y * 0.35f, front}, {0.16f, 0.16f, 0.16f}, turned},
+                                          {{0, s.y * 0.58f, front}, {0.16f, 0.16f, 0.16f}, turned},
+                                          {{0.45f * s.x, s.y * 0.8f, front}, {0.16f, 0.16f, 0.16f}, turned}}),
+                             {}, {1, 1, 1}, Bright("Spark", Color::FromRgb(0xfff1c2)));
+  damage.SetActive(false);
+  wall->particleDamage = &damage;
+  const float hx = 0.5f * s.x, hy = s.y + 0.3f, hz = front - 0.1f;
+  SceneObject& heal = Part(t, "Heal",
+                           MergedBoxes(std::string("Wall heal ") + kind.name,
+                                       {{{-hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
+                                        {{-hx, hy, hz}, {0.36f, 0.1f, 0.1f}},
+                                        {{hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
+                                        {{hx, hy, hz}, {0.36f, 0.1f, 0.1f}}}),
+                           {}, {1, 1, 1}, Bright("Heal", palette::kGreen));
+  heal.SetActive(false);
+  wall->particleHeal = &heal;
+}
+
+// ---- coins and pick-ups --------------------------------------------------------------------
+
+void BuildCoin(SceneObject& root, int coins, int discs) {
+  root.AddComponent<SphereCollider>(0.6f, Vec3{0, 0.5f, 0}, true);
+  SceneObject& model = root.CreateChild("Model");
+  model.GetTransform().SetLocalPosition({0, 0.5f, 0});
+  for (int i = 0; i < discs; ++i) {
+    // A stack stands side by side, each coin spinning on its own.
+    const float across = 0.55f * (static_cast<float>(i) - 0.5f * static_cast<float>(discs - 1));
+    SceneObject& disc = model.CreateChild("Disc");
+    disc.GetTransform().SetLocalPosition({across, 0.12f * static_cast<float>(i % 2), 0});
+    disc.AddComponent<Spinner>()->degreesPerSecond = {0, 200, 0};
+    Part(disc.GetTransform(), "Rim", PrimitiveType::Cylinder, {}, {0.8f, 0.06f, 0.8f},
+         Solid("Coin rim", Color::FromRgb(0xd99a00)))
+        .GetTransform()
+        .SetLocalRotation(Quat::Euler(90, 0, 0));
+    Part(disc.GetTransform(), "Face", PrimitiveType::Cylinder, {}, {0.58f, 0.075f, 0.58f},
+         Bright("Coin face", palette::kGold))
+        .GetTransform()
+        .SetLocalRotation(Quat::Euler(90, 0, 0));
+  }
+  auto* coin = root.AddComponent<vs::Coin>();
+  coin->countCoin = coins;
+  coin->explosionEffect = {templates::kCoinBurst};
+  if (coins > 1)
+    Label3D(root, std::string("+").append(std::to_string(coins)), {0, 1.35f, 0}, 0.45f, palette::kGold);
+}
+
+struct BuffKind {
+  const char* templateName;
+  const char* assetName;
+  const char* glyph;
+};
+constexpr BuffKind kBuffs[] = {
+    {templates::kBuffSpeedFire, "BuffSpeedFire", "\u26A1"},
+    {templates::kBuffBustDamage, "BuffBustDamage", "\u2694"},
+    {templates::kBuffTimeDilation, "BuffTimeDilation", "\u2744"},
+    {templates::kBuffStarKiller, "BuffStarKiller", "\u2605"},
+};
+
+void BuildBuffPickup(SceneObject& root, const BuffKind& kind) {
+  root.AddComponent<SphereCollider>(0.65f, Vec3{0, 0.9f, 0}, true);
+  auto* pickup = root.AddComponent<vs::Buff>();
+  pickup->buff = vs::VSBuff::Load(kind.assetName);
+  std::shared_ptr<Material> look =
+      pickup->buff && pickup->buff->color ? pickup->buff->color : Solid("Buff fallback", palette::kGrey);
+  SceneObject& gem = root.CreateChild("Gem");
+  gem.GetTransform().SetLocalPosition({0, 0.9f, 0});
+  gem.AddComponent<Spinner>()->degreesPerSecond = {0, 120, 0};
+  Part(gem.GetTransform(), "Core", PrimitiveType::Box, {}, {0.62f, 0.62f, 0.62f}, look)
+      .GetTransform()
+      .SetLocalRotation(Quat::Euler(45, 0, 45));
+  Part(gem.GetTransform(), "Halo", PrimitiveType::Cylinder, {}, {1.25f, 0.03f, 1.25f}, Bright("Buff halo", palette::kWhite))
+      .GetTransform()
+      .SetLocalRotation(Quat::Euler(90, 0, 0));
+  Label3D(root.CreateChild("Glyph"), kind.glyph, {0, 1.9f, 0}, 0.6f, Color::Lerp(look->color, Color::White(), 0.5f));
+}
+
+// ---- portal, decal, effects ------------------------------------------------------------------
+
+void BuildPortal(SceneObject& root) {
+  auto* portal = root.AddComponent<vs::VSPortalObject>();
+  Transform& t = root.GetTransform();
+  for (int c = 0; c < 3; ++c) {
+    const VSColor color = kColors[c];
+    SceneObject& model = root.CreateChild(std::string(vs::VSColorName(color)));
+    Transform& m = model.GetTransform();
+    for (float x : {-1.2f, 1.2f})
+      Part(m, "Pillar", PrimitiveType::Box, {x, 1.3f, 0}, {0.26f, 2.6f, 0.5f}, ColorMaterial(color));
+    Part(m, "Lintel", PrimitiveType::Box, {0, 2.72f, 0}, {2.75f, 0.34f, 0.56f}, ColorMaterial(color));
+    // The gate's far side, dark in its colour, so the opening reads as a way through.
+    Part(m, "Veil", PrimitiveType::Box, {0, 1.28f, -0.3f}, {2.14f, 2.56f, 0.05f},
+         SharedMaterial(std::string("Veil ") + std::string(vs::VSColorName(color)),
+                        Color::Lerp(vs::VSColorValue(color), Color::Black(), 0.6f)));
+    Part(m, "Emblem", ShapeMesh(color), {0, 3.3f, 0}, {0.7f, 0.7f, 0.7f}, GlowMaterial(color));
+    model.SetActive(false);
+    (c == 0 ? portal->modelBlue : c == 1 ? portal->modelYellow : portal->modelRed) = &model;
+  }
+  SceneObject& flash = Part(t, "Flash", PrimitiveType::Sphere, {0, 3.3f, 0}, {0.2f, 0.2f, 0.2f},
+                            Bright("Portal flash", palette::kWhite));
+  auto* pop = flash.AddComponent<PopEffect>();
+  pop->fromScale = {0.4f, 0.4f, 0.4f};
+  pop->toScale = {1.0f, 1.0f, 1.0f};
+  pop->seconds = 0.2f;
+  flash.SetActive(false);
+  portal->particleEffectSetColor = &flash;
+}
+
+void BuildDecal(SceneObject& root) {
+  // The wall's material goes onto the first child: a scorched square of its colour.
+  SceneObject& mark = Part(root.GetTransform(), "Mark", PrimitiveType::Quad, {}, {1.3f, 1.3f, 1},
+                           Solid("Decal", palette::kGrey), -1);
+  mark.GetTransform().SetLocalRotation(Quat::Euler(90, 0, 0));
+}
+
+void BuildWallBurst(SceneObject& root) {
+  auto* explosion = root.AddComponent<vs::Explosion>();
+  explosion->cubeSize = 0.22f;
+  explosion->cubesInRow = 3;
+  explosion->explosionForce = 40;
+  explosion->explosionRadius = 3;
+  auto* start = root.AddComponent<BurstOnStart>();
+  start->explosion = explosion;
+  start->material = Solid("Rubble", Color::FromRgb(0xe6e0d2));
+}
+
+void BuildCoinBurst(SceneObject& root) {
+  SceneObject& sparkle = Part(root.GetTransform(), "Sparkle", PrimitiveType::Sphere, {0, 0.5f, 0},
+                              {0.3f, 0.3f, 0.3f}, Bright("Coin face", palette::kGold));
+  auto* pop = sparkle.AddComponent<PopEffect>();
+  pop->fromScale = {0.4f, 0.4f, 0.4f};
+  pop->toScale = {1.4f, 1.4f, 1.4f};
+  pop->seconds = 0.25f;
+}
+
+// ---- UI templates ------------------------------------------------------------------------------
+
+void BuildDamageLabel(SceneObject& root) {
+  auto* rect = root.AddComponent<RectTransform>();
+  rect->sizeDelta = {220, 64};
+  auto* text = root.AddComponent<Text>("", 44);
+  text->bold = true;
+  text->shadow = true;
+  text->shadowOffset = {3, -3};
+  text->raycastTarget = false;
+  auto* floating = root.AddComponent<vs::VSDamageText>();
+  floating->lifeTime = 0.8f;
+  floating->riseSpeed = 140;
+  floating->text = text;
+  root.AddComponent<DamageLabelTint>()->text = text;
+}
+
+void BuildBuffCell(SceneObject& root) {
+  root.AddComponent<RectTransform>()->sizeDelta = {100, 124};
+  Transform& t = root.GetTransform();
+  Image& back = Panel(t, "Back", {0.5f, 1}, {96, 96}, {0, 0}, Color{0.05f, 0.08f, 0.16f, 0.75f}, 48);
+  back.sprite = Sprites::Circle(96);
+  back.type = ImageType::Simple;
+  back.raycastTarget = false;
+  auto& timerObject = CreateUiObject("Timer", t);
+  RectOf(timerObject).Place({0.5f, 1}, {90, 90}, {0, -3});
+  auto* timer = timerObject.AddComponent<Image>();
+  timer->type = ImageType::Filled;
+  timer->fillMethod = FillMethod::Radial360;
+  timer->fillOrigin = static_cast<int>(Origin360::Top);
+  timer->raycastTarget = false;
+  auto& iconObject = CreateUiObject("Icon", t);
+  RectOf(iconObject).Place({0.5f, 1}, {46, 46}, {0, -25});
+  auto* icon = iconObject.AddComponent<Image>();
+  icon->color = Color::White();
+  icon->raycastTarget = false;
+  Text& caption = Label(t, "Caption", "", 18, {0.5f, 0}, {110, 26}, {0, 0});
+  auto* cell = root.AddComponent<vs::VSBuffUI>();
+  cell->iconsBuff = icon;
+  cell->timerBuff = timer;
+  auto* look = root.AddComponent<BuffCellLook>();
+  look->gauge = timer;
+  look->caption = &caption;
+}
+
+void BuildUpgradeRow(SceneObject& root) {
+  root.AddComponent<RectTransform>()->sizeDelta = {640, 150};
+  Transform& t = root.GetTransform();
+  Image& back = Panel(t, "Back", {0.5f, 0.5f}, {640, 150}, {}, palette::kPanelLight, 22);
+  back.raycastTarget = false;
+  auto* row = root.AddComponent<vs::UpgradeUI>();
+
+  Image& iconBack = Panel(t, "IconBack", {0, 0.5f}, {104, 104}, {20, 0}, palette::kPanel, 20);
+  iconBack.raycastTarget = false;
+  auto& iconObject = CreateUiObject("Icon", iconBack.GetTransform());
+  RectOf(iconObject).Stretch(14, 14, 14, 14);
+  auto* icon = iconObject.AddComponent<Image>();
+  icon->color = Color::FromRgb(0xbfe3ff);
+  icon->raycastTarget = false;
+  row->iconsImage = icon;
+
+  auto* caption = &Label(t, "Caption", "TANK", 20, {0, 1}, {220, 28}, {140, -14}, true, Color::FromRgb(0x9fb3d9));
+  caption->alignment = TextAnchor::MiddleLeft;
+  root.AddComponent<RowCaption>()->text = caption;
+  Text& level = Label(t, "Level", "GUN lvl. 0", 32, {0, 1}, {280, 44}, {140, -42});
+  level.alignment = TextAnchor::MiddleLeft;
+  row->levelText = &level;
+  Image& bar = Gauge(t, "Progress", {0, 0}, {270, 30}, {140, 22}, palette::kGreen, 0);
+  row->progress = &bar;
+  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20, {0.5f, 0.5f}, {270, 30}, {0, 0});
+  row->experienceText = &experience;
+
+  Ref<vs::UpgradeUI> self(row);
+  Button& buy = TextButton(t, "Buy", "", {1, 0.5f}, {170, 104}, {-18, 0}, palette::kGreen, [self] {
+    if (self) self->Upgrades();
+  });
+  Transform& face = buy.GetTransform();
+  CoinIcon(face, "Coin", {0, 0.5f}, 40, {14, 2});
+  Text& cost = Label(face, "Cost", "100", 36, {1, 0.5f}, {110, 60}, {-10, 2});
+  cost.alignment = TextAnchor::MiddleRight;
+  row->costText = &cost;
+}
+
+void BuildUiController(SceneObject& root) {
+  root.AddComponent<Canvas>()->sortingOrder = 30;
+  root.AddComponent<RectTransform>();
+  root.GetComponent<Canvas>()->PlaceOnScreen();
+  auto* controller = root.AddComponent<vs::VSUiController>();
+  controller->rootCanvas = root.GetComponent<Canvas>();
+  Transform& t = root.GetTransform();
+  auto window = [&](const char* name, const char* title, const char* subtitle) -> SceneObject& {
+    SceneObject& w = Container(t, name);
+    w.AddComponent<Canvas>();
+    Backdrop(w.GetTransform(), "Dim", Color{0, 0, 0, 0.6f});
+    Panel(w.GetTransform(), "Card", {0.5f, 0.5f}, {620, 700}, {}, palette::kPanel, 30).raycastTarget = false;
+    Label(w.GetTransform(), "Title", title, 48, {0.5f, 0.5f}, {600, 70}, {0, 280});
+    Label(w.GetTransform(), "Subtitle", subtitle, 28, {0.5f, 0.5f}, {600, 44}, {0, 220}, false,
+          Color::FromRgb(0xaebfe0));
+    w.SetActive(false);
+    return w;
+  };
+  // The windows are empty for now: daily rewards and the social links fill them later.
+  controller->dailyRewardsWindow = window("DailyRewardsWindow", "DAILY REWARDS", "Ежедневные награды").GetComponent<Canvas>();
+  SceneObject& social = window("SocialWindow", "SOCIAL", "Мы в соцсетях");
+  controller->socialWindow = social.GetComponent<Canvas>();
+  controller->countSocialLink = &Label(social.GetTransform(), "CountSocialLink", "0/4", 32, {0.5f, 0.5f}, {300, 50},
+                                       {0, 140}, true, palette::kGold);
+  SceneObject& right = Container(t, "LobbyRightPanel");
+  right.AddComponent<Canvas>();
+  right.SetActive(false);
+  controller->lobbyRightPanelWindow = right.GetComponent<Canvas>();
+}
+
+// Only the mapping: what feeds it (touch gestures, keys) belongs to the input side.
+void BuildTankInput(SceneObject& root) {
+  root.SetName("VSPlayerTankInputSystem");
+  root.AddComponent<vs::VSPlayerTankInputSystem>();
+}
+
+std::vector<std::string>& Names() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void Register(const std::string& name, TemplateBuilder builder) {
+  Engine::RegisterTemplate(name, std::move(builder));
+  auto& names = Names();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+}  // namespace
+
+void RegisterGameTemplates() {
+  LayerMask::SetLayerName(kTankLayer, "Tank");
+  for (int i = 0; i < 3; ++i) {
+    Register(templates::kTank[i], &BuildTank);
+    Register(templates::kTower[i], [color = kColors[i]](SceneObject& root) { BuildTower(root, color); });
+  }
+  Register(templates::kShot, &BuildShot);
+  for (const WallKind& kind : kWalls) Register(kind.name, [&kind](SceneObject& root) { BuildWall(root, kind); });
+  Register(templates::kCoin, [](SceneObject& root) { BuildCoin(root, 1, 1); });
+  Register(templates::kCoinStack, [](SceneObject& root) { BuildCoin(root, 5, 3); });
+  for (const BuffKind& kind : kBuffs)
+    Register(kind.templateName, [&kind](SceneObject& root) { BuildBuffPickup(root, kind); });
+  Register(templates::kPortal, &BuildPortal);
+  Register(templates::kDecal, &BuildDecal);
+  Register(templates::kWallBurst, &BuildWallBurst);
+  Register(templates::kCoinBurst, &BuildCoinBurst);
+  Register(templates::kDamageLabel, &BuildDamageLabel);
+  Register(templates::kBuffCell, &BuildBuffCell);
+  Register(templates::kUpgradeRow, &BuildUpgradeRow);
+  Register(templates::kUiController, &BuildUiController);
+  Register(templates::kTankInput, &BuildTankInput);
+}
+
+const std::vector<std::string>& GameTemplateNames() { return Names(); }
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+// The game scene's panels, one canvas for all of them, and the UI manager that switches them.
+#include "engine/Scene.hpp"
+#include "engine/SceneObject.hpp"
+
+namespace vs {
+class VSCameraState;
+class VSUiManager;
+}  // namespace vs
+
+namespace content::game {
+
+// What the rest of the scene hangs on the panels.
+struct GameUiParts {
+  vs::VSUiManager* manager = nullptr;
+  engine::SceneObject* activeBuffCells = nullptr;   // VSMyBuff's contentBuff
+  engine::SceneObject* passiveBuffCells = nullptr;  // VSMyBuff's ContentPassBuff
+  engine::SceneObject* upgradeRows = nullptr;       // ZRUpgrade's content
+};
+
+GameUiParts BuildGameUi(engine::Scene& scene, vs::VSCameraState* cameraState);
+
+}  // namespace content::game

@@ -1,0 +1,14 @@
+#pragma once
+// Turns its object at a steady rate in game time (coins, pick-ups), so still things look alive.
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+
+namespace content::game {
+
+class Spinner : public engine::Component {
+ public:
+  engine::Vec3 degreesPerSecond{0, 90, 0};
+  void Update() override;
+};
+
+}  // namespace content::game

@@ -1,0 +1,53 @@
+#pragma once
+// The game scene "Game" as the player gets it, headless: the authored assets, the templates and
+// the scene, plus the singletons the loader would have made behind the splash (the level
+// construct, the game settings and the UI controller).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Engine.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
+#include "game/tanks/Tanks.hpp"
+#include "game/ui/VSUiManager.hpp"
+#include "support/TestWorld.hpp"
+
+namespace content_test {
+
+class GameSceneWorld : public ::testing::Test {
+ protected:
+  GameSceneWorld();
+  ~GameSceneWorld() override;
+
+  // Opens the scene and steps until the lobby is up.
+  void OpenGame();
+  // Steps until the condition holds, at most maxSeconds of frames; false if it never did.
+  bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10);
+
+  vs::ZRGameManager& Manager() { return *vs::ZRGameManager::Instance(); }
+  vs::VSUiManager& Ui() { return *vs::VSUiManager::Instance(); }
+  vs::Tanks& Tank(int lane) { return *Manager().SpawnTanks().at(static_cast<std::size_t>(lane)); }
+  // Where the tank is on the screen (its body, a little above the ground).
+  engine::Vec2 ScreenOf(const vs::Tanks& tank) const;
+  // The named scene object's button, clicked as a finger would.
+  void Click(const std::string& objectName);
+  // The pointer on the tank and a press through the manager, held for that many seconds.
+  void HoldTank(int lane, double seconds);
+  // Plays like a careful player for a while: the wall nearest the tanks is fired at by its
+  // lane's tank when that tank carries its colour; otherwise the towers are swiped round.
+  void PlaySmartly(double seconds);
+  engine::SceneObject* Find(const std::string& name) const { return engine::Engine::Get().FindObject(name); }
+
+  // Declared before the world, so the assets are let go only after the engine is gone.
+  struct FreshResources {
+    FreshResources();
+    ~FreshResources();
+  } resources;
+  testing_support::TestWorld world;
+};
+
+}  // namespace content_test

@@ -1,0 +1,120 @@
+// The game scene as it is drawn: the lobby, a level in play, the upgrade drawer, and the
+// completed and lost panels. Set VARDO_SHOT_DIR to keep the pictures as PNG files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/GameSceneFixture.hpp"
+#include "content/game/GameLook.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/walls/Wall.hpp"
+
+namespace content_test {
+namespace {
+
+using namespace engine;
+
+class GameSceneLook : public GameSceneWorld {
+ protected:
+  void SetUp() override {
+    render = world.Engine().GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+  }
+
+  // Draws one frame into a software surface and reads it back; the frames between pictures
+  // are not drawn, which keeps the test quick.
+  std::unique_ptr<Texture2D> Shot(const std::string& name) {
+    render->SetBackend(SdlBackend::OpenSurface());
+    EXPECT_TRUE(render->Draws());
+    world.Step();
+    auto image = render->CaptureScreen();
+    render->SetBackend(nullptr);
+    EXPECT_TRUE(image);
+    if (image) {
+      if (const char* dir = std::getenv("VARDO_SHOT_DIR"))
+        Screenshot::SavePng(*image, std::filesystem::path(dir) / (name + ".png"));
+    }
+    return image;
+  }
+
+  // Pixels close to the colour, over the whole picture.
+  static int CountNear(const Texture2D& image, Color target, int tolerance = 40) {
+    const Color32 t = Color32::From(target);
+    int n = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        const Color32 c = image.GetPixel32(x, y);
+        if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance)
+          ++n;
+      }
+    return n;
+  }
+
+  RenderSystem* render = nullptr;
+};
+
+TEST_F(GameSceneLook, EveryScreenOfALevelShowsItsColoursAndPanels) {
+  OpenGame();
+  world.StepSeconds(1.5);  // the camera settles on the lobby pose
+  auto lobby = Shot("lobby");
+  ASSERT_TRUE(lobby);
+  EXPECT_EQ(lobby->Width(), 720);
+  EXPECT_EQ(lobby->Height(), 1280);
+
+  Click("buttonUpgradeUI");
+  world.StepSeconds(1);
+  auto drawer = Shot("upgrade-drawer");
+  Click("buttonUpgradeUI");
+
+  Click("StartButton");
+  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  world.StepSeconds(3.5);
+  HoldTank(0, 0.6);
+  world.StepSeconds(0.3);
+  auto play = Shot("level-in-play");
+  ASSERT_TRUE(play);
+  // The three lane colours are all on the screen (towers, portals, walls, shots).
+  for (vs::VSColor c : {vs::VSColor::Blue, vs::VSColor::Yellow, vs::VSColor::Red})
+    EXPECT_GT(CountNear(*play, vs::VSColorValue(c)), 400) << vs::VSColorName(c);
+
+  // Win the level: hold each lane until nothing is left.
+  for (int round = 0; round < 6 && Manager().CurrentGameplayState() == vs::GameplayState::Game; ++round)
+    for (int lane = 0; lane < 3; ++lane) HoldTank(lane, 1.0);
+  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == vs::GameplayStatus::LevelCompleted; }, 5));
+  world.StepSeconds(0.5);
+  Shot("level-completed");
+
+  // Lose the next one: nobody fires.
+  Click("NextButton");
+  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == vs::GameplayStatus::LevelLose; }, 60));
+  world.StepSeconds(0.5);
+  Shot("level-lost");
+}
+
+TEST_F(GameSceneLook, ALaterLevelFillsTheTrackWithWallsCoinsAndPickUps) {
+  world.Store().SaveInt("VS_Level", 14);
+  world.Store().SaveInt("VS_Coins", 350);
+  OpenGame();
+  world.StepSeconds(1.5);
+  EXPECT_TRUE(Ui().tapUpgrade->ActiveSelf());  // 350 coins buy an upgrade
+  Shot("lobby-with-coins");
+  Click("StartButton");
+  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  PlaySmartly(14);
+  ASSERT_EQ(Manager().CurrentGameplayState(), vs::GameplayState::Game);
+  HoldTank(1, 0.3);
+  auto busy = Shot("busy-level");
+  ASSERT_TRUE(busy);
+  for (vs::VSColor c : {vs::VSColor::Blue, vs::VSColor::Yellow, vs::VSColor::Red})
+    EXPECT_GT(CountNear(*busy, vs::VSColorValue(c)), 400) << vs::VSColorName(c);
+}
+
+}  // namespace
+}  // namespace content_test
