@@ -78,7 +78,7 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   const int tree = Find(lines, "Scene \"", handedOver);
   ASSERT_GE(tree, 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "Scene \"[Tovu]SplashScreen\"", tree), -1) << Joined(lines);
-  EXPECT_GE(Find(lines, "Scene \"demo\" (active)", tree), 0) << Joined(lines);
+  EXPECT_GE(Find(lines, "Scene \"Game\" (active)", tree), 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "[Tovu] Loader", tree), -1) << "the loader removed itself";
   EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
       << "the debug console lives under the root";

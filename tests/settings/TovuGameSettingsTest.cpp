@@ -71,11 +71,11 @@ class TovuGameSettingsTest : public ::testing::Test {
   bool wasVerbose_ = false;
 };
 
-TEST_F(TovuGameSettingsTest, TheShippedAssetStartsTheDemoWithAnalyticsOffAndOneSiteLink) {
+TEST_F(TovuGameSettingsTest, TheShippedAssetStartsTheGameWithAnalyticsOffAndOneSiteLink) {
   TovuGameSettings& settings = Settings();
   const TovuGameSettingsSo* so = settings.tovuGameSettingsSo;
   ASSERT_NE(so, nullptr);
-  EXPECT_EQ(so->sceneAfterSplashName, "demo");
+  EXPECT_EQ(so->sceneAfterSplashName, "Game");
   EXPECT_FALSE(so->adjustEnabled || so->adjustEnabledInEditor || so->gameAnalyticsEnabled ||
                so->gameAnalyticsInEditorEnabled);
   EXPECT_TRUE(so->adjustIOSToken.empty() && so->adjustAndroidToken.empty());
