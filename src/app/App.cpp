@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/CompositionRoot.hpp"
-#include "content/DemoScene.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -27,12 +26,10 @@ struct ScreenshotRequest {
   bool Wanted() const { return !file.empty(); }
 };
 
-// The scene a plain start opens. Someone looking at the window sees the demo scene while the
-// game's own scenes are not composed yet; headless runs keep the first scene.
-std::string StartScene(const Options& opt, bool showsPicture) {
+// The scene a start opens: the one asked for with --scene, else the first scene, from which
+// the splash brings the game up.
+std::string StartScene(const Options& opt) {
   if (!opt.scene.empty()) return opt.scene;
-  if (showsPicture && engine::Engine::SceneRegistered(content::kDemoSceneName))
-    return content::kDemoSceneName;
   return FirstSceneName();
 }
 
@@ -65,7 +62,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
 
   engine::Startup startup;
   Compose(startup, opt);
-  startup.Boot(eng, StartScene(opt, !opt.headless || shot.Wanted()));
+  startup.Boot(eng, StartScene(opt));
 
   if (opt.frames >= 0)
     eng.RunFrames(opt.frames);
