@@ -1,5 +1,7 @@
 #include "content/game/GameScene.hpp"
 
+#include "content/game/GameInput.hpp"
+
 #include <string>
 #include <vector>
 
@@ -156,6 +158,7 @@ void BuildGameScene(Scene& s) {
   BuildLanes(s);
   const GameUiParts ui = BuildGameUi(s, &camera);
   BuildSystems(s, ui);
+  AddGameInput(s);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "game/audio/VSSoundManager.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
-#include "game/gameplay/VSStandInTankInput.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/tanks/Tanks.hpp"
 #include "game/tanks/Tower.hpp"
@@ -390,6 +389,7 @@ engine::Vec2 ZRGameManager::PointerPosition() {
   if (auto* touch = input->GetTouchscreen())
     for (const auto& t : touch->Touches())
       if (t.phase != engine::TouchPhase::Ended) return t.position;
+  if (auto* pen = input->GetPen(); pen && pen->Tip().IsPressed()) return pen->Position();
   return input->GetMouse().Position();
 }
 
@@ -418,11 +418,24 @@ void ZRGameManager::TryShoot() {
     if (!tank) tank = hit->GetComponentInParent<Tanks>();
   }
   if (!tank) return;  // off the tanks: a charging tank keeps charging
+  ChargeTank(*tank);
+}
+
+void ZRGameManager::PressTank(int lane) {
+  if (currentGameplayState != GameplayState::Game) return;
+  for (auto& ref : spawnTanks)
+    if (Tanks* tank = ref.Get(); tank && tank->idTanks == lane) {
+      ChargeTank(*tank);
+      return;
+    }
+}
+
+void ZRGameManager::ChargeTank(Tanks& tank) {
   Tanks::ChargeTimes times{0, 0};
-  if (playerPressedTank.Get() != tank && playerPressedOnTank && playerPressedTank)
+  if (playerPressedTank.Get() != &tank && playerPressedOnTank && playerPressedTank)
     times = playerPressedTank->ShotChargeAbort(true);
-  playerPressedTank = tank;
-  tank->ShotChargeStart(times);
+  playerPressedTank = &tank;
+  tank.ShotChargeStart(times);
   playerPressedOnTank = true;
 }
 
@@ -509,8 +522,6 @@ void ZRGameManager::OnEnable() {
     if (object) {
       auto* mapping = object->GetComponent<VSPlayerTankInputSystem>();
       if (!mapping) mapping = object->AddComponent<VSPlayerTankInputSystem>();
-      // Until the gesture path lands, the stand-in feeds the mapping.
-      if (!object->GetComponent<VSStandInTankInput>()) object->AddComponent<VSStandInTankInput>();
       if (!object->GetTransform().Parent()) engine::Engine::Get().DontDestroyOnLoad(*object);
       settings->tanksInputSystem = mapping;
     }
@@ -555,6 +566,13 @@ void ZRGameManager::OnDestroy() {
 
 void ZRGameManager::OnApplicationPause(bool paused) {
   if (paused) SaveDataGame();
+}
+
+// A desktop player closes the window rather than sending the game to the background: save
+// then too, or the levels won and coins gathered since the last pause would be lost.
+void ZRGameManager::OnApplicationQuit() {
+  SaveDataGame();
+  TovuSingleton<ZRGameManager>::OnApplicationQuit();
 }
 
 }  // namespace vs

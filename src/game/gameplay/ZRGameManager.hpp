@@ -102,9 +102,13 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   void OnPressEnd();
   void OnSwiped(VSPlayerTankInputSystem::SwipeType swipe);
   void TryShoot();
+  // A press held on the tank of one lane (keys 1 to 3): starts its charge, or goes on with it,
+  // just as a pointer press on that tank does; OnPressEnd ends it. Only during play.
+  void PressTank(int lane);
   void ShiftTanks(VectorDrag drag);
   void DragTanks(VectorDrag drag) { ShiftTanks(drag); }
-  // The primary pointer's screen position: the first finger down, else the mouse.
+  // The primary pointer's screen position: the first finger down, else the pen while its tip
+  // is down, else the mouse.
   static engine::Vec2 PointerPosition();
 
   // ---- lifecycle --------------------------------------------------------------------------
@@ -115,10 +119,13 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   void OnDisable() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   VSPlayerTankInputSystem* InputSystem() const;
   void Subscribe();
+  // Moves the charge onto this tank (carrying the time of the one charged so far).
+  void ChargeTank(Tanks& tank);
   void Unsubscribe();
   // The Win step after its wait: the result of the boss battle, or a plain win without one.
   void FinishWin();

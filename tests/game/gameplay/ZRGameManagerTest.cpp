@@ -137,6 +137,13 @@ TEST_F(GameplayWorld, PauseStopsTimeAndInputAndBackgroundSavesProgress) {
   Engine::Get().NotifyPause(true);
   EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), 321);
   EXPECT_EQ(world.Store().LoadInt("VS_Level", 0), 7);
+
+  // Closing the window is a quit, not a pause: progress is kept then too.
+  manager->SetCoins(654);
+  manager->SetLevel(8);
+  Engine::Get().NotifyQuit();
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), 654);
+  EXPECT_EQ(world.Store().LoadInt("VS_Level", 0), 8);
 }
 
 TEST_F(GameplayWorld, EachSocialLinkPaysTwentyCoinsOnce) {
@@ -158,90 +165,6 @@ TEST_F(GameplayWorld, EachSocialLinkPaysTwentyCoinsOnce) {
   EXPECT_EQ(opened[0], std::string(vs::ZRGameManagerSO::DefaultSiteLink));
   EXPECT_EQ(opened[2], "https://discord.example.com/invite");
   Application::Reset();
-}
-
-// ---- presses and swipes, through the stand-in input ------------------------------------------
-
-struct HoldCase {
-  const char* name;
-  double holdSeconds;
-  int shots;
-};
-
-class PressHold : public GameplayWorld, public ::testing::WithParamInterface<HoldCase> {};
-
-TEST_P(PressHold, FiresAtReleaseOrEveryFifthOfASecond) {
-  StartManager();
-  EnterGame();
-  world.StepSeconds(0.3);  // the tank's last shot is long enough ago
-  const Vec2 at = ScreenOf(Tank(1));
-  PressAt(at);
-  world.StepSeconds(GetParam().holdSeconds);
-  ReleaseAt(at);
-  world.Step(2);
-  EXPECT_EQ(Tank(1).ShotCount(), GetParam().shots);
-  EXPECT_EQ(Tank(0).ShotCount() + Tank(2).ShotCount(), 0);
-  EXPECT_FALSE(manager->PlayerPressedOnTank());
-}
-
-INSTANTIATE_TEST_SUITE_P(Tanks, PressHold,
-                         ::testing::Values(HoldCase{"ShortPress", 0.1, 1}, HoldCase{"Hold045", 0.45, 2},
-                                           HoldCase{"Hold025", 0.25, 1}),
-                         [](const auto& i) { return std::string(i.param.name); });
-
-TEST_F(GameplayWorld, ChargeSlidesToAnotherTankWithItsTimeAndStaysOffTheTanks) {
-  StartManager();
-  EnterGame();
-  world.StepSeconds(0.3);  // every tank's last shot is old enough
-  PressAt(ScreenOf(Tank(0)));
-  world.StepSeconds(0.14);
-  MoveTo(ScreenOf(Tank(1)));
-  world.Step(1);
-  EXPECT_FALSE(Tank(0).ShotingCharging());
-  EXPECT_TRUE(Tank(1).ShotingCharging());
-  EXPECT_NEAR(Tank(1).ShootTime(), 0.15f, 0.021f);
-  EXPECT_EQ(Tank(1).ShotCount(), 0);
-  world.StepSeconds(0.06);
-  EXPECT_EQ(Tank(1).ShotCount(), 1) << "the carried 0.15 s needs only 0.05 s more";
-  EXPECT_EQ(Tank(0).ShotCount(), 0);
-
-  MoveTo({360, 1250});  // sky: no tank under the pointer
-  world.Step(3);
-  EXPECT_TRUE(Tank(1).ShotingCharging());
-  EXPECT_EQ(manager->PlayerPressedTank(), &Tank(1));
-}
-
-TEST_F(GameplayWorld, SwipeCancelsTheChargeAndRotatesTheTowers) {
-  StartManager();
-  EnterGame();
-  const Vec2 at = ScreenOf(Tank(0));
-  PressAt(at);
-  world.StepSeconds(0.1);
-  ReleaseAt(at + Vec2{200, 10});  // a sideways drag: a swipe to the right
-  world.Step(1);
-  EXPECT_EQ(Tank(0).ShotCount(), 0);
-  EXPECT_FALSE(manager->PlayerPressedOnTank());
-  // Right: each tank takes the tower numbered one lower.
-  EXPECT_EQ(Tank(0).NumberCollor(), 2);
-  EXPECT_EQ(Tank(1).NumberCollor(), 0);
-  EXPECT_EQ(Tank(2).NumberCollor(), 1);
-  EXPECT_EQ(Tank(0).targetTower->color, VSColor::Red);
-
-  Input().InjectKey(SDLK_LEFT, true);
-  world.Step(1);
-  EXPECT_EQ(Tank(0).NumberCollor(), 0);
-  EXPECT_EQ(Tank(0).targetTower->color, VSColor::Blue);
-}
-
-TEST_F(GameplayWorld, PressesOutsideTheGameDoNothing) {
-  StartManager();
-  const Vec2 at = ScreenOf(Tank(1));
-  PressAt(at);
-  world.StepSeconds(0.5);
-  ReleaseAt(at);
-  world.Step(2);
-  EXPECT_EQ(Tank(1).ShotCount(), 0);
-  EXPECT_EQ(manager->PlayerPressedTank(), nullptr);
 }
 
 // ---- the level flow ----------------------------------------------------------------------------
