@@ -7,50 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-// Runs the real executable; stdout and stderr together, line by line.
-Result RunGame(const std::string& args) {
-  auto dataDir = testing_support::MakeTempDir("vardo-e2e");
-  std::string command =
-      std::string("'") + VARDO_EXE + "' " + args + " --data-dir '" + dataDir.string() + "' 2>&1";
-  Result result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::string text;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.lines.push_back(line);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
-  return result;
-}
-
-// Index of the first line at or after `from` that contains `fragment`, or -1.
-int Find(const std::vector<std::string>& lines, const std::string& fragment, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[static_cast<std::size_t>(i)].find(fragment) != std::string::npos) return i;
-  return -1;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (auto& l : lines) out += l + "\n";
-  return out;
-}
+using testing_support::Find;
+using testing_support::GameRun;
+using testing_support::Joined;
+using testing_support::RunGame;
 
 TEST(CoreStartupTest, HeadlessRunPrintsTheStartupInOrderAndTheTreeHoldsTheCore) {
-  Result run = RunGame("--headless --verbose --seconds 1 --dump-scene");
+  GameRun run = RunGame("--headless --verbose --seconds 1 --dump-scene");
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   const auto& lines = run.lines;
 
@@ -83,7 +51,7 @@ TEST(CoreStartupTest, HeadlessRunPrintsTheStartupInOrderAndTheTreeHoldsTheCore) 
 }
 
 TEST(CoreStartupTest, QuietRunPrintsNoFrameworkLines) {
-  Result run = RunGame("--headless --seconds 1");
+  GameRun run = RunGame("--headless --seconds 1");
   EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
   EXPECT_EQ(Find(run.lines, "<color="), -1) << Joined(run.lines);
 }

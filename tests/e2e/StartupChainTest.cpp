@@ -15,46 +15,15 @@
 #include "engine/Log.hpp"
 #include "engine/Startup.hpp"
 #include "settings/TovuGameSettings.hpp"
+#include "support/GameProcess.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
 
-struct GameRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-// The real executable; stdout and stderr together, line by line.
-GameRun RunGame(const std::string& args) {
-  auto dataDir = testing_support::MakeTempDir("vardo-e2e-startup");
-  std::string command =
-      std::string("'") + VARDO_EXE + "' " + args + " --data-dir '" + dataDir.string() + "' 2>&1";
-  GameRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string text;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
-  return run;
-}
-
-int Find(const std::vector<std::string>& lines, const std::string& fragment, int from = 0) {
-  for (int i = from; i < static_cast<int>(lines.size()); ++i)
-    if (lines[static_cast<std::size_t>(i)].find(fragment) != std::string::npos) return i;
-  return -1;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (auto& l : lines) out += l + "\n";
-  return out;
-}
+using testing_support::Find;
+using testing_support::GameRun;
+using testing_support::Joined;
+using testing_support::RunGame;
 
 TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterTheSplash) {
   GameRun run = RunGame("--headless --verbose --seconds 5 --dump-scene");
