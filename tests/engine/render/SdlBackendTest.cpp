@@ -1,5 +1,6 @@
 // The window backend: letterboxed touches, window events reaching the engine, read-back.
-// The window opens on SDL's offscreen driver, so no display is needed.
+// The window opens on SDL's dummy video driver (a software framebuffer), so no display and no
+// GL driver libraries are needed.
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.hpp"
@@ -39,7 +40,7 @@ TEST(SdlBackendTest, TouchesLandOnTheLogicalScreenThroughTheLetterbox) {
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     world.OpenEmptyScene();
     auto window = SdlBackend::OpenWindow();
     if (!window) GTEST_SKIP() << "SDL cannot open a window here";
