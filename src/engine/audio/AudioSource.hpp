@@ -10,7 +10,7 @@
 #include "engine/Component.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioRing.hpp"
-#include "engine/audio/Spectrum.hpp"
+#include "engine/audio/FrequencyBands.hpp"
 
 namespace engine {
 

@@ -60,9 +60,9 @@ void AudioSystem::Advance(float seconds) {
 void AudioSystem::SpectrumOf(const AudioRing& ring, std::span<float> samples, int channel,
                              FFTWindow window, const std::string& who) {
   std::fill(samples.begin(), samples.end(), 0.0f);
-  if (!Spectrum::ValidBinCount(samples.size())) {
+  if (!FrequencyBands::ValidBinCount(samples.size())) {
     Log::Error(who + ": spectrum size must be a power of two from " +
-               std::to_string(Spectrum::kMinBins) + " to " + std::to_string(Spectrum::kMaxBins) +
+               std::to_string(FrequencyBands::kMinBins) + " to " + std::to_string(FrequencyBands::kMaxBins) +
                ", got " + std::to_string(samples.size()));
     return;
   }
@@ -72,7 +72,7 @@ void AudioSystem::SpectrumOf(const AudioRing& ring, std::span<float> samples, in
   }
   std::vector<float> recent(samples.size() * 2);
   ring.Latest(channel, recent);
-  Spectrum::Compute(recent, window, samples);
+  FrequencyBands::Compute(recent, window, samples);
 }
 
 void AudioSystem::OutputOf(const AudioRing& ring, std::span<float> samples, int channel,

@@ -11,7 +11,7 @@
 #include "engine/Engine.hpp"
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/audio/AudioRing.hpp"
-#include "engine/audio/Spectrum.hpp"
+#include "engine/audio/FrequencyBands.hpp"
 
 namespace engine {
 

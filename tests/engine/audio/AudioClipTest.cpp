@@ -8,7 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSynth.hpp"
-#include "engine/audio/Spectrum.hpp"
+#include "engine/audio/FrequencyBands.hpp"
 
 using namespace engine;
 
@@ -120,16 +120,16 @@ TEST(SpectrumTest, SineOnABinPeaksThereWithItsAmplitude) {
   std::vector<float> bins(n);
   for (FFTWindow w : {FFTWindow::Rectangular, FFTWindow::Hanning, FFTWindow::Blackman,
                       FFTWindow::BlackmanHarris}) {
-    ASSERT_TRUE(Spectrum::Compute(signal, w, bins));
+    ASSERT_TRUE(FrequencyBands::Compute(signal, w, bins));
     auto peak = std::max_element(bins.begin(), bins.end()) - bins.begin();
     EXPECT_EQ(peak, 8) << static_cast<int>(w);
     EXPECT_NEAR(bins[8], 0.5f, 1e-3f) << static_cast<int>(w);
     EXPECT_LT(bins[20], 0.01f) << static_cast<int>(w);
   }
   std::vector<float> wrong(48);
-  EXPECT_FALSE(Spectrum::Compute(std::vector<float>(96), FFTWindow::Blackman, wrong));
-  EXPECT_NEAR(Spectrum::WindowWeight(FFTWindow::Blackman, 0, 128), 0.0f, 1e-6f);
-  EXPECT_NEAR(Spectrum::WindowWeight(FFTWindow::Blackman, 64, 129), 1.0f, 1e-6f);
+  EXPECT_FALSE(FrequencyBands::Compute(std::vector<float>(96), FFTWindow::Blackman, wrong));
+  EXPECT_NEAR(FrequencyBands::WindowWeight(FFTWindow::Blackman, 0, 128), 0.0f, 1e-6f);
+  EXPECT_NEAR(FrequencyBands::WindowWeight(FFTWindow::Blackman, 64, 129), 1.0f, 1e-6f);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace engine {
 
 enum class FFTWindow { Rectangular, Triangle, Hamming, Hanning, Blackman, BlackmanHarris };
 
-class Spectrum {
+class FrequencyBands {
  public:
   static constexpr int kMinBins = 64;
   static constexpr int kMaxBins = 1024;

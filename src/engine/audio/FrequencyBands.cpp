@@ -1,4 +1,4 @@
-#include "engine/audio/Spectrum.hpp"
+#include "engine/audio/FrequencyBands.hpp"
 
 #include <cmath>
 #include <complex>
@@ -7,12 +7,12 @@
 
 namespace engine {
 
-bool Spectrum::ValidBinCount(std::size_t n) {
+bool FrequencyBands::ValidBinCount(std::size_t n) {
   return n >= static_cast<std::size_t>(kMinBins) && n <= static_cast<std::size_t>(kMaxBins) &&
          (n & (n - 1)) == 0;
 }
 
-float Spectrum::WindowWeight(FFTWindow window, int i, int n) {
+float FrequencyBands::WindowWeight(FFTWindow window, int i, int n) {
   const double pi = std::numbers::pi;
   double x = n > 1 ? static_cast<double>(i) / (n - 1) : 0.0;
   switch (window) {
@@ -33,7 +33,7 @@ float Spectrum::WindowWeight(FFTWindow window, int i, int n) {
   return 1.0f;
 }
 
-bool Spectrum::Compute(std::span<const float> signal, FFTWindow window, std::span<float> out) {
+bool FrequencyBands::Compute(std::span<const float> signal, FFTWindow window, std::span<float> out) {
   if (!ValidBinCount(out.size()) || signal.size() != out.size() * 2) return false;
   const std::size_t n = signal.size();
   std::vector<std::complex<double>> a(n);
