@@ -125,8 +125,8 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
       defaults_(std::move(options.defaults)),
       connectTimeout_(options.connectTimeout),
       readTimeout_(options.readTimeout),
-      postToMainThread_(std::move(postToMainThread)),
-      current_(defaults_) {
+      postToMainThread_(std::move(postToMainThread)) {
+  values_ = defaults_;
   if (!postToMainThread_)
     throw std::invalid_argument("DesktopRemoteConfig needs a way to post to the main thread");
   if (!options.address.empty()) {
@@ -341,37 +341,11 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::ReadCache() {
 }
 
 void DesktopRemoteConfig::Complete(Outcome outcome) {
-  current_ = std::move(outcome.values);
+  values_ = std::move(outcome.values);
   --inFlight_;
   status_ = inFlight_ > 0 ? ConfigRequestStatus::Pending : outcome.response.status;
   fetchCompleted.Invoke(outcome.response);
 }
 
-bool DesktopRemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
-  return current_.GetBool(key, defaultValue);
-}
-float DesktopRemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
-  return current_.GetFloat(key, defaultValue);
-}
-std::int32_t DesktopRemoteConfig::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  return current_.GetInt(key, defaultValue);
-}
-std::int64_t DesktopRemoteConfig::GetLong(std::string_view key, std::int64_t defaultValue) const {
-  return current_.GetLong(key, defaultValue);
-}
-std::string DesktopRemoteConfig::GetString(std::string_view key,
-                                           std::string_view defaultValue) const {
-  return current_.GetString(key, defaultValue);
-}
-std::string DesktopRemoteConfig::GetJson(std::string_view key,
-                                         std::string_view defaultValue) const {
-  return current_.GetJson(key, defaultValue);
-}
-bool DesktopRemoteConfig::HasKey(std::string_view key) const { return current_.HasKey(key); }
-std::vector<std::string> DesktopRemoteConfig::GetKeys() const { return current_.GetKeys(); }
-std::string DesktopRemoteConfig::ConfigJson() const { return current_.ConfigJson(); }
-std::string DesktopRemoteConfig::AssignmentId() const { return current_.AssignmentId(); }
-std::string DesktopRemoteConfig::EnvironmentId() const { return current_.EnvironmentId(); }
-ConfigRequestStatus DesktopRemoteConfig::RequestStatus() const { return status_; }
 
 }  // namespace services

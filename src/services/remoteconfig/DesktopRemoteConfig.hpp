@@ -26,8 +26,7 @@
 #include <string>
 #include <thread>
 
-#include "services/remoteconfig/IRemoteConfigService.hpp"
-#include "services/remoteconfig/RemoteConfigValues.hpp"
+#include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
 namespace httplib {
 class Client;
@@ -35,7 +34,7 @@ class Client;
 
 namespace services {
 
-class DesktopRemoteConfig final : public IRemoteConfigService {
+class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
  public:
   using PostToMainThread = std::function<void(std::function<void()>)>;
 
@@ -67,18 +66,6 @@ class DesktopRemoteConfig final : public IRemoteConfigService {
 
   void FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
 
-  bool GetBool(std::string_view key, bool defaultValue) const override;
-  float GetFloat(std::string_view key, float defaultValue) const override;
-  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
-  std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) const override;
-  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-  std::string GetJson(std::string_view key, std::string_view defaultValue) const override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> GetKeys() const override;
-  std::string ConfigJson() const override;
-  std::string AssignmentId() const override;
-  std::string EnvironmentId() const override;
-  ConfigRequestStatus RequestStatus() const override;
 
  private:
   struct Outcome {
@@ -107,8 +94,6 @@ class DesktopRemoteConfig final : public IRemoteConfigService {
   PostToMainThread postToMainThread_;
 
   // Main thread only.
-  RemoteConfigValues current_;
-  ConfigRequestStatus status_ = ConfigRequestStatus::None;
   int inFlight_ = 0;
   // Actions already posted test this before touching the object, which may be gone by then.
   std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);

@@ -65,29 +65,5 @@ void FakeRemoteConfig::Complete(ConfigResponse response) {
   fetchCompleted.Invoke(response);
 }
 
-bool FakeRemoteConfig::GetBool(std::string_view key, bool defaultValue) const {
-  return values_.GetBool(key, defaultValue);
-}
-float FakeRemoteConfig::GetFloat(std::string_view key, float defaultValue) const {
-  return values_.GetFloat(key, defaultValue);
-}
-std::int32_t FakeRemoteConfig::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  return values_.GetInt(key, defaultValue);
-}
-std::int64_t FakeRemoteConfig::GetLong(std::string_view key, std::int64_t defaultValue) const {
-  return values_.GetLong(key, defaultValue);
-}
-std::string FakeRemoteConfig::GetString(std::string_view key, std::string_view defaultValue) const {
-  return values_.GetString(key, defaultValue);
-}
-std::string FakeRemoteConfig::GetJson(std::string_view key, std::string_view defaultValue) const {
-  return values_.GetJson(key, defaultValue);
-}
-bool FakeRemoteConfig::HasKey(std::string_view key) const { return values_.HasKey(key); }
-std::vector<std::string> FakeRemoteConfig::GetKeys() const { return values_.GetKeys(); }
-std::string FakeRemoteConfig::ConfigJson() const { return values_.ConfigJson(); }
-std::string FakeRemoteConfig::AssignmentId() const { return values_.AssignmentId(); }
-std::string FakeRemoteConfig::EnvironmentId() const { return values_.EnvironmentId(); }
-ConfigRequestStatus FakeRemoteConfig::RequestStatus() const { return status_; }
 
 }  // namespace services

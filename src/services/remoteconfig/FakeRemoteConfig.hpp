@@ -6,12 +6,11 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
-#include "services/remoteconfig/IRemoteConfigService.hpp"
-#include "services/remoteconfig/RemoteConfigValues.hpp"
+#include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
 namespace services {
 
-class FakeRemoteConfig final : public IRemoteConfigService {
+class FakeRemoteConfig final : public ValueBackedRemoteConfig {
  public:
   // The values the getters answer, changed at once.
   void SetValue(std::string key, nlohmann::json value);
@@ -38,18 +37,6 @@ class FakeRemoteConfig final : public IRemoteConfigService {
 
   void FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
 
-  bool GetBool(std::string_view key, bool defaultValue) const override;
-  float GetFloat(std::string_view key, float defaultValue) const override;
-  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
-  std::int64_t GetLong(std::string_view key, std::int64_t defaultValue) const override;
-  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
-  std::string GetJson(std::string_view key, std::string_view defaultValue) const override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> GetKeys() const override;
-  std::string ConfigJson() const override;
-  std::string AssignmentId() const override;
-  std::string EnvironmentId() const override;
-  ConfigRequestStatus RequestStatus() const override;
 
  private:
   struct Script {
@@ -64,10 +51,8 @@ class FakeRemoteConfig final : public IRemoteConfigService {
 
   void Complete(ConfigResponse response);
 
-  RemoteConfigValues values_;
   Script script_;
   std::deque<Pending> pending_;
-  ConfigRequestStatus status_ = ConfigRequestStatus::None;
   int fetchCount_ = 0;
 };
 
