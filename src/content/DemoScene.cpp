@@ -18,6 +18,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "engine/ui/WorldText.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 
 namespace content {
 
@@ -26,9 +27,10 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-const Color kBlue = Color::FromRgb(0x2f7bff);
-const Color kYellow = Color::FromRgb(0xffd21f);
-const Color kRed = Color::FromRgb(0xff3b30);
+// The lane colours, as the game itself paints them.
+const Color kBlue = vs::VSColorValue(vs::VSColor::Blue);
+const Color kYellow = vs::VSColorValue(vs::VSColor::Yellow);
+const Color kRed = vs::VSColorValue(vs::VSColor::Red);
 
 // Turns its object slowly so the picture is alive.
 struct Spin : Component {

@@ -31,6 +31,7 @@
 #include "ui/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 #include "ui/TovuVideoSurface.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 
 namespace content {
 
@@ -39,9 +40,10 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-const Color kBlue = Color::FromRgb(0x2f7bff);
-const Color kYellow = Color::FromRgb(0xffd21f);
-const Color kRed = Color::FromRgb(0xff3b30);
+// The lane colours, as the game itself paints them.
+const Color kBlue = vs::VSColorValue(vs::VSColor::Blue);
+const Color kYellow = vs::VSColorValue(vs::VSColor::Yellow);
+const Color kRed = vs::VSColorValue(vs::VSColor::Red);
 const Color kSplash = Color::FromRgb(0x14213d);  // when the settings asset is missing
 
 constexpr double kIntroSeconds = 2.0;
