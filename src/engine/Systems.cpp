@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/anim/TweenSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/render/RenderOutlineFeature.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 
@@ -23,7 +24,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   engine.AddSystem<AnimatorSystem>();
   engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent : AudioBackendKind::Sdl);
   engine.AddSystem<ui::EventSystem>();
-  engine.AddSystem<RenderSystem>(config);
+  engine.AddSystem<RenderSystem>(config).AddFeature(std::make_unique<RenderOutlineFeature>());
 }
 
 }  // namespace engine

@@ -194,6 +194,7 @@ void InputSystem::SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper)
 void InputSystem::SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
 void InputSystem::HandleEvent(const SDL_Event& e) {
+  if (!liveInput_) return;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a touch; the touch reports itself

@@ -52,6 +52,10 @@ class InputSystem : public EngineSystem {
   // Called inside BeginFrame, after the flags are cleared and before the queue is applied:
   // a backend that polls SDL here gets its events into the same frame.
   void SetEventPump(std::function<void()> pump);
+  // While off, the pointer and key events of the window are dropped (a replay plays alone);
+  // injected events still go through.
+  void SetLiveInput(bool on) { liveInput_ = on; }
+  bool LiveInput() const { return liveInput_; }
 
   // ---- synthetic events (tests, the bot, replays) ------------------------------------------
   // Times left out (or negative) are the real time since start-up at the call.
@@ -126,6 +130,7 @@ class InputSystem : public EngineSystem {
 
   std::function<Vec2(float, float)> touchMapper_;
   std::function<void()> pump_;
+  bool liveInput_ = true;
 
   // SDL finger ids are large and device-scoped; each contact gets a small id of its own.
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingerIds_;

@@ -8,6 +8,8 @@
 #include "engine/render/ComponentRegistry.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/OutlineHull.hpp"
+#include "engine/render/RenderPass.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -49,7 +51,7 @@ int ClipPolygon(const auto* in, int n, auto* out, Inside inside, Cut cut) {
 }  // namespace
 
 GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera& camera, int width,
-                                       int height) {
+                                       int height, std::span<RenderPass* const> passes) {
   Stats stats;
   SDL_Renderer* sdl = device.Renderer();
   width_ = static_cast<float>(width);
@@ -60,12 +62,15 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   focalY_ = f * height_ * 0.5f;
   nearZ_ = std::max(camera.nearClipPlane, 1e-3f);
   const float farZ = camera.farClipPlane;
+  farZ_ = farZ;
+  focal_ = f;
 
   // Side planes of the view volume (through the camera), for culling whole renderers.
   const float tx = aspect / f, ty = 1.0f / f;
   const float nx = 1.0f / std::sqrt(1 + tx * tx), ny = 1.0f / std::sqrt(1 + ty * ty);
 
-  const Mat4 view = camera.WorldToCameraMatrix();
+  viewMatrix_ = camera.WorldToCameraMatrix();
+  const Mat4& view = viewMatrix_;
   Vec3 lightDir = Light::DefaultDirection();
   Color lightColor = Color::White();
   float intensity = 1, ambient = 0.45f;
@@ -79,6 +84,7 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
 
   triangles_.clear();
   vertices_.clear();
+  kept_.clear();
   for (Renderer* r : ComponentRegistry<Renderer>::Items()) {
     if (!r->IsActiveAndEnabled()) continue;
     int layer = r->Owner().Layer();
@@ -95,6 +101,7 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
     if ((centre.y - centre.z * ty) * ny > radius || (-centre.y - centre.z * ty) * ny > radius)
       continue;
     ++stats.renderers;
+    kept_.push_back({r, centre.z});
 
     const Material* mat = r->SharedMaterial().get();
     Color base = mat ? mat->color : Material::DefaultColor();
@@ -151,6 +158,12 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
     }
   }
 
+  if (!passes.empty()) {
+    RenderContext context(*this);
+    const RenderingData data{&camera, width, height};
+    for (RenderPass* pass : passes) pass->Execute(context, data);
+  }
+
   // Far to near within each sorting order, then one draw per run of triangles sharing a texture.
   std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& x, const Triangle& y) {
     return x.order != y.order ? x.order < y.order : x.depth > y.depth;
@@ -179,6 +192,90 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
   stats.triangles = static_cast<int>(triangles_.size());
   return stats;
+}
+
+void GeometryPass::DrawRenderers(std::string_view pass, const FilteringSettings& filtering) {
+  for (const Kept& k : kept_) {
+    const Renderer& r = *k.renderer;
+    const Material* mat = r.SharedMaterial().get();
+    if (!mat || !mat->HasPass(pass)) continue;
+    const int layer = r.Owner().Layer();
+    if (layer >= 0 && layer < 32 && !(filtering.layerMask & (1u << layer))) continue;
+    if (r.sortingOrder < filtering.minSortingOrder || r.sortingOrder > filtering.maxSortingOrder)
+      continue;
+    // "Outline" is the only extra pass a material can carry.
+    DrawOutline(k);
+  }
+}
+
+void GeometryPass::DrawOutline(const Kept& k) {
+  const Renderer& r = *k.renderer;
+  const Material& mat = *r.SharedMaterial();
+  const Mesh* mesh = r.GetMesh();
+  const OutlineHull& hull = mesh->Hull();
+  const Mat4 mv = viewMatrix_ * r.GetTransform().LocalToWorld();
+
+  // Normals go through the inverse transpose; the cofactors give its direction (flipped for a
+  // mirrored transform), and each corner's direction is normalised below anyway.
+  auto cof = [&](int r0, int c0) {
+    const int r1 = (r0 + 1) % 3, r2 = (r0 + 2) % 3, c1 = (c0 + 1) % 3, c2 = (c0 + 2) % 3;
+    return mv.At(r1, c1) * mv.At(r2, c2) - mv.At(r1, c2) * mv.At(r2, c1);
+  };
+  float n[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) n[i][j] = cof(i, j);
+  const bool mirrored = Det3(mv) < 0;
+  const float sign = mirrored ? -1.0f : 1.0f;
+  auto toView = [&](Vec3 v) {
+    return Vec3{n[0][0] * v.x + n[0][1] * v.y + n[0][2] * v.z,
+                n[1][0] * v.x + n[1][1] * v.y + n[1][2] * v.z,
+                n[2][0] * v.x + n[2][1] * v.y + n[2][2] * v.z} * sign;
+  };
+
+  // The same width in pixels near and far: a pixel at the renderer's distance is this wide.
+  const float thickness =
+      mat.outlineWidth / 1280.0f * 2.0f / focal_ * std::max(k.centreZ, nearZ_);
+  // Each corner moves so every face meeting there moves out by the thickness: with m the mean
+  // of the corner's unit normals, m / |m|^2 does that exactly for a box's corner or edge and
+  // comes to the normal itself on a smooth surface. Sharp tips are held back.
+  const int corners = hull.CornerCount();
+  push_.resize(static_cast<std::size_t>(corners));
+  for (int c = 0; c < corners; ++c) {
+    Vec3 m{};
+    const int first = hull.firstNormal[static_cast<std::size_t>(c)];
+    const int last = hull.firstNormal[static_cast<std::size_t>(c) + 1];
+    for (int i = first; i < last; ++i)
+      m = m + toView(hull.normals[static_cast<std::size_t>(i)]).Normalized();
+    if (last > first) m = m * (1.0f / static_cast<float>(last - first));
+    push_[static_cast<std::size_t>(c)] = m * (thickness / std::max(m.SqrLength(), 0.3f));
+  }
+  const std::size_t vcount = mesh->vertices.size();
+  view_.resize(vcount);
+  float farthest = nearZ_;
+  for (std::size_t i = 0; i < vcount; ++i) {
+    const Vec3 p = mv.MultiplyPoint3x4(mesh->vertices[i]);
+    farthest = std::max(farthest, p.z);
+    view_[i] = p + push_[static_cast<std::size_t>(hull.corner[i])];
+  }
+
+  order_ = r.sortingOrder;
+  const SDL_Color color{Channel(mat.outlineColor.r), Channel(mat.outlineColor.g),
+                        Channel(mat.outlineColor.b), 255};
+  // Just behind the renderer's farthest corner: every face of its own covers the shell but its
+  // rim, and neighbours overlapping it on screen still sort by where they really are.
+  const float depth = farthest + 1e-3f;
+  const auto& idx = mesh->triangles;
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const Vec3 a = view_[static_cast<std::size_t>(idx[t])], b = view_[static_cast<std::size_t>(idx[t + 1])],
+               c = view_[static_cast<std::size_t>(idx[t + 2])];
+    if (a.z < nearZ_ && b.z < nearZ_ && c.z < nearZ_) continue;
+    if (a.z > farZ_ && b.z > farZ_ && c.z > farZ_) continue;
+    Vec3 nrm = Vec3::Cross(b - a, c - a);
+    if (mirrored) nrm = -nrm;
+    if (Vec3::Dot(nrm, a) <= 0) continue;  // the shell shows only its inside
+    ClipVertex poly[3] = {{a, {}}, {b, {}}, {c, {}}};
+    Submit(poly, 3, depth, color, nullptr);
+  }
 }
 
 void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, SDL_Color color,

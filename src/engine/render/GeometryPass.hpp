@@ -2,9 +2,12 @@
 // The 3D part of a frame for one camera: every visible renderer is projected on the CPU,
 // back faces and off-screen triangles are dropped, each face is lit flat by the one
 // directional light, and the triangles are drawn far to near (painter's order), opaque, in
-// as few SDL_RenderGeometry calls as the textures allow.
+// as few SDL_RenderGeometry calls as the textures allow. Render passes add their triangles to
+// the same sort before it is drawn.
 #include <SDL.h>
 
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.hpp"
@@ -13,6 +16,9 @@
 namespace engine {
 
 class Camera;
+class Renderer;
+class RenderPass;
+struct FilteringSettings;
 
 class GeometryPass {
  public:
@@ -22,9 +28,21 @@ class GeometryPass {
     int calls = 0;      // SDL_RenderGeometry calls
   };
   // Draws into the renderer's current target, which is width x height pixels.
-  Stats Draw(const RenderDevice& device, const Camera& camera, int width, int height);
+  Stats Draw(const RenderDevice& device, const Camera& camera, int width, int height,
+             std::span<RenderPass* const> passes = {});
+
+  // For the passes, while Draw runs: the kept renderers whose material carries `pass`, drawn
+  // in that pass.
+  void DrawRenderers(std::string_view pass, const FilteringSettings& filtering);
 
  private:
+  struct Kept {
+    Renderer* renderer;
+    float centreZ;  // of its bounds, camera space
+  };
+  // The mesh's back faces pushed out a few pixels, in the outline colour, sorted just behind
+  // the renderer's own faces so they show only round its silhouette.
+  void DrawOutline(const Kept& kept);
   struct ClipVertex {
     Vec3 p;   // camera space, or screen space once projected
     Vec2 uv;  // SDL texture coordinates
@@ -49,6 +67,11 @@ class GeometryPass {
   float width_ = 0, height_ = 0;
   float focalX_ = 0, focalY_ = 0;
   float nearZ_ = 0.3f;
+  float farZ_ = 1000;
+  float focal_ = 1;  // 1 / tan(half the vertical field of view)
+  Mat4 viewMatrix_;
+  std::vector<Kept> kept_;
+  std::vector<Vec3> push_;  // per welded corner, camera space
   std::vector<Vec3> view_;
   std::vector<Triangle> triangles_;
   std::vector<SDL_Vertex> vertices_;

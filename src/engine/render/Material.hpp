@@ -24,8 +24,12 @@ class Material {
   Vec2 mainTextureOffset{};
   Vec2 mainTextureScale{1, 1};
   bool unlit = false;  // drawn in its own colour, ignoring the light
-  bool outline = false;
+  bool outline = false;  // carries the "Outline" pass
   Color outlineColor = Color::Black();
+  float outlineWidth = 4;  // pixels of the 1280-pixel-high screen, whatever the target's size
+
+  // The extra passes a material may carry: only "Outline" so far.
+  bool HasPass(std::string_view pass) const { return outline && pass == "Outline"; }
 
   // "_MainTex" is the main texture; any other name is kept for whoever samples it.
   void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);

@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/render/OutlineHull.hpp"
+
 namespace engine {
 
 namespace {
@@ -34,7 +36,14 @@ void AddFace(Mesh& m, Vec3 centre, Vec3 normal, Vec3 u, Vec3 v) {
 
 }  // namespace
 
+const OutlineHull& Mesh::Hull() const {
+  // Also made again when vertices were added or removed without recalculating the bounds.
+  if (!hull_ || hull_->corner.size() != vertices.size()) hull_ = std::make_shared<const OutlineHull>(*this);
+  return *hull_;
+}
+
 void Mesh::RecalculateBounds() {
+  hull_.reset();
   if (vertices.empty()) {
     boundsMin_ = boundsMax_ = {};
     return;

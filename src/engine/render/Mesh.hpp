@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class OutlineHull;
+
 enum class PrimitiveType { Box, Sphere, Cylinder, Quad, Plane };
 
 class Mesh {
@@ -19,8 +21,10 @@ class Mesh {
   std::vector<int> triangles;  // three vertex indices per triangle
 
   int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
-  // Local bounding box; call after changing the vertices.
+  // Local bounding box; call after changing the vertices (it also drops the outline hull).
   void RecalculateBounds();
+  // What the outline pass pushes out: made on first use, kept until the bounds are recalculated.
+  const OutlineHull& Hull() const;
   Vec3 BoundsMin() const { return boundsMin_; }
   Vec3 BoundsMax() const { return boundsMax_; }
 
@@ -38,6 +42,7 @@ class Mesh {
 
  private:
   Vec3 boundsMin_{}, boundsMax_{};
+  mutable std::shared_ptr<const OutlineHull> hull_;
 };
 
 }  // namespace engine

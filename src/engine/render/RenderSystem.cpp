@@ -53,6 +53,12 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
+RenderFeature& RenderSystem::AddFeature(std::unique_ptr<RenderFeature> feature) {
+  feature->Create();
+  features_.push_back(std::move(feature));
+  return *features_.back();
+}
+
 void RenderSystem::BeginFrame() { backend_->PollEvents(); }
 
 void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
@@ -63,7 +69,12 @@ void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
     SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(r);
   }
-  GeometryPass::Stats g = geometry_.Draw(device, camera, camera.PixelWidth(), camera.PixelHeight());
+  const int width = camera.PixelWidth(), height = camera.PixelHeight();
+  passes_.Clear();
+  const RenderingData data{&camera, width, height};
+  for (auto& f : features_) f->AddRenderPasses(passes_, data);
+  passes_.SortByEvent();
+  GeometryPass::Stats g = geometry_.Draw(device, camera, width, height, passes_.Passes());
   ++stats_.cameras;
   stats_.renderers += g.renderers;
   stats_.triangles += g.triangles;

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/render/GeometryPass.hpp"
 #include "engine/render/RenderBackend.hpp"
+#include "engine/render/RenderFeature.hpp"
 #include "engine/render/Texture2D.hpp"
 
 namespace engine {
@@ -31,6 +33,15 @@ class RenderSystem : public EngineSystem {
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   // False for the null backend.
   bool Draws() const { return backend_->Device() != nullptr; }
+
+  // Creates the feature and asks it for passes on every camera from the next frame on.
+  RenderFeature& AddFeature(std::unique_ptr<RenderFeature> feature);
+  template <class T>
+  T* GetFeature() const {
+    for (const auto& f : features_)
+      if (auto* t = dynamic_cast<T*>(f.get())) return t;
+    return nullptr;
+  }
 
   void BeginFrame() override;
   void Render() override;
@@ -63,6 +74,8 @@ class RenderSystem : public EngineSystem {
 
   std::unique_ptr<RenderBackend> backend_;
   GeometryPass geometry_;
+  std::vector<std::unique_ptr<RenderFeature>> features_;
+  RenderPassQueue passes_;
   FrameStats stats_;
   struct Shot {
     std::filesystem::path file;

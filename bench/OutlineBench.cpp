@@ -1,0 +1,77 @@
+// The outline pass's cost on the render benchmark's frame (500 boxes, 30 labels, 720 x 1280):
+// as many outlined objects as a busy level of the game has (three tanks of six outlined parts,
+// a dozen walls of two), and every box outlined as the worst case.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/RenderOutlineFeature.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/ui/WorldText.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kGameOutlined = 3 * 6 + 12 * 2;
+
+void BuildScene(int outlined) {
+  auto& cam = CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({0, 7.5f, -8});
+  cam.GetTransform().LookAt({0, 0, 5});
+  cam.AddComponent<Camera>()->fieldOfView = 55;
+  CreateObject("Light").AddComponent<Light>()->GetTransform().SetRotation(Quat::Euler(50, -30, 0));
+  const Color colours[3] = {Color::FromRgb(0x2f7bff), Color::FromRgb(0xffd21f), Color::FromRgb(0xff3b30)};
+  std::vector<std::shared_ptr<Material>> plain, edged;
+  for (Color c : colours) {
+    plain.push_back(std::make_shared<Material>(c));
+    edged.push_back(std::make_shared<Material>(c));
+    edged.back()->outline = true;
+  }
+  // The nearest rows first: those are the ones a level's tanks and walls stand on.
+  int n = 0, labels = 0;
+  for (int row = 0; row < 50; ++row)
+    for (int col = 0; col < 10; ++col, ++n) {
+      const auto& m = (n < outlined ? edged : plain)[static_cast<std::size_t>(n % 3)];
+      auto& box = CreatePrimitive(PrimitiveType::Box, "Wall", nullptr, m);
+      box.GetTransform().SetPosition({-4.5f + static_cast<float>(col), 0.35f, 1.0f + static_cast<float>(row)});
+      box.GetTransform().SetLocalScale({0.7f, 0.7f, 0.5f});
+      if (col >= 3 && col <= 6 && labels < 30) {
+        box.AddComponent<ui::WorldText>(std::to_string(10 + labels * 37))->offset = {0, 0.6f, 0};
+        ++labels;
+      }
+    }
+}
+
+void RenderFrame(benchmark::State& state, int outlined) {
+  Engine eng(std::make_unique<SimulatedClock>());
+  auto& render = eng.AddSystem<RenderSystem>(SdlBackend::OpenSurface());
+  render.AddFeature(std::make_unique<RenderOutlineFeature>());
+  Engine::RegisterScene("OutlineBench", [](Scene&) {});
+  eng.LoadFirstScene("OutlineBench");
+  BuildScene(outlined);
+  eng.RunFrames(3);
+  for (auto _ : state) eng.Frame();
+  state.counters["triangles"] = render.LastFrame().triangles;
+  state.counters["outlined"] = outlined;
+}
+
+void BM_Frame500BoxesNoneOutlined(benchmark::State& s) { RenderFrame(s, 0); }
+void BM_Frame500BoxesGameOutlined(benchmark::State& s) { RenderFrame(s, kGameOutlined); }
+void BM_Frame500BoxesAllOutlined(benchmark::State& s) { RenderFrame(s, 500); }
+
+}  // namespace
+
+BENCHMARK(BM_Frame500BoxesNoneOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesGameOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesAllOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
