@@ -34,6 +34,7 @@ GameSceneWorld::GameSceneWorld() {
 GameSceneWorld::~GameSceneWorld() { Time::SetTimeScale(1); }
 
 void GameSceneWorld::OpenGame() {
+  if (tutorialSeen) world.Store().SaveBool(vs::ZRGameManager::OnBoardKey, true);
   world.Engine().LoadFirstScene(content::kGameSceneName);
   // What the loader starts behind the splash before the game scene opens.
   vs::VSGameSettings::InstantiateSingleton(true);

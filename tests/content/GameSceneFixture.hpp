@@ -23,7 +23,8 @@ class GameSceneWorld : public ::testing::Test {
   GameSceneWorld();
   ~GameSceneWorld() override;
 
-  // Opens the scene and steps until the lobby is up.
+  // Opens the scene and steps until the lobby is up. The player has seen the tutorial unless
+  // a test clears tutorialSeen first.
   void OpenGame();
   // Steps until the condition holds, at most maxSeconds of frames; false if it never did.
   bool StepUntil(const std::function<bool()>& done, double maxSeconds = 10);
@@ -48,6 +49,7 @@ class GameSceneWorld : public ::testing::Test {
     ~FreshResources();
   } resources;
   testing_support::TestWorld world;
+  bool tutorialSeen = true;
 };
 
 }  // namespace content_test

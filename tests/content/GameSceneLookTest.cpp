@@ -87,7 +87,15 @@ TEST_F(GameSceneLook, EveryScreenOfALevelShowsItsColoursAndPanels) {
   // Win the level: hold each lane until nothing is left.
   for (int round = 0; round < 6 && Manager().CurrentGameplayState() == vs::GameplayState::Game; ++round)
     for (int lane = 0; lane < 3; ++lane) HoldTank(lane, 1.0);
-  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == vs::GameplayStatus::LevelCompleted; }, 5));
+  // The win ends in the boss fight: tap through it, ten taps a second.
+  int frame = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (++frame % 6 == 0) {
+      InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
+      InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
+    }
+    return Ui().currentStatus == vs::GameplayStatus::LevelCompleted;
+  }, 30));
   world.StepSeconds(0.5);
   Shot("level-completed");
 

@@ -97,7 +97,15 @@ TEST_F(GameSceneSmoke, TheFirstLevelIsPlayedFromTheLobbyToItsWin) {
   // The other two lanes, then the win.
   for (int round = 0; round < 4 && Manager().CurrentGameplayState() == GameplayState::Game; ++round)
     for (int lane = 0; lane < 3; ++lane) HoldTank(lane, 1.5);
-  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == GameplayStatus::LevelCompleted; }, 5));
+  // The win ends in the boss fight: tap through it, ten taps a second.
+  int frame = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (++frame % 6 == 0) {
+      InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
+      InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
+    }
+    return Ui().currentStatus == GameplayStatus::LevelCompleted;
+  }, 30));
   EXPECT_EQ(Manager().Level(), 1);
   EXPECT_TRUE(Ui().panelCompletedUI->ActiveSelf());
   EXPECT_EQ(Ui().textInfoLevelCompleted->text, "Level 1 \n COMPLETED");

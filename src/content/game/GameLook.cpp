@@ -30,6 +30,18 @@ std::shared_ptr<Material> GlowMaterial(vs::VSColor color) {
   return SharedMaterial(std::string("Glow ") + std::string(vs::VSColorName(color)), c, true);
 }
 
+std::shared_ptr<Material> WithOutline(std::shared_ptr<Material> material) {
+  material->outline = true;
+  material->outlineColor = palette::kOutline;
+  material->outlineWidth = 4;
+  return material;
+}
+
+std::shared_ptr<Material> OutlinedColorMaterial(vs::VSColor color) {
+  return WithOutline(
+      SharedMaterial(std::string("Outlined ") + std::string(vs::VSColorName(color)), vs::VSColorValue(color)));
+}
+
 std::shared_ptr<const Mesh> PrismMesh() {
   static std::shared_ptr<const Mesh> prism = [] {
     auto m = std::make_shared<Mesh>();

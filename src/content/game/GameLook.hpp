@@ -39,6 +39,7 @@ inline constexpr engine::Color kOrange = engine::Color::FromRgb(0xff8a1f);
 inline constexpr engine::Color kRedButton = engine::Color::FromRgb(0xe8453c);
 inline constexpr engine::Color kGrey = engine::Color::FromRgb(0x7c8595);
 inline constexpr engine::Color kWhite = engine::Color::White();
+inline constexpr engine::Color kOutline = engine::Color::FromRgb(0x151b28);
 }  // namespace palette
 
 // One shared material per name: every wall of a colour draws with the same one.
@@ -48,6 +49,10 @@ std::shared_ptr<engine::Material> SharedMaterial(const std::string& name, engine
 std::shared_ptr<engine::Material> ColorMaterial(vs::VSColor color);
 // A brighter, unlit version for shots and effects.
 std::shared_ptr<engine::Material> GlowMaterial(vs::VSColor color);
+// Marks the material as drawn with the dark outline (tanks and walls); returns it.
+std::shared_ptr<engine::Material> WithOutline(std::shared_ptr<engine::Material> material);
+// The lane colour with the outline, for walls and towers (portals keep the plain one).
+std::shared_ptr<engine::Material> OutlinedColorMaterial(vs::VSColor color);
 
 // A triangular prism along z: seen from behind or in front it is a triangle (the yellow shape).
 std::shared_ptr<const engine::Mesh> PrismMesh();

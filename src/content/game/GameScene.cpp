@@ -2,13 +2,18 @@
 
 #include "content/game/GameInput.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/game/BossArena.hpp"
+#include "content/game/GameEffects.hpp"
 #include "content/game/GameLook.hpp"
+#include "content/game/GameMusic.hpp"
 #include "content/game/GameSounds.hpp"
 #include "content/game/GameUi.hpp"
 #include "engine/Engine.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -20,6 +25,7 @@
 #include "game/buffs/VSMyBuff.hpp"
 #include "game/camera/VSCameraState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/settings/VSSettings.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/ZRUpgrade.hpp"
 #include "game/walls/VSPortal.hpp"
@@ -45,23 +51,51 @@ constexpr const char* kPassiveBuffs[] = {"PassiveSpeedFire", "PassiveBustDamage"
 // One gun upgrade per tank, in lane order.
 constexpr const char* kUpgrades[] = {"UpgradeGunLeft", "UpgradeGunMiddle", "UpgradeGunRight"};
 
-vs::VSCameraState& BuildCamera(Scene& s) {
-  SceneObject& o = s.CreateObject("Main Camera");
+// The boss fight's view: lower, nearer and from the side, on both fighters where they meet.
+constexpr Vec3 kBossCameraPosition{9.0f, 9.0f, -1.0f};
+constexpr Vec3 kBossLookAt{0, 3.0f, 13.0f};
+constexpr float kRigEaseRate = 3.0f;     // per second: about a second to settle
+
+// The rig carries the pose turning (VSCameraState) and the "BossBattle" animator; the camera is
+// its first child. While the animator is on, its motion owns the rig's place: home, or the
+// fight's view. The battle switches it off for the boss's flight and moves the rig itself.
+vs::VSCameraState& BuildCamera(Scene& s, Animator*& rigAnimator) {
+  SceneObject& rig = s.CreateObject("CameraRig");
+  rig.GetTransform().SetPositionAndRotation(kCameraPosition, Quat::Euler(kMenuPitch, 0, 0));
+  SceneObject& o = rig.CreateChild("Main Camera");
   o.SetTag("MainCamera");
-  o.GetTransform().SetPositionAndRotation(kCameraPosition, Quat::Euler(kMenuPitch, 0, 0));
   auto* camera = o.AddComponent<Camera>();
   camera->fieldOfView = kFieldOfView;
   camera->nearClipPlane = 0.5f;
   camera->farClipPlane = 120;
   camera->backgroundColor = palette::kSky;
   o.AddComponent<AudioListener>();
-  auto* state = o.AddComponent<vs::VSCameraState>();
+  auto* state = rig.AddComponent<vs::VSCameraState>();
   SceneObject& menu = s.CreateObject("posMenu");
   menu.GetTransform().SetPositionAndRotation(kCameraPosition, Quat::Euler(kMenuPitch, 0, 0));
   SceneObject& game = s.CreateObject("posGame");
   game.GetTransform().SetPositionAndRotation(kCameraPosition, Quat::Euler(kGamePitch, 0, 0));
   state->posMenu = &menu;
   state->posGame = &game;
+
+  rigAnimator = rig.AddComponent<Animator>();
+  rigAnimator->AddParameter("BossBattle", AnimatorParameterType::Bool);
+  rigAnimator->SetMotion([](const std::string&, const AnimatorParameter&) {},
+                         [animator = Ref<Animator>(rigAnimator), rigRef = Ref<SceneObject>(&rig),
+                          cameraRef = Ref<SceneObject>(&o)](float dt) {
+                           if (!animator || !rigRef || !cameraRef) return;
+                           const bool fight = animator->GetBool("BossBattle");
+                           const float t = 1.0f - std::exp(-kRigEaseRate * dt);
+                           Transform& r = rigRef->GetTransform();
+                           r.SetPosition(Vec3::Lerp(r.Position(), fight ? kBossCameraPosition : kCameraPosition, t));
+                           Transform& c = cameraRef->GetTransform();
+                           // The rig keeps its pose turning; the camera turns on it towards the fight.
+                           const Quat look = fight ? r.Rotation().Inverse() *
+                                                         Quat::LookRotation(kBossLookAt - kBossCameraPosition)
+                                                   : Quat::Identity();
+                           c.SetLocalRotation(Quat::Slerp(c.LocalRotation(), look, t));
+                           c.SetLocalPosition(Vec3::Lerp(c.LocalPosition(), Vec3::Zero(), t));
+                         });
   return *state;
 }
 
@@ -132,6 +166,9 @@ void BuildSystems(Scene& s, const GameUiParts& ui) {
   auto* manager = sound.AddComponent<vs::VSSoundManager>();
   manager->audioSource = source;
   FillSounds(*manager);
+  // The settings panel switches the music source on and off.
+  engine::AudioSource* music = AddGameMusic(s);
+  if (ui.settings) ui.settings->musicListener = music;
 
   auto* buffs = s.CreateObject("BuffManager").AddComponent<vs::VSMyBuff>();
   buffs->cellBuffTemplate = {templates::kBuffCell};
@@ -153,10 +190,13 @@ void BuildSystems(Scene& s, const GameUiParts& ui) {
 void BuildGameScene(Scene& s) {
   // The tank-pick layer must have its name before the gameplay settings are read.
   LayerMask::SetLayerName(kTankLayer, "Tank");
-  vs::VSCameraState& camera = BuildCamera(s);
+  Animator* cameraRig = nullptr;
+  vs::VSCameraState& camera = BuildCamera(s, cameraRig);
   BuildTrack(s);
   BuildLanes(s);
+  BuildBossArena(s, *cameraRig);
   const GameUiParts ui = BuildGameUi(s, &camera);
+  AddGameEffects(s, *ui.canvas);
   BuildSystems(s, ui);
   AddGameInput(s);
 }

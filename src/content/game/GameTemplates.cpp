@@ -24,6 +24,7 @@
 #include "engine/ui/UiObjects.hpp"
 #include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSBuffUI.hpp"
+#include "game/effects/VSParticle.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/tanks/Explosion.hpp"
 #include "game/tanks/Tanks.hpp"
@@ -51,6 +52,11 @@ constexpr VSColor kColors[3] = {VSColor::Blue, VSColor::Yellow, VSColor::Red};
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
 std::shared_ptr<Material> Bright(const char* name, Color c) { return SharedMaterial(name, c, true); }
+// Outlined: tanks and walls stand out from the track.
+std::shared_ptr<Material> Edged(const char* name, Color c) { return WithOutline(SharedMaterial(name, c)); }
+
+// A short-lived effect object that switches itself off after that long.
+void LivesFor(SceneObject& effect, float seconds) { effect.AddComponent<vs::VSParticle>()->TimeLife = seconds; }
 
 // ---- tanks and towers ---------------------------------------------------------------------
 
@@ -60,11 +66,12 @@ void BuildTank(SceneObject& root) {
   // Tall enough that a press on the tower picks the tank too.
   root.AddComponent<BoxCollider>(Vec3{2.1f, 2.6f, 2.2f}, Vec3{0, 1.3f, 0});
   Transform& t = root.GetTransform();
-  Part(t, "Hull", PrimitiveType::Box, {0, 0.62f, 0}, {1.7f, 0.5f, 1.9f}, Solid("Tank hull", palette::kHull));
+  // The hull's outlined material is its own: the tank hands "Tank hull" to its shots.
+  Part(t, "Hull", PrimitiveType::Box, {0, 0.62f, 0}, {1.7f, 0.5f, 1.9f}, Edged("Tank hull edged", palette::kHull));
   Part(t, "Glacis", PrimitiveType::Box, {0, 0.9f, 0}, {1.35f, 0.12f, 1.5f},
-       Solid("Tank deck", Color::FromRgb(0x566273)));
+       Edged("Tank deck", Color::FromRgb(0x566273)));
   for (float x : {-0.88f, 0.88f}) {
-    Part(t, "Track", PrimitiveType::Box, {x, 0.32f, 0}, {0.42f, 0.56f, 2.15f}, Solid("Tank tracks", palette::kTracks));
+    Part(t, "Track", PrimitiveType::Box, {x, 0.32f, 0}, {0.42f, 0.56f, 2.15f}, Edged("Tank tracks", palette::kTracks));
     for (float z : {-0.7f, 0.0f, 0.7f})
       Part(t, "Wheel", PrimitiveType::Cylinder, {x * 1.14f, 0.32f, z}, {0.36f, 0.05f, 0.36f},
            Solid("Tank wheel", palette::kGrey))
@@ -93,9 +100,11 @@ void BuildTower(SceneObject& root, VSColor color) {
   ready.SetActive(false);
   tower->particleState = &ready;
 
-  SceneObject& body = Part(t, "Body", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.95f, 0.3f, 0.95f}, ColorMaterial(color));
+  SceneObject& body =
+      Part(t, "Body", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.95f, 0.3f, 0.95f}, OutlinedColorMaterial(color));
   tower->renderer = body.GetComponent<MeshRenderer>();
-  SceneObject& gun = Part(t, "Gun", PrimitiveType::Box, {0, 0.38f, 0.62f}, {0.24f, 0.24f, 1.0f}, ColorMaterial(color));
+  SceneObject& gun =
+      Part(t, "Gun", PrimitiveType::Box, {0, 0.38f, 0.62f}, {0.24f, 0.24f, 1.0f}, OutlinedColorMaterial(color));
   tower->gunRenderer = gun.GetComponent<MeshRenderer>();
   SceneObject& muzzle = root.CreateChild("Muzzle");
   muzzle.GetTransform().SetLocalPosition({0, 0.38f, 1.2f});
@@ -138,6 +147,9 @@ constexpr WallKind kWalls[] = {
     {templates::kWall20, 20, {2.2f, 2.0f, 1.0f}, 1.25f},
 };
 
+// A hit's sparks flash briefly; the wall would otherwise keep them for its whole effect time.
+constexpr float kSparkSeconds = 0.45f;
+
 void BuildWall(SceneObject& root, const WallKind& kind) {
   root.SetTag("Wall");
   const Vec3 s = kind.size;
@@ -145,19 +157,19 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
   root.AddComponent<vs::VSWall>();
   Transform& t = root.GetTransform();
   // Few parts: a wall moves every frame, and so does everything under it.
-  SceneObject& body = Part(t, "Body", PrimitiveType::Box, {0, s.y * 0.5f, 0}, s, ColorMaterial(VSColor::Blue));
+  SceneObject& body = Part(t, "Body", PrimitiveType::Box, {0, s.y * 0.5f, 0}, s, OutlinedColorMaterial(VSColor::Blue));
   // A stone coping and footing frame the coloured blocks.
   Part(t, "Frame",
        MergedBoxes(std::string("Wall frame ") + kind.name,
                    {{{0, s.y + 0.06f, 0}, {s.x + 0.12f, 0.12f, s.z + 0.12f}}, {{0, 0.06f, 0}, {s.x + 0.1f, 0.12f, s.z + 0.1f}}}),
-       {}, {1, 1, 1}, Solid("Wall stone", Color::FromRgb(0xd9d4c7)));
+       {}, {1, 1, 1}, Edged("Wall stone", Color::FromRgb(0xd9d4c7)));
 
   auto* wall = root.AddComponent<vs::Wall>();
   wall->defaultHeals = kind.heals;
   wall->renderer = body.GetComponent<MeshRenderer>();
-  wall->blueMaterial = ColorMaterial(VSColor::Blue);
-  wall->yellowMaterial = ColorMaterial(VSColor::Yellow);
-  wall->redMaterial = ColorMaterial(VSColor::Red);
+  wall->blueMaterial = OutlinedColorMaterial(VSColor::Blue);
+  wall->yellowMaterial = OutlinedColorMaterial(VSColor::Yellow);
+  wall->redMaterial = OutlinedColorMaterial(VSColor::Red);
   // The number sits on the face the tanks see; the colour's glyph rides on top.
   wall->textHeals = &Label3D(root, std::to_string(kind.heals), {0, s.y * 0.5f, 0}, kind.numberSize);
   wall->textSymbol = &Label3D(root, "", {0, s.y + 0.55f, 0}, 0.6f);
@@ -175,6 +187,7 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
                                           {{0.45f * s.x, s.y * 0.8f, front}, {0.16f, 0.16f, 0.16f}, turned}}),
                              {}, {1, 1, 1}, Bright("Spark", Color::FromRgb(0xfff1c2)));
   damage.SetActive(false);
+  LivesFor(damage, kSparkSeconds);
   wall->particleDamage = &damage;
   const float hx = 0.5f * s.x, hy = s.y + 0.3f, hz = front - 0.1f;
   SceneObject& heal = Part(t, "Heal",
@@ -185,6 +198,7 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
                                         {{hx, hy, hz}, {0.36f, 0.1f, 0.1f}}}),
                            {}, {1, 1, 1}, Bright("Heal", palette::kGreen));
   heal.SetActive(false);
+  LivesFor(heal, kSparkSeconds);
   wall->particleHeal = &heal;
 }
 
@@ -301,6 +315,8 @@ void BuildCoinBurst(SceneObject& root) {
   pop->fromScale = {0.4f, 0.4f, 0.4f};
   pop->toScale = {1.4f, 1.4f, 1.4f};
   pop->seconds = 0.25f;
+  // Gone from sight once the sparkle has popped, before the coin's clean-up destroys it.
+  LivesFor(root, 0.5f);
 }
 
 // ---- UI templates ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
+#include "content/game/OnboardingUi.hpp"
 #include "content/game/LevelCaption.hpp"
 #include "content/game/LevelProgressView.hpp"
 #include "content/game/Pulse.hpp"
@@ -17,6 +18,7 @@
 #include "game/camera/VSCameraState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/settings/VSSettings.hpp"
 #include "game/ui/VSUIToggle.hpp"
 #include "game/ui/VSUiManager.hpp"
 
@@ -71,7 +73,7 @@ std::shared_ptr<Sprite> ToggleSprite(bool on) {
   return s;
 }
 
-void ToggleRow(Transform& card, const std::string& name, const std::string& caption, float y) {
+vs::VSUIToggle& ToggleRow(Transform& card, const std::string& name, const std::string& caption, float y) {
   Text& label = Label(card, name + "Label", caption, 30, {0, 0.5f}, {360, 60}, {40, y});
   label.alignment = TextAnchor::MiddleLeft;
   auto& o = CreateUiObject(name, card);
@@ -82,12 +84,13 @@ void ToggleRow(Transform& card, const std::string& name, const std::string& capt
   toggle->thisIcons = image;
   toggle->imageOnToggle = ToggleSprite(true);
   toggle->imageOffToggle = ToggleSprite(false);
-  // Nothing listens yet: the sound, music and vibration settings wire themselves here later.
+  // Shown on until the settings put the stored state on it at the scene's start.
   toggle->SetCurrentState(true);
   Ref<vs::VSUIToggle> self(toggle);
   o.AddComponent<Button>()->onClick += [self] {
     if (self) self->Click();
   };
+  return *toggle;
 }
 
 }  // namespace
@@ -95,6 +98,7 @@ void ToggleRow(Transform& card, const std::string& name, const std::string& capt
 GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   GameUiParts parts;
   SceneObject& canvas = CreateCanvas("GameCanvas", 0, &scene);
+  parts.canvas = &canvas.GetTransform();
   Transform& root = canvas.GetTransform();
   auto* ui = canvas.AddComponent<vs::VSUiManager>();
   parts.manager = ui;
@@ -204,8 +208,15 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   Label(timer.GetTransform(), "Count", "3", 180, {0.5f, 0.5f}, {400, 220}, {0, -40}, true, palette::kGold);
   ui->timerStartUI = &Hidden(timer);
 
+  // Nothing in the game opens the boss info status; its panel names the fight.
   SceneObject& bossInfo = Container(root, "panelBossInfo");
-  Image& bossCard = Panel(bossInfo.GetTransform(), "Card", {0.5f, 1}, {684, 150}, {0, -140}, kHud, 26);
+  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34, {0.5f, 1}, {684, 50}, {0, -100}, true,
+        palette::kGold);
+  ui->panelBossInfo = &Hidden(bossInfo);
+
+  // The fight itself shows both healths at the top and the energy the taps charge below.
+  SceneObject& bossAttack = Container(root, "panelBossAttack");
+  Image& bossCard = Panel(bossAttack.GetTransform(), "Healths", {0.5f, 1}, {684, 150}, {0, -140}, kHud, 26);
   bossCard.raycastTarget = false;
   Label(bossCard.GetTransform(), "You", "YOU", 26, {0, 1}, {120, 40}, {20, -14});
   ui->healsPlayerBossBattle = &Gauge(bossCard.GetTransform(), "healsPlayerBossBattle", {0, 1}, {500, 34}, {150, -18},
@@ -213,9 +224,6 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   Label(bossCard.GetTransform(), "Boss", "BOSS", 26, {0, 0}, {120, 40}, {20, 22});
   ui->healsBossBossBattle = &Gauge(bossCard.GetTransform(), "healsBossBossBattle", {0, 0}, {500, 34}, {150, 26},
                                    palette::kRedButton);
-  ui->panelBossInfo = &Hidden(bossInfo);
-
-  SceneObject& bossAttack = Container(root, "panelBossAttack");
   Image& attackCard = Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
   attackCard.raycastTarget = false;
   Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28, {0.5f, 1}, {600, 44}, {0, -14});
@@ -283,9 +291,16 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
     Transform& card = Card(settingsPanel, {620, 640});
     Label(card, "Title", "SETTINGS", 56, {0.5f, 0.5f}, {500, 80}, {0, 240});
     Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false, Color::FromRgb(0xaebfe0));
-    ToggleRow(card, "SoundToggle", "SOUND · ЗВУК", 70);
-    ToggleRow(card, "MusicToggle", "MUSIC · МУЗЫКА", -40);
-    ToggleRow(card, "VibrationToggle", "VIBRATION · ВИБРО", -150);
+    // The settings live on the canvas, which is always active, so the stored settings apply
+    // at the scene's start while the panel is still hidden.
+    auto* settings = canvas.AddComponent<vs::VSSettings>();
+    settings->allSoundsToggle = &ToggleRow(card, "SoundToggle", "SOUND · ЗВУК", 70);
+    settings->toggleMusic = &ToggleRow(card, "MusicToggle", "MUSIC · МУЗЫКА", -40);
+    settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION · ВИБРО", -150);
+    parts.settings = settings;
+    // The tutorial runs again at the next level start.
+    TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {360, 88}, {0, -252}, kBlueButton,
+               ReplayTutorialAction(), 34);
     TextButton(card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
                [manager] {
                  if (manager) manager->OpenPanelSettings(false);
@@ -302,6 +317,8 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   }
   ui->panelBossCompleted = &Hidden(bossDone);
 
+  // Last, so the tutorial's screens are drawn over every other panel.
+  BuildOnboarding(root);
   return parts;
 }
 

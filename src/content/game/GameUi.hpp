@@ -5,6 +5,7 @@
 
 namespace vs {
 class VSCameraState;
+class VSSettings;
 class VSUiManager;
 }  // namespace vs
 
@@ -16,6 +17,8 @@ struct GameUiParts {
   engine::SceneObject* activeBuffCells = nullptr;   // VSMyBuff's contentBuff
   engine::SceneObject* passiveBuffCells = nullptr;  // VSMyBuff's ContentPassBuff
   engine::SceneObject* upgradeRows = nullptr;       // ZRUpgrade's content
+  vs::VSSettings* settings = nullptr;               // set its musicListener to the music's source
+  engine::Transform* canvas = nullptr;              // the canvas every panel hangs on
 };
 
 GameUiParts BuildGameUi(engine::Scene& scene, vs::VSCameraState* cameraState);

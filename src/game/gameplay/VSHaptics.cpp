@@ -1,40 +1,43 @@
 #include "game/gameplay/VSHaptics.hpp"
 
 #include "engine/Engine.hpp"
+#include "services/haptics/Haptics.hpp"
 
 namespace vs {
 
 namespace {
-struct HapticsState {
-  bool enabled = true;
-  int counts[2] = {0, 0};
-};
-HapticsState& State() {
-  static HapticsState state;
+constexpr int kTypes = 2;
+
+int (&Counts())[kTypes] {
+  static int counts[kTypes] = {0, 0};
   static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { state = HapticsState{}; });
+    engine::Engine::AddResetHook([] { counts[0] = counts[1] = 0; });
     return true;
   }();
   (void)hooked;
-  return state;
+  return counts;
+}
+
+services::HapticType ServiceType(VSHaptics::Type type) {
+  return type == VSHaptics::Type::HeavyImpact ? services::HapticType::HeavyImpact : services::HapticType::Success;
 }
 }  // namespace
 
 void VSHaptics::Play(Type type) {
-  auto& s = State();
-  if (!s.enabled) return;
-  int i = static_cast<int>(type);
-  if (i >= 0 && i < 2) ++s.counts[i];
+  if (!services::Haptics::HapticsActive()) return;
+  const int i = static_cast<int>(type);
+  if (i >= 0 && i < kTypes) ++Counts()[i];
+  services::Haptics::Play(ServiceType(type));
 }
 
-void VSHaptics::SetEnabled(bool on) { State().enabled = on; }
-bool VSHaptics::Enabled() { return State().enabled; }
+void VSHaptics::SetEnabled(bool on) { services::Haptics::SetHapticsActive(on); }
+bool VSHaptics::Enabled() { return services::Haptics::HapticsActive(); }
 
 int VSHaptics::PlayedCount(Type type) {
-  int i = static_cast<int>(type);
-  return i >= 0 && i < 2 ? State().counts[i] : 0;
+  const int i = static_cast<int>(type);
+  return i >= 0 && i < kTypes ? Counts()[i] : 0;
 }
 
-void VSHaptics::ResetCounts() { State().counts[0] = State().counts[1] = 0; }
+void VSHaptics::ResetCounts() { Counts()[0] = Counts()[1] = 0; }
 
 }  // namespace vs

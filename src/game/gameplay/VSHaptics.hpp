@@ -1,6 +1,6 @@
 #pragma once
-// The haptic pulses gameplay asks for. They reach the haptics service once it is wired; until
-// then a pulse only counts, so the feel can be checked in tests.
+// The haptic pulses gameplay asks for. Each goes to the haptics service (a controller's rumble
+// where there is one) and is counted, so the feel can be checked in tests.
 #include <cstdint>
 
 namespace vs {
@@ -10,7 +10,7 @@ class VSHaptics {
   enum class Type : std::int32_t { Success = 0, HeavyImpact = 1 };
 
   static void Play(Type type);
-  // Switched by the vibration setting.
+  // The haptics service's global switch, worked by the vibration setting.
   static void SetEnabled(bool on);
   static bool Enabled();
   static int PlayedCount(Type type);

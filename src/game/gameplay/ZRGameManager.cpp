@@ -1,6 +1,7 @@
 #include "game/gameplay/ZRGameManager.hpp"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -15,9 +16,11 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
+#include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
 #include "game/tanks/Tanks.hpp"
 #include "game/tanks/Tower.hpp"
 #include "game/ui/VSUiManager.hpp"
@@ -74,7 +77,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
 
   switch (state) {
     case GameplayState::Lobby:
-      // The boss battle resets its scene here once it exists.
+      if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
       SetIsEnabledTankInputSystem(false);
       SetUiStatus(GameplayStatus::MainMenu);
       if (spawnTanks.empty()) CreateTanks();
@@ -82,7 +85,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       ClearObjectLevel();
       break;
     case GameplayState::GenerationLevel:
-      // The boss battle resets its scene here once it exists.
+      if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
       SetUiStatus(GameplayStatus::Gameplay);
       ClearObjectLevel();
       GenerationNextLevel().Forget();
@@ -95,7 +98,8 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       if (!self || currentGameplayState != GameplayState::Game) co_return;
       SetIsEnabledTankInputSystem(true);
       SpawnObjectLevel().Forget();
-      // Onboarding starts here once it exists (StartOnBoards of the scene's onboarding).
+      if (auto* onBoarding = engine::Engine::Get().FindObjectOfType<VSOnBoarding>())
+        onBoarding->StartOnBoards();
       break;
     case GameplayState::Boss:
     case GameplayState::Pause:
@@ -110,7 +114,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
         canceled = true;  // the level was left meanwhile: the rest is abandoned
       }
       if (canceled || !self) co_return;
-      FinishWin();
+      co_await FinishWin();
       break;
     }
     case GameplayState::Lose:
@@ -127,14 +131,53 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   }
 }
 
-void ZRGameManager::FinishWin() {
-  // The boss battle comes in here: start its cut-scene, wait (once per frame) until it is
-  // completed, set it back to Null, then pay by its result (Win: Level += 1 and
-  // WinBonus(ScoreLevel, CountCoinsFromLevel) coins; Lose: LevelLose). Without one, a won level
-  // ends with no bonus.
+engine::Task<> ZRGameManager::FinishWin() {
+  engine::Ref<ZRGameManager> self(this);
+  engine::Ref<ZRBossBattle> battle = ZRBossBattle::Instance;
+  if (!battle) {
+    // No battle in this scene: a plain win, no bonus.
+    SetPause(true);
+    level += 1;
+    SetUiStatus(GameplayStatus::LevelCompleted);
+    co_return;
+  }
+  battle->StartCutScene();
+  // Leaving the level (StopSpawn, a new level) ends the wait; so does losing the battle or the
+  // manager, which would otherwise keep it polling for ever.
+  const engine::CancellationToken token = cancellationToken;
+  bool canceled = false;
+  try {
+    while (self && battle && !battle->IsSceneCompleted()) co_await engine::wait::NextFrame(token);
+  } catch (const engine::OperationCanceledException&) {
+    canceled = true;
+  }
+  if (canceled) co_return;
+  if (!self || currentGameplayState != GameplayState::Win) co_return;
+  if (!battle) {
+    engine::Log::Warning("The boss battle went away before it completed: the level ends without a result");
+    co_return;
+  }
+  // A lost battle is back at Null already (its finish puts it there): asking again would be
+  // refused with an error line.
+  if (battle->State() != State::Null) battle->SetState(State::Null);
   SetPause(true);
-  level += 1;
-  SetUiStatus(GameplayStatus::LevelCompleted);
+  switch (battle->stateLevelInfo) {
+    case StateLevelInfo::Win: {
+      level += 1;
+      const float scoreLevel = battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
+      AddCoin(WinBonus(scoreLevel, CountCoinsFromLevel()));
+      SetUiStatus(GameplayStatus::LevelCompleted);
+      break;
+    }
+    case StateLevelInfo::Lose:
+      SetUiStatus(GameplayStatus::LevelLose);
+      break;
+    case StateLevelInfo::Null:
+      break;
+    default:
+      throw std::out_of_range("StateLevelInfo value out of range: " +
+                              std::to_string(static_cast<int>(battle->stateLevelInfo)));
+  }
 }
 
 // ---- coins and level --------------------------------------------------------------------
@@ -312,8 +355,12 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
         }
       }
       co_await engine::wait::Seconds(next->TimeSpawn, token);
-      if (self && self->isPauseGamePlay)
-        co_await engine::wait::Until([self] { return !self || !self->isPauseGamePlay; }, token);
+      if (self && self->isPauseGamePlay) {
+        // Named first: g++ 12 destroys the captures of a lambda written inside a co_await
+        // expression twice, which would unbalance the Ref count.
+        const std::function<bool()> resumed = [self] { return !self || !self->isPauseGamePlay; };
+        co_await engine::wait::Until(resumed, token);
+      }
     }
     if (!self) co_return;
     co_await engine::wait::Until([current] { return current->IsCompletedLevel(); }, token);

@@ -127,8 +127,9 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // Moves the charge onto this tank (carrying the time of the one charged so far).
   void ChargeTank(Tanks& tank);
   void Unsubscribe();
-  // The Win step after its wait: the result of the boss battle, or a plain win without one.
-  void FinishWin();
+  // The Win step after its wait: the boss battle's cut-scene and its result, or a plain win
+  // without one.
+  engine::Task<> FinishWin();
   static void SetUiStatus(GameplayStatus status);
 
   int lastCountCoins = 0;

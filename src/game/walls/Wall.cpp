@@ -8,7 +8,9 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
+#include "game/boss/ZRBossBattle.hpp"
 #include "game/buffs/VSMyBuff.hpp"
+#include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/tanks/VSFire.hpp"
@@ -136,8 +138,12 @@ void Wall::Dead() {
     }
   }
   if (ZRGameManager::HasInstance()) ZRGameManager::Instance()->AddCoin(engine::Random::Range(1, maxCoins));
+  // Read before the count: the last one completes the level.
+  const Level* level = ZRGameManager::HasInstance() ? ZRGameManager::Instance()->CurrentGameLevel() : nullptr;
+  const int distance = level ? level->DistanceLevel() : 0;
   CountDestroyed();
-  // The boss battle's player grows here by 1 / DistanceLevel once the boss battle exists.
+  // The boss battle's player grows by this wall's share of the level.
+  if (ZRBossBattle::Instance && distance > 0) ZRBossBattle::Instance->AddMassPlayer(1.0f / static_cast<float>(distance));
 }
 
 void Wall::Move() {

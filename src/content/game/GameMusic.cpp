@@ -1,0 +1,372 @@
+#include "content/game/GameMusic.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <span>
+#include <tuple>
+
+#include "engine/Scene.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/audio/QLAmdiendManager.hpp"
+
+namespace content::game {
+
+namespace {
+
+// Background music needs no more than this, and half the samples make it twice as fast.
+constexpr int kRate = 22050;
+
+using Buffer = std::vector<float>;
+
+// One cycle of a sine; tones read it instead of calling sin for every sample.
+constexpr int kTableSize = 2048;
+const std::array<float, kTableSize>& SineTable() {
+  static const std::array<float, kTableSize> table = [] {
+    std::array<float, kTableSize> t{};
+    for (int i = 0; i < kTableSize; ++i)
+      t[static_cast<std::size_t>(i)] =
+          static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kTableSize));
+    return t;
+  }();
+  return table;
+}
+
+float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+
+// The sound of an instrument: the strengths of its first three harmonics and its envelope
+// (a quick rise, then an exponential fall towards `sustain`, then a short release).
+struct Timbre {
+  int id;
+  float h1, h2, h3;
+  float attack;   // seconds
+  float decay;    // rate of the fall, per second
+  float sustain;  // level it settles at
+  float release;  // seconds of fade after the note's end
+};
+
+constexpr Timbre kFlute{1, 1.0f, 0.28f, 0.12f, 0.012f, 0.9f, 0.55f, 0.07f};
+constexpr Timbre kBass{2, 1.0f, 0.45f, 0.0f, 0.006f, 2.2f, 0.45f, 0.04f};
+constexpr Timbre kStab{3, 1.0f, 0.3f, 0.15f, 0.004f, 9.0f, 0.0f, 0.03f};
+constexpr Timbre kBell{4, 1.0f, 0.0f, 0.22f, 0.004f, 1.6f, 0.0f, 0.25f};
+constexpr Timbre kHarp{5, 1.0f, 0.18f, 0.0f, 0.005f, 2.6f, 0.0f, 0.18f};
+constexpr Timbre kSoftBass{6, 1.0f, 0.2f, 0.0f, 0.03f, 0.6f, 0.5f, 0.12f};
+
+// One cycle of the timbre's waveform. The tunes stay below 1.5 kHz, so even the third
+// harmonic is far under what the rate carries.
+const float* WaveTable(const Timbre& t) {
+  static std::map<int, std::array<float, kTableSize>> tables;
+  auto it = tables.find(t.id);
+  if (it == tables.end()) {
+    std::array<float, kTableSize> w{};
+    const auto& sine = SineTable();
+    for (std::size_t i = 0; i < kTableSize; ++i)
+      w[i] = t.h1 * sine[i] + t.h2 * sine[(i * 2) % kTableSize] + t.h3 * sine[(i * 3) % kTableSize];
+    it = tables.emplace(t.id, w).first;
+  }
+  return it->second.data();
+}
+
+// The envelope's level at sample i of a note `samples` long (plus its release).
+float EnvelopeAt(const Timbre& t, int i, int samples, int attack, int release) {
+  const float s = static_cast<float>(i) / kRate;
+  const float a = static_cast<float>(attack) / kRate;
+  float g = i < attack ? static_cast<float>(i) / static_cast<float>(attack)
+                       : t.sustain + (1.0f - t.sustain) * std::exp(-t.decay * (s - a));
+  if (i >= samples) g *= std::max(0.0f, 1.0f - static_cast<float>(i - samples) / static_cast<float>(release));
+  return g;
+}
+
+// A note of the timbre, ringing `samples` long plus its release. The envelope is worked out
+// every few milliseconds and drawn straight in between: most of the cost of a piece is here.
+Buffer RenderNote(const Timbre& t, float frequency, int samples) {
+  constexpr int kBlock = 32;
+  const int release = std::max(1, static_cast<int>(t.release * kRate));
+  const int attack = std::max(1, static_cast<int>(t.attack * kRate));
+  const int total = samples + release;
+  Buffer out(static_cast<std::size_t>(total));
+  float* o = out.data();
+  const float* wave = WaveTable(t);
+  const std::uint32_t step = static_cast<std::uint32_t>(frequency / kRate * 4294967296.0);
+  constexpr int kShift = 32 - 11;  // 2^11 entries
+  std::uint32_t phase = 0;
+  float g = 0;
+  for (int start = 0; start < total; start += kBlock) {
+    const int end = std::min(total, start + kBlock);
+    const float next = EnvelopeAt(t, end, samples, attack, release);
+    const float dg = (next - g) / static_cast<float>(end - start);
+    for (int i = start; i < end; ++i) {
+      o[i] = wave[phase >> kShift] * g;
+      phase += step;
+      g += dg;
+    }
+    g = next;
+  }
+  return out;
+}
+
+// Percussion, made once per piece and laid down wherever it falls.
+Buffer Kick() {
+  const int n = kRate * 18 / 100;
+  Buffer out(static_cast<std::size_t>(n));
+  const float* table = SineTable().data();
+  double phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float f = 45.0f + 85.0f * std::exp(-t * 30.0f);
+    phase += f / kRate;
+    phase -= std::floor(phase);
+    out[static_cast<std::size_t>(i)] = table[static_cast<int>(phase * kTableSize) & (kTableSize - 1)] * std::exp(-t * 16.0f);
+  }
+  return out;
+}
+
+// Noise through a one-pole filter: brightness 1 keeps the hiss, lower is duller; highPass
+// takes the body out for a hat.
+Buffer NoiseHit(float seconds, float decayPerSecond, float brightness, bool highPass, std::uint32_t seed) {
+  const int n = static_cast<int>(seconds * kRate);
+  Buffer out(static_cast<std::size_t>(n));
+  std::uint32_t x = seed;
+  float low = 0, level = 1;
+  const float fall = std::exp(-decayPerSecond / kRate);
+  for (int i = 0; i < n; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const float white = static_cast<float>(x) / 2147483648.0f - 1.0f;
+    low += brightness * (white - low);
+    out[static_cast<std::size_t>(i)] = (highPass ? white - low : low) * level;
+    level *= fall;
+  }
+  return out;
+}
+
+// Notes already made for a piece, by timbre, pitch and length: a note played twice is made once.
+using NoteCache = std::map<std::tuple<int, int, int>, Buffer>;
+
+// A piece (or one bar of it) being written: a grid of eighth notes on which notes and hits
+// are laid.
+class Score {
+ public:
+  // tailSeconds leaves room after the last bar for notes still ringing.
+  Score(float beatsPerMinute, int bars, NoteCache& notes, float tailSeconds = 0)
+      : eighth_(static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate))),
+        mix_(static_cast<std::size_t>(eighth_ * 8 * bars + static_cast<int>(tailSeconds * kRate)), 0.0f),
+        notes_(notes) {}
+
+  int Eighths() const { return static_cast<int>(mix_.size()) / eighth_; }
+
+  // A note `length` eighths long from eighth `at`.
+  void Note(const Timbre& t, int midi, int at, int length, float gain, bool lead = false) {
+    if (midi <= 0 || length <= 0) return;
+    auto key = std::make_tuple(t.id, midi, length);
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, RenderNote(t, Midi(midi), length * eighth_ - eighth_ / 16)).first;
+    if (lead && lead_.empty()) lead_.assign(mix_.size(), 0.0f);
+    Lay(lead ? lead_ : mix_, it->second, at * eighth_, gain);
+  }
+  void Hit(const Buffer& sound, int at, float gain, int nudge = 0) { Lay(mix_, sound, at * eighth_ + nudge, gain); }
+  // What was laid so far, as it is: a bar to be laid into a whole piece.
+  Buffer Take() { return std::move(mix_); }
+
+  // The lead gets an echo a dotted eighth later, then everything is brought to one level.
+  // Plain loops over raw pointers: this runs over every sample, in debug builds too.
+  Buffer Finish(float echo) {
+    const std::size_t n = mix_.size();
+    float* m = mix_.data();
+    float peak = 0;
+    if (!lead_.empty()) {
+      const std::size_t delay = static_cast<std::size_t>(eighth_ * 3);
+      float* l = lead_.data();
+      for (std::size_t i = delay; i < n; ++i) l[i] += echo * l[i - delay];
+      for (std::size_t i = 0; i < n; ++i) m[i] += l[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const float a = m[i] < 0 ? -m[i] : m[i];
+      if (a > peak) peak = a;
+    }
+    const float k = peak > 0 ? 0.85f / peak : 1.0f;
+    for (std::size_t i = 0; i < n; ++i) m[i] *= k;
+    // A short fade at both ends, so the cut between pieces never clicks.
+    const std::size_t edge = std::min<std::size_t>(kRate / 50, n / 2);
+    for (std::size_t i = 0; i < edge; ++i) {
+      const float g = static_cast<float>(i) / static_cast<float>(edge);
+      m[i] *= g;
+      m[n - 1 - i] *= g;
+    }
+    return std::move(mix_);
+  }
+
+ private:
+  static void Lay(Buffer& into, const Buffer& sound, int at, float gain) {
+    if (at < 0 || static_cast<std::size_t>(at) >= into.size()) return;
+    const std::size_t n = std::min(sound.size(), into.size() - static_cast<std::size_t>(at));
+    float* d = into.data() + at;
+    const float* s = sound.data();
+    for (std::size_t i = 0; i < n; ++i) d[i] += gain * s[i];
+  }
+
+  int eighth_;
+  Buffer mix_, lead_;
+  NoteCache& notes_;
+};
+
+struct Step {
+  int midi;  // 0 rests
+  int eighths;
+};
+
+// Lays a melody from eighth `at` on; returns where it ended.
+int Melody(Score& score, const Timbre& t, std::span<const Step> steps, int at, float gain, bool lead) {
+  for (const Step& s : steps) {
+    score.Note(t, s.midi, at, s.eighths, gain, lead);
+    at += s.eighths;
+  }
+  return at;
+}
+
+// A chord by its root (in the bass octave) and whether it is minor.
+struct Chord {
+  int root;
+  bool minor;
+  int Third() const { return root + (minor ? 3 : 4); }
+  int Fifth() const { return root + 7; }
+};
+
+constexpr int C = 48, D = 50, E = 52, F = 53, G = 55, A = 57;
+
+// "Meadow March": bright C major at 120 beats a minute, 16 bars (32 s). A flute over a bouncing
+// bass, off-beat chord stabs, kick and clap with light hats.
+Buffer MeadowMarch() {
+  constexpr Chord bars[16] = {{C, false}, {G, false}, {A, true},  {F, false}, {C, false}, {G, false},
+                              {F, false}, {G, false}, {A, true},  {F, false}, {C, false}, {G, false},
+                              {F, false}, {G, false}, {C, false}, {G, false}};
+  constexpr Step tune[] = {
+      {76, 2}, {79, 1}, {76, 1}, {74, 2}, {72, 2},  // C
+      {74, 1}, {74, 1}, {79, 2}, {71, 2}, {74, 2},  // G
+      {72, 2}, {76, 1}, {81, 1}, {79, 2}, {76, 2},  // Am
+      {77, 1}, {76, 1}, {74, 1}, {72, 1}, {69, 4},  // F
+      {76, 2}, {79, 1}, {84, 1}, {83, 2}, {79, 2},  // C
+      {81, 1}, {79, 1}, {77, 1}, {76, 1}, {74, 4},  // G
+      {72, 2}, {77, 2}, {81, 2}, {79, 1}, {77, 1},  // F
+      {76, 2}, {74, 2}, {71, 2}, {0, 2},            // G
+      {81, 3}, {79, 1}, {76, 2}, {72, 2},           // Am
+      {77, 2}, {81, 2}, {84, 2}, {81, 2},           // F
+      {79, 3}, {76, 1}, {79, 2}, {84, 2},           // C
+      {83, 1}, {81, 1}, {79, 1}, {77, 1}, {74, 4},  // G
+      {81, 2}, {77, 1}, {81, 1}, {84, 2}, {81, 2},  // F
+      {83, 2}, {79, 1}, {83, 1}, {86, 2}, {83, 2},  // G
+      {84, 4}, {79, 2}, {76, 2},                    // C
+      {74, 2}, {79, 2}, {74, 1}, {71, 1}, {67, 2},  // G, back to the top
+  };
+  NoteCache notes;
+  const Buffer kick = Kick();
+  const Buffer clap = NoiseHit(0.14f, 28, 0.5f, false, 91);
+  const Buffer hat = NoiseHit(0.04f, 110, 0.6f, true, 17);
+  // Bars over the same chord sound the same under the tune: each is made once.
+  auto accompaniment = [&](Chord c) {
+    Score bar(120, 1, notes, 0.3f);
+    // R . R R' 5 . R 5: the bass bounces on the root with an octave and a fifth.
+    const Step bass[] = {{c.root - 12, 2}, {c.root - 12, 1}, {c.root, 1}, {c.Fifth() - 12, 2}, {c.root - 12, 1}, {c.Fifth() - 12, 1}};
+    Melody(bar, kBass, bass, 0, 0.42f, false);
+    for (int beat = 0; beat < 4; ++beat) {
+      for (int note : {c.root + 12, c.Third() + 12, c.Fifth() + 12}) bar.Note(kStab, note, beat * 2 + 1, 1, 0.07f);
+    }
+    bar.Hit(kick, 0, 0.55f);
+    bar.Hit(kick, 4, 0.5f);
+    bar.Hit(clap, 2, 0.16f);
+    bar.Hit(clap, 6, 0.16f);
+    for (int e = 0; e < 8; ++e) bar.Hit(hat, e, e % 2 ? 0.05f : 0.08f);
+    return bar.Take();
+  };
+  Score score(120, 16, notes);
+  Melody(score, kFlute, tune, 0, 0.32f, true);
+  std::map<int, Buffer> made;
+  for (int i = 0; i < 16; ++i) {
+    const Chord c = bars[i];
+    auto it = made.find(c.root * 2 + c.minor);
+    if (it == made.end()) it = made.emplace(c.root * 2 + c.minor, accompaniment(c)).first;
+    score.Hit(it->second, i * 8, 1.0f);
+  }
+  return score.Finish(0.22f);
+}
+
+// "Evening Camp": a calm A minor at 84 beats a minute, 12 bars (about 34 s). Bells over a
+// harp's broken chords and a soft bass; a kick on the one, a rim on the three, a quiet shaker.
+Buffer EveningCamp() {
+  constexpr Chord bars[12] = {{A, true}, {F, false}, {C, false}, {G, false}, {A, true}, {F, false},
+                              {C, false}, {G, false}, {D, true}, {A, true}, {F, false}, {E, false}};
+  constexpr Step tune[] = {
+      {76, 2}, {81, 2}, {79, 1}, {76, 1}, {72, 2},  // Am
+      {72, 3}, {74, 1}, {72, 2}, {69, 2},           // F
+      {67, 2}, {72, 2}, {76, 2}, {79, 2},           // C
+      {74, 6}, {0, 2},                              // G
+      {76, 2}, {81, 2}, {83, 1}, {81, 1}, {79, 2},  // Am
+      {81, 3}, {79, 1}, {77, 2}, {72, 2},           // F
+      {76, 2}, {79, 2}, {84, 2}, {83, 1}, {79, 1},  // C
+      {74, 4}, {71, 2}, {74, 2},                    // G
+      {77, 2}, {81, 2}, {86, 2}, {84, 2},           // Dm
+      {84, 3}, {83, 1}, {81, 4},                    // Am
+      {81, 2}, {77, 2}, {72, 2}, {77, 2},           // F
+      {80, 4}, {76, 2}, {71, 2},                    // E, back to the top
+  };
+  NoteCache notes;
+  const Buffer kick = Kick();
+  const Buffer rim = NoiseHit(0.06f, 60, 0.8f, true, 53);
+  const Buffer shaker = NoiseHit(0.05f, 70, 0.9f, true, 29);
+  auto accompaniment = [&](Chord c) {
+    Score bar(84, 1, notes, 0.4f);
+    bar.Note(kSoftBass, c.root - 12, 0, 6, 0.4f);
+    bar.Note(kSoftBass, c.Fifth() - 12, 6, 2, 0.3f);
+    // The harp climbs the chord and comes back down: 1 5 8 10 12 10 8 5.
+    const int harp[8] = {c.root, c.Fifth(), c.root + 12, c.Third() + 12, c.Fifth() + 12, c.Third() + 12, c.root + 12, c.Fifth()};
+    for (int e = 0; e < 8; ++e) bar.Note(kHarp, harp[e], e, 2, 0.11f);
+    bar.Hit(kick, 0, 0.38f);
+    bar.Hit(rim, 4, 0.09f);
+    for (int e = 0; e < 8; ++e) bar.Hit(shaker, e, e % 2 ? 0.03f : 0.045f, kRate / 200);
+    return bar.Take();
+  };
+  Score score(84, 12, notes);
+  Melody(score, kBell, tune, 0, 0.3f, true);
+  std::map<int, Buffer> made;
+  for (int i = 0; i < 12; ++i) {
+    const Chord c = bars[i];
+    auto it = made.find(c.root * 2 + c.minor);
+    if (it == made.end()) it = made.emplace(c.root * 2 + c.minor, accompaniment(c)).first;
+    score.Hit(it->second, i * 8, 1.0f);
+  }
+  return score.Finish(0.3f);
+}
+
+engine::AudioClipPtr Piece(const char* name, float beatsPerMinute, int bars, Buffer (*compose)()) {
+  const int frames = static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate)) * 8 * bars;
+  return engine::AudioClip::Create(name, frames, 1, kRate, [compose, frames] {
+    Buffer b = compose();
+    b.resize(static_cast<std::size_t>(frames), 0.0f);
+    return b;
+  });
+}
+
+}  // namespace
+
+std::vector<engine::AudioClipPtr> MakeGameMusic() {
+  return {Piece("Meadow March", 120, 16, &MeadowMarch), Piece("Evening Camp", 84, 12, &EveningCamp)};
+}
+
+engine::AudioSource* AddGameMusic(engine::Scene& scene) {
+  engine::SceneObject& o = scene.CreateObject("Music");
+  auto* source = o.AddComponent<engine::AudioSource>();
+  // Switched back on after the music setting turned it off, the source picks its piece up again.
+  source->SetPlayOnAwake(true);
+  source->SetVolume(0);
+  auto* player = o.AddComponent<vs::QLAmdiendManager>();
+  player->clips = MakeGameMusic();
+  player->source = source;
+  return source;
+}
+
+}  // namespace content::game

@@ -1,0 +1,192 @@
+#include "content/game/OnboardingUi.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/game/GameLook.hpp"
+#include "content/game/GameUiKit.hpp"
+#include "content/game/Pulse.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Ref.hpp"
+#include "engine/ui/Sprites.hpp"
+#include "engine/ui/UiObjects.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
+
+namespace content::game {
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+constexpr Color kDim{0.02f, 0.03f, 0.08f, 0.5f};
+constexpr Color kSubtitle = Color::FromRgb(0xaebfe0);
+constexpr Color kHand = Color::FromRgb(0xfff4e6);
+constexpr Color kMinus = Color::FromRgb(0xff5a4e);
+constexpr Color kPlus = Color::FromRgb(0x5ef08a);
+// Where the tanks' row is on the screen, and the middle tank's centre on it.
+constexpr float kTanksRowY = 300;
+
+float LineCount(const std::string& text) { return 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n')); }
+
+// A hand with its index finger up; its tip is the top centre of the sprite.
+std::shared_ptr<Sprite> HandSprite() {
+  static std::shared_ptr<Sprite> hand;
+  if (hand) return hand;
+  hand = Sprites::FromCoverage(96, 128, [](float x, float y) {
+    auto roundedBox = [&](float x0, float y0, float x1, float y1, float r) {
+      const float cx = std::fmin(std::fmax(x, x0 + r), x1 - r);
+      const float cy = std::fmin(std::fmax(y, y0 + r), y1 - r);
+      return std::hypot(x - cx, y - cy) <= r;
+    };
+    const bool finger = roundedBox(38, 56, 58, 126, 10);
+    const bool palm = roundedBox(22, 6, 86, 76, 16);
+    const bool thumb = roundedBox(6, 30, 32, 58, 12);
+    return finger || palm || thumb ? 1.0f : 0.0f;
+  });
+  return hand;
+}
+
+Image& Picture(Transform& parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 anchor, Vec2 size,
+               Vec2 position, Color color) {
+  auto& o = CreateUiObject(name, parent);
+  RectOf(o).Place(anchor, size, position);
+  auto* image = o.AddComponent<Image>();
+  image->sprite = std::move(sprite);
+  image->color = color;
+  image->raycastTarget = false;
+  return *image;
+}
+
+// A lane colour as the game shows it: the colour with its shape's glyph on it.
+Image& ColourChip(Transform& parent, const std::string& name, vs::VSColor colour, bool block, Vec2 position,
+                  float size) {
+  Image& chip = block ? Panel(parent, name, {0.5f, 0.5f}, {size, size}, position, vs::VSColorValue(colour), 14)
+                      : Picture(parent, name, Sprites::Circle(96), {0.5f, 0.5f}, {size, size}, position,
+                                vs::VSColorValue(colour));
+  chip.raycastTarget = false;
+  Label(chip.GetTransform(), "Symbol", std::string(vs::VSColorSymbolGlyph(colour)), static_cast<int>(size * 0.45f),
+        {0.5f, 0.5f}, {size, size}, {0, 0});
+  return chip;
+}
+
+// A finger pointing at a screen point, breathing so it catches the eye.
+void PointingHand(Transform& parent, Vec2 tip) {
+  Image& hand = Picture(parent, "Hand", HandSprite(), {0.5f, 0}, {96, 128}, {tip.x, tip.y - 128}, kHand);
+  RectOf(hand.Owner()).pivot = {0.5f, 1};
+  RectOf(hand.Owner()).SetAnchoredPosition(tip);
+  hand.Owner().AddComponent<Pulse>()->amplitude = 0.08f;
+}
+
+// One screen: a dimmed backdrop that keeps presses off the level, and a card with the step,
+// the English line, the Russian under it and the close button. Returns the card.
+Transform& Screen(Transform& root, int number, const std::string& title, const std::string& subtitle,
+                  float cardHeight, const Ref<vs::VSOnBoarding>& onBoarding) {
+  SceneObject& screen = Container(root, "OnBoard" + std::to_string(number));
+  Backdrop(screen.GetTransform(), "Dim", kDim);
+  Image& card = Panel(screen.GetTransform(), "Card", {0.5f, 1}, {640, cardHeight}, {0, -170}, palette::kPanel, 34);
+  card.raycastTarget = false;
+  Transform& t = card.GetTransform();
+  Label(t, "Step", std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount), 26, {0.5f, 1},
+        {200, 36}, {0, -20}, true, palette::kGold);
+  const float titleHeight = 46 * LineCount(title);
+  Label(t, "Title", title, 36, {0.5f, 1}, {620, titleHeight}, {0, -64});
+  Label(t, "Subtitle", subtitle, 26, {0.5f, 1}, {600, 34 * LineCount(subtitle)}, {0, -80 - titleHeight}, false,
+        kSubtitle);
+  TextButton(t, "CloseOnBoard", "GOT IT", {0.5f, 0}, {300, 104}, {0, 28}, palette::kGreen,
+             [onBoarding] {
+               if (onBoarding) onBoarding->CloseOnBoard();
+             },
+             40);
+  screen.SetActive(false);
+  return t;
+}
+
+void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
+  Transform& card = Screen(root, 1, "PRESS A TANK TO FIRE",
+                           "Нажми на танк, чтобы выстрелить.\nДержи — стреляет без остановки.", 420,
+                           Ref<vs::VSOnBoarding>(onBoarding));
+  Transform& screen = *card.Parent();
+  // A ring on the middle tank and the finger on it.
+  Image& ring = Picture(screen, "Target", Sprites::Ring(128, 10), {0.5f, 0}, {150, 150}, {0, kTanksRowY - 75},
+                        palette::kGold);
+  ring.Owner().AddComponent<Pulse>();
+  PointingHand(screen, {0, kTanksRowY - 10});
+  onBoarding.onBoard.emplace_back(&screen.Owner());
+}
+
+void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
+  Transform& card = Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Свайпни, чтобы поменять цвета местами.",
+                           560, Ref<vs::VSOnBoarding>(onBoarding));
+  // The three towers' colours with an arrow each way between them.
+  const vs::VSColor colours[3] = {vs::VSColor::Blue, vs::VSColor::Yellow, vs::VSColor::Red};
+  for (int i = 0; i < 3; ++i)
+    ColourChip(card, "Colour" + std::to_string(i + 1), colours[i], false, {(i - 1) * 190.0f, -20}, 96);
+  Picture(card, "ArrowLeft", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {-95, -20}, palette::kGold).GetTransform()
+      .SetLocalScale({-1, 1, 1});
+  Picture(card, "ArrowRight", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {95, -20}, palette::kGold);
+
+  // The finger over the tanks with the swipe's way shown beside it.
+  Transform& screen = *card.Parent();
+  PointingHand(screen, {0, kTanksRowY + 20});
+  Picture(screen, "SwipeLeft", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {-120, kTanksRowY - 40}, kHand)
+      .GetTransform()
+      .SetLocalScale({-1, 1, 1});
+  Picture(screen, "SwipeRight", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {120, kTanksRowY - 40}, kHand);
+  onBoarding.onBoard.emplace_back(&screen.Owner());
+}
+
+void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
+  Transform& card = Screen(root, 3, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
+                           "Тот же цвет ранит стену,\nдругой цвет её лечит.", 640,
+                           Ref<vs::VSOnBoarding>(onBoarding));
+  // Left: a blue shot at a blue wall takes hit points off. Right: a red shot at it adds some.
+  struct Example {
+    const char* name;
+    vs::VSColor shot;
+    const char* sign;
+    Color signColour;
+    const char* caption;
+    float x;
+  };
+  const Example examples[2] = {
+      {"Hurts", vs::VSColor::Blue, "\u2212", kMinus, "HURTS · РАНИТ", -150},
+      {"Heals", vs::VSColor::Red, "+", kPlus, "HEALS · ЛЕЧИТ", 150},
+  };
+  for (const Example& e : examples) {
+    auto& group = CreateUiObject(e.name, card);
+    RectOf(group).Place({0.5f, 0.5f}, {280, 240}, {e.x, -64});
+    Transform& g = group.GetTransform();
+    ColourChip(g, "Shot", e.shot, false, {-90, 40}, 56);
+    Picture(g, "Arrow", Sprites::Arrow(64), {0.5f, 0.5f}, {36, 36}, {-38, 40}, kHand);
+    ColourChip(g, "Wall", vs::VSColor::Blue, true, {50, 40}, 110);
+    Label(g, "Sign", e.sign, 64, {0.5f, 0.5f}, {80, 80}, {112, 92}, true, e.signColour);
+    Label(g, "Caption", e.caption, 26, {0.5f, 0.5f}, {280, 40}, {0, -60}, true, e.signColour);
+  }
+  onBoarding.onBoard.emplace_back(&card.Parent()->Owner());
+}
+
+}  // namespace
+
+vs::VSOnBoarding* BuildOnboarding(Transform& canvasRoot) {
+  SceneObject& root = Container(canvasRoot, "OnBoarding");
+  // Later siblings draw on top: the tutorial covers every panel built before it.
+  root.GetTransform().SetAsLastSibling();
+  auto* onBoarding = root.AddComponent<vs::VSOnBoarding>();
+  PressScreen(root.GetTransform(), *onBoarding);
+  SwipeScreen(root.GetTransform(), *onBoarding);
+  ColourScreen(root.GetTransform(), *onBoarding);
+  return onBoarding;
+}
+
+std::function<void()> ReplayTutorialAction() {
+  return [] {
+    if (!Engine::Exists()) return;
+    if (auto* onBoarding = Engine::Get().FindObjectOfType<vs::VSOnBoarding>()) onBoarding->Reset();
+  };
+}
+
+}  // namespace content::game

@@ -1,0 +1,96 @@
+#include "game/onboarding/VSOnBoarding.hpp"
+
+#include <functional>
+#include <string>
+
+#include "core/TovuLog.hpp"
+#include "engine/Engine.hpp"
+#include "engine/KeyValueStore.hpp"
+#include "engine/Waits.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
+#include "game/ui/VSUiManager.hpp"
+
+namespace vs {
+
+namespace {
+
+engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
+
+// The live manager only: Instance() would make one on demand.
+ZRGameManager* Manager() { return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr; }
+
+}  // namespace
+
+bool VSOnBoarding::IsCompleted() {
+  auto* store = Store();
+  return store && store->LoadBool(ZRGameManager::OnBoardKey, false);
+}
+
+void VSOnBoarding::StartOnBoards() {
+  if (IsCompleted() || running_) return;
+  running_ = true;
+  RunOnBoards().Forget();
+}
+
+engine::Task<> VSOnBoarding::RunOnBoards() {
+  // The component may go with its scene while this waits: touch nothing of it once it is gone.
+  engine::Ref<VSOnBoarding> self(this);
+  // A lesson about walls and tanks is shown while a level is played, never over the boss
+  // battle or a results panel: a screen that falls due then waits for the next level.
+  // Without a gameplay manager there is no level to wait for.
+  const std::function<bool()> playing = [] {
+    return !ZRGameManager::HasInstance() || ZRGameManager::CurrentState() == GameplayState::Game;
+  };
+  co_await engine::wait::Seconds(FirstDelay);
+  if (!self) co_return;
+  for (int shown = 0; shown < ScreenCount; ++shown) {
+    if (shown > 0) {
+      co_await engine::wait::Seconds(NextDelay);
+      if (!self) co_return;
+      ++_numberCurrentOnBoard;
+    }
+    if (!playing()) {
+      co_await engine::wait::Until(playing);
+      if (!self) co_return;
+    }
+    engine::Ref<engine::SceneObject> screen(ShowOnBoard());
+    if (!screen) continue;
+    // Named, not a temporary inside the co_await: GCC 12 destroys such a lambda twice, and
+    // this one holds a Ref.
+    std::function<bool()> closed = [screen] { return !screen || !screen->ActiveSelf(); };
+    co_await engine::wait::Until(closed);
+    if (!self) co_return;
+  }
+  running_ = false;
+  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
+  if (auto* store = Store()) store->SaveBool(ZRGameManager::OnBoardKey, true);
+}
+
+engine::SceneObject* VSOnBoarding::ShowOnBoard() {
+  const int index = _numberCurrentOnBoard;
+  const bool inRange = index >= 0 && index < static_cast<int>(onBoard.size());
+  engine::SceneObject* screen = inRange ? onBoard[static_cast<std::size_t>(index)].Get() : nullptr;
+  if (!screen) {
+    tovu::TovuLog::LogError(Owner().Name(), "No tutorial screen at index " + std::to_string(index) + " (" +
+                                                std::to_string(onBoard.size()) + " authored)");
+    return nullptr;
+  }
+  _currentOnBoard = screen;
+  screen->SetActive(true);
+  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(true);
+  if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
+  return screen;
+}
+
+void VSOnBoarding::CloseOnBoard() {
+  if (_currentOnBoard) _currentOnBoard->SetActive(false);
+  // The setter also resumes the running level's objects.
+  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
+}
+
+void VSOnBoarding::Reset() {
+  _numberCurrentOnBoard = 0;
+  if (auto* store = Store()) store->SaveBool(ZRGameManager::OnBoardKey, false);
+}
+
+}  // namespace vs

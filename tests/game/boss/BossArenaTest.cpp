@@ -1,0 +1,76 @@
+// The boss battle in the game scene: the developer key starts it, the camera rig frames the
+// fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both as PNG files.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/GameSceneFixture.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "game/boss/BossFixture.hpp"
+#include "game/boss/ZRBossBattle.hpp"
+#include "game/camera/VSCameraState.hpp"
+
+namespace boss_test {
+namespace {
+
+using namespace engine;
+
+class BossArena : public content_test::GameSceneWorld {
+ protected:
+  void Shot(const char* name) {
+    const char* dir = std::getenv("VARDO_SHOT_DIR");
+    auto* render = world.Engine().GetSystem<RenderSystem>();
+    if (!dir || !render) return;
+    render->SetBackend(SdlBackend::OpenSurface());
+    world.Step();
+    if (auto image = render->CaptureScreen()) Screenshot::SavePng(*image, std::filesystem::path(dir) / name);
+    render->SetBackend(nullptr);
+  }
+};
+
+TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
+  OpenGame();
+  vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
+  Animator& rig = *battle.cameraAnimator;
+  ASSERT_NE(rig.GetComponent<vs::VSCameraState>(), nullptr) << "one rig: the pose turning and the animator";
+  Transform& camera = *rig.GetTransform().GetChild(0);
+  EXPECT_TRUE(camera.Owner().CompareTag("MainCamera"));
+  const Vec3 home = rig.GetTransform().Position();
+
+  InputSystem::Current()->InjectKey(SDLK_s, true);
+  InputSystem::Current()->InjectKey(SDLK_s, false);
+  ASSERT_TRUE(StepUntil([&] { return battle.State() == vs::State::Bossfightinprogress; }));
+  world.StepSeconds(1);
+  EXPECT_LT(rig.GetTransform().Position().y, home.y - 3) << "lower and closer for the fight";
+  int frame = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (++frame % 5 == 0) Tap();
+    if (frame == 150) Shot("boss-fight.png");
+    return battle.State() == vs::State::BossFly;
+  }));
+  // The flight: the rig is the battle's, turned 70 degrees down, whatever the pose turning does.
+  for (int i = 0; i < 60; ++i) {
+    world.Step();
+    EXPECT_LT(Quat::Angle(rig.GetTransform().Rotation(), Quat::Euler(70, 0, 0)), 0.05f);
+  }
+  EXPECT_EQ(camera.LocalPosition(), Vec3::Zero());
+  EXPECT_EQ(rig.GetTransform().Position().y, 17);
+  Shot("boss-flight.png");
+  ASSERT_TRUE(StepUntil([&] { return battle.IsSceneCompleted(); }));
+  EXPECT_GT(battle.bossValue->ScoreLevel, 4) << "a strong fight reaches the far end of the bar";
+  Shot("boss-landed.png");
+
+  battle.ResetScene();
+  world.StepSeconds(3);
+  EXPECT_LT(Vec3::Distance(rig.GetTransform().Position(), home), 0.1f) << "the rig's motion takes it home";
+}
+
+}  // namespace
+}  // namespace boss_test

@@ -1,0 +1,96 @@
+// The game scene with its effects, as drawn: outlines on tanks and walls, the water beside the
+// track, and the blurred picture behind the pause panel. Set VARDO_SHOT_DIR to keep the PNGs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/GameSceneFixture.hpp"
+#include "content/game/GameLook.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/Time.hpp"
+
+namespace {
+
+using namespace engine;
+
+class GameEffectsLook : public content_test::GameSceneWorld {
+ protected:
+  void SetUp() override {
+    render = world.Engine().GetSystem<RenderSystem>();
+    ASSERT_NE(render, nullptr);
+  }
+
+  std::unique_ptr<Texture2D> Shot(const std::string& name) {
+    render->SetBackend(SdlBackend::OpenSurface());
+    EXPECT_TRUE(render->Draws());
+    world.Step();
+    auto image = render->CaptureScreen();
+    render->SetBackend(nullptr);
+    EXPECT_TRUE(image);
+    if (image)
+      if (const char* dir = std::getenv("VARDO_SHOT_DIR"))
+        Screenshot::SavePng(*image, std::filesystem::path(dir) / (name + ".png"));
+    return image;
+  }
+
+  static int CountNear(const Texture2D& image, Color target, int tolerance = 24) {
+    const Color32 t = Color32::From(target);
+    int n = 0;
+    for (const Color32& c : image.GetPixels32())
+      if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance)
+        ++n;
+    return n;
+  }
+
+  RenderSystem* render = nullptr;
+};
+
+TEST_F(GameEffectsLook, OutlinesAndWaterInPlayAndTheBlurBehindThePausePanel) {
+  OpenGame();
+  Click("StartButton");
+  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  world.StepSeconds(4);
+  auto play = Shot("effects-play");
+  ASSERT_TRUE(play);
+  EXPECT_GT(CountNear(*play, content::game::palette::kOutline), 1500);  // rims round tanks and walls
+  EXPECT_GT(CountNear(*play, Color::FromRgb(0x1f6fb2), 30), 3000);     // the canals' deep water
+  EXPECT_EQ(render->LastFrame().cameras, 1);  // the blur camera does not draw in play
+
+  SceneObject* blurImage = Find("BlurBackground");
+  EXPECT_EQ(blurImage, nullptr);  // hidden in play
+  Click("PauseButton");
+  world.StepSeconds(0.3);
+  auto paused = Shot("effects-pause");
+  ASSERT_TRUE(paused);
+  blurImage = Find("BlurBackground");
+  ASSERT_NE(blurImage, nullptr);
+  EXPECT_EQ(render->LastFrame().cameras, 2);
+
+  Click("ResumeButton");
+  world.StepSeconds(0.3);
+  EXPECT_EQ(Find("BlurBackground"), nullptr);
+
+  // Nobody fires: the level is lost, and that panel has the blur behind it too.
+  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == vs::GameplayStatus::LevelLose; }, 60));
+  world.StepSeconds(0.5);
+  Shot("effects-lost");
+  EXPECT_NE(Find("BlurBackground"), nullptr);
+
+  // Back in the lobby the settings panel opens over the blur as well.
+  Click("LobbyButton");
+  world.StepSeconds(1.5);
+  EXPECT_EQ(Find("BlurBackground"), nullptr);
+  Click("buttonOpenSettings");
+  world.StepSeconds(0.5);
+  Shot("effects-settings");
+  EXPECT_NE(Find("BlurBackground"), nullptr);
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The tutorial screens as they are drawn over a level. Set VARDO_SHOT_DIR to keep the pictures
+// as PNG files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/GameSceneFixture.hpp"
+#include "content/game/GameLook.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
+
+namespace content_test {
+namespace {
+
+using namespace engine;
+namespace palette = content::game::palette;
+
+// Pixels close to the colour, over the whole picture.
+int CountNear(const Texture2D& image, Color target) {
+  const Color32 t = Color32::From(target);
+  int n = 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const Color32 c = image.GetPixel32(x, y);
+      if (std::abs(c.r - t.r) <= 30 && std::abs(c.g - t.g) <= 30 && std::abs(c.b - t.b) <= 30) ++n;
+    }
+  return n;
+}
+
+class OnBoardingLook : public GameSceneWorld {
+ protected:
+  std::unique_ptr<Texture2D> Shot(const std::string& name) {
+    auto* render = world.Engine().GetSystem<RenderSystem>();
+    render->SetBackend(SdlBackend::OpenSurface());
+    world.Step();
+    auto image = render->CaptureScreen();
+    render->SetBackend(nullptr);
+    if (image && std::getenv("VARDO_SHOT_DIR"))
+      Screenshot::SavePng(*image, std::filesystem::path(std::getenv("VARDO_SHOT_DIR")) / (name + ".png"));
+    return image;
+  }
+};
+
+TEST_F(OnBoardingLook, EachScreenShowsItsLessonOverTheLevel) {
+  tutorialSeen = false;
+  OpenGame();
+  ASSERT_TRUE(world.Engine().FindObjectOfType<vs::VSOnBoarding>());
+  Click("StartButton");
+  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+
+  // What tells each screen apart: the ring on the tank, the three colours, the minus and plus.
+  struct Lesson {
+    const char* name;
+    std::vector<Color> colours;
+  };
+  const Lesson lessons[3] = {
+      {"onboarding-1-press", {palette::kGold}},
+      {"onboarding-2-swipe",
+       {vs::VSColorValue(vs::VSColor::Blue), vs::VSColorValue(vs::VSColor::Yellow),
+        vs::VSColorValue(vs::VSColor::Red)}},
+      {"onboarding-3-colours", {Color::FromRgb(0xff5a4e), Color::FromRgb(0x5ef08a)}},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const std::string screen = "OnBoard" + std::to_string(i + 1);
+    ASSERT_TRUE(StepUntil([&] { return Find(screen) != nullptr; }, 6)) << screen;
+    world.StepSeconds(0.3);
+    auto image = Shot(lessons[i].name);
+    ASSERT_TRUE(image);
+    // The card with the screen's own colours, and its button.
+    EXPECT_GT(CountNear(*image, palette::kPanel), 100000) << screen;
+    EXPECT_GT(CountNear(*image, palette::kGreen), 10000) << screen << " button";
+    for (Color c : lessons[i].colours) EXPECT_GT(CountNear(*image, c), 800) << screen;
+    Click("CloseOnBoard");
+  }
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,211 @@
+// The tutorial on the game scene: three screens on a new player's first level, each holding
+// the level still until its button closes it; a returning player sees none; a reset runs it
+// again; an interrupted run is not remembered as seen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/GameSceneFixture.hpp"
+#include "content/game/OnboardingUi.hpp"
+#include "engine/Log.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
+#include "support/TestWorld.hpp"
+
+namespace content_test {
+namespace {
+
+using namespace engine;
+using vs::GameplayState;
+using vs::VSOnBoarding;
+
+class OnBoardingGame : public GameSceneWorld {
+ protected:
+  void SetUp() override {
+    tutorialSeen = false;
+    OpenGame();
+    onBoarding = world.Engine().FindObjectOfType<VSOnBoarding>();
+    ASSERT_TRUE(onBoarding);
+  }
+
+  bool Completed() { return world.Store().LoadBool(vs::ZRGameManager::OnBoardKey, false); }
+  // The screen showing now (1 to 3), or 0.
+  int Shown() {
+    for (int i = 1; i <= 3; ++i)
+      if (Find("OnBoard" + std::to_string(i))) return i;
+    return 0;
+  }
+
+  void StartLevel() {
+    Click("StartButton");
+    ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == GameplayState::Game; }));
+  }
+  void BackToLobbyAndStart() {
+    Manager().SetGameplayState(GameplayState::Lobby);
+    ASSERT_TRUE(StepUntil([&] { return Find("StartButton") != nullptr; }));
+    StartLevel();
+  }
+  // Closes each screen as soon as it shows, until the tutorial is over.
+  void CloseEveryScreen() {
+    for (int i = 1; i <= 3; ++i) {
+      ASSERT_TRUE(StepUntil([&] { return Shown() == i; }, 6)) << "screen " << i;
+      Click("CloseOnBoard");
+    }
+    world.Step();
+  }
+  // Where the first object of the level on the track is now.
+  Vec3 FirstObjectPosition() {
+    SceneObject* o = Manager().CurrentGameLevel()->LevelObjects.at(0).CurrentObject();
+    return o && o->ActiveSelf() ? o->GetTransform().Position() : Vec3{0, 0, -1000};
+  }
+
+  VSOnBoarding* onBoarding = nullptr;
+};
+
+TEST_F(OnBoardingGame, FirstLevelShowsTheScreensOnTheirScheduleAndRemembersTheEnd) {
+  StartLevel();
+  world.StepSeconds(1.9);
+  EXPECT_EQ(Shown(), 0);
+  world.StepSeconds(0.2);
+  ASSERT_EQ(Shown(), 1);
+
+  // The level stands still under the screen and the panels are closed.
+  EXPECT_TRUE(Manager().IsPauseGamePlay());
+  EXPECT_FALSE(Ui().progressUI->ActiveSelf());
+  const Vec3 held = FirstObjectPosition();
+  ASSERT_GT(held.z, 0) << "an object should be on the track by now";
+  world.StepSeconds(1);
+  EXPECT_EQ(FirstObjectPosition().z, held.z);
+
+  Click("CloseOnBoard");
+  world.Step();
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_FALSE(Manager().IsPauseGamePlay());
+  world.StepSeconds(0.5);
+  EXPECT_LT(FirstObjectPosition().z, held.z) << "the level goes on once the screen is closed";
+
+  // Each later screen 5 s after the one before was closed.
+  for (int next = 2; next <= 3; ++next) {
+    world.StepSeconds(next == 2 ? 4.3 : 4.9);
+    EXPECT_EQ(Shown(), 0) << "before screen " << next;
+    EXPECT_FALSE(Completed());
+    world.StepSeconds(0.2);
+    ASSERT_EQ(Shown(), next);
+    EXPECT_TRUE(Manager().IsPauseGamePlay());
+    EXPECT_EQ(onBoarding->NumberCurrentOnBoard(), next - 1);
+    Click("CloseOnBoard");
+    world.Step();
+  }
+  EXPECT_TRUE(Completed());
+  EXPECT_FALSE(Manager().IsPauseGamePlay());
+
+  // Seen once: the next level start shows nothing.
+  BackToLobbyAndStart();
+  world.StepSeconds(8);
+  EXPECT_EQ(Shown(), 0);
+}
+
+// A short first level ends before the last lessons: they wait for the next level's play rather
+// than cover the boss battle or the results, and that level's start begins no second tutorial.
+TEST_F(OnBoardingGame, AScreenFallingDueAfterTheLevelWaitsForTheNextLevel) {
+  StartLevel();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 3));
+  Click("CloseOnBoard");
+  world.StepSeconds(4.5);
+  // The second lesson falls due half a second into the lost level's last second.
+  Manager().SetGameplayState(GameplayState::Lose);
+  world.StepSeconds(3);
+  EXPECT_EQ(Shown(), 0) << "nothing over the lost level's panel";
+
+  BackToLobbyAndStart();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 1)) << "the second lesson comes as the level plays";
+  Click("CloseOnBoard");
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 3; }, 6));
+  Click("CloseOnBoard");
+  world.StepSeconds(8);
+  EXPECT_TRUE(Completed());
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_TRUE(world.LogCapture().Texts(LogLevel::Error).empty());
+}
+
+TEST_F(OnBoardingGame, AReturningPlayerSeesNoScreen) {
+  world.Store().SaveBool(vs::ZRGameManager::OnBoardKey, true);
+  StartLevel();
+  for (int i = 0; i < 13 * 60 && Manager().CurrentGameplayState() == GameplayState::Game; ++i) {
+    world.Step();
+    ASSERT_EQ(Shown(), 0);
+  }
+  EXPECT_FALSE(Manager().IsPauseGamePlay());
+}
+
+TEST_F(OnBoardingGame, ReplayingTheTutorialRunsItAgainFromTheFirstScreen) {
+  StartLevel();
+  CloseEveryScreen();
+  ASSERT_TRUE(Completed());
+
+  content::game::ReplayTutorialAction()();
+  EXPECT_FALSE(Completed());
+  EXPECT_EQ(onBoarding->NumberCurrentOnBoard(), 0);
+  BackToLobbyAndStart();
+  world.StepSeconds(2.1);
+  EXPECT_EQ(Shown(), 1);
+}
+
+TEST_F(OnBoardingGame, AnInterruptedTutorialIsNotRememberedAndLeavesNothingBroken) {
+  StartLevel();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 3));
+  Click("CloseOnBoard");
+  world.StepSeconds(1);
+
+  // The scene's tutorial goes while it waits for the second screen: the run ends quietly.
+  world.Engine().Destroy(onBoarding->Owner());
+  world.StepSeconds(12);
+  EXPECT_FALSE(Completed());
+  EXPECT_FALSE(Manager().IsPauseGamePlay());
+  EXPECT_TRUE(world.LogCapture().Texts(LogLevel::Error).empty());
+
+  // A fresh one (the next start of the game) begins with the first screen again.
+  onBoarding = content::game::BuildOnboarding(Find("GameCanvas")->GetTransform());
+  BackToLobbyAndStart();
+  world.StepSeconds(2.1);
+  EXPECT_EQ(Shown(), 1);
+}
+
+TEST_F(OnBoardingGame, TheTutorialCarriesOnWithoutTheGameplayManager) {
+  StartLevel();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 3));
+  world.Engine().Destroy(Manager());
+  world.Step();
+  ASSERT_FALSE(vs::ZRGameManager::HasInstance());
+
+  CloseEveryScreen();
+  EXPECT_TRUE(Completed());
+  EXPECT_FALSE(vs::ZRGameManager::HasInstance()) << "no manager made on demand";
+}
+
+// The component on its own: fewer screens than the tutorial has steps, and no gameplay manager.
+TEST(OnBoardingScreens, MissingScreensAreReportedAndTheRestStillRuns) {
+  testing_support::TestWorld world;
+  world.OpenEmptyScene();
+  auto& host = world.Engine().CreateObject("Tutorial");
+  auto* onBoarding = host.AddComponent<VSOnBoarding>();
+  auto* only = &world.Engine().CreateObject("OnlyScreen");
+  only->SetActive(false);
+  onBoarding->onBoard.emplace_back(only);
+
+  onBoarding->StartOnBoards();
+  world.StepSeconds(2.1);
+  ASSERT_TRUE(only->ActiveSelf());
+  onBoarding->CloseOnBoard();
+  EXPECT_FALSE(only->ActiveSelf());
+  world.StepSeconds(11);
+
+  const auto errors = world.LogCapture().Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("index 1"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("index 2"), std::string::npos) << errors[1];
+  EXPECT_TRUE(world.Store().LoadBool(vs::ZRGameManager::OnBoardKey, false));
+}
+
+}  // namespace
+}  // namespace content_test
