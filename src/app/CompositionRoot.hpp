@@ -21,6 +21,14 @@ struct Options {
   // --remote-config URL: where the remote configuration comes from (http or https); empty
   // leaves it to the "remoteConfigUrl" setting of TovuGameSettings.
   std::string remoteConfig;
+  // --autoplay: the bot plays. --levels N: the run ends once N levels have a result (0: never).
+  bool autoplay = false;
+  int levels = 0;
+  // --summary-json FILE: the level results as JSON at the end of the run.
+  std::string summaryJson;
+  // --record FILE / --replay FILE: the run's input written down, or played back.
+  std::string record;
+  std::string replay;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -1,0 +1,276 @@
+#include "bot/AutoPlayer.hpp"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/Time.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/boss/ZRBossBattle.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
+#include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/tanks/Tanks.hpp"
+#include "game/tanks/Tower.hpp"
+#include "game/ui/VSUiManager.hpp"
+#include "game/walls/Buff.hpp"
+#include "game/walls/Coin.hpp"
+#include "game/walls/Wall.hpp"
+
+namespace bot {
+
+namespace {
+
+using Kind = engine::PointerEvent::Kind;
+constexpr int kFinger = 1;
+constexpr float kScreenWidth = 720;
+constexpr float kScreenHeight = 1280;
+// Objects further up the lane than this are still coming out of the portals.
+constexpr float kFarthestZ = 25;
+// A swipe: this far sideways over three frames (the gesture wants 10 px within 0.5 s).
+constexpr float kSwipeDistance = 180;
+// Frames a button must have been on screen before it is pressed (panels fade in).
+constexpr int kButtonSettleFrames = 20;
+// The buttons that go on, the first visible one wins.
+constexpr std::initializer_list<const char*> kGoOnButtons = {"CloseOnBoard", "NextButton", "RetryButton",
+                                                             "ResumeButton", "StartButton"};
+
+vs::ZRGameManager* Manager() { return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr; }
+
+bool OnScreen(engine::Vec2 p) { return p.x >= 0 && p.x < kScreenWidth && p.y >= 0 && p.y < kScreenHeight; }
+
+std::optional<engine::Vec2> ScreenOf(engine::Vec3 world) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  const engine::Vec3 p = camera->WorldToScreenPoint(world);
+  if (p.z <= 0) return std::nullopt;  // behind the camera
+  const engine::Vec2 screen{p.x, p.y};
+  if (!OnScreen(screen)) return std::nullopt;
+  return screen;
+}
+
+// Where a finger presses a tank: its body, a little above the ground.
+std::optional<engine::Vec2> ScreenOfTank(const vs::Tanks& tank) {
+  return ScreenOf(tank.GetTransform().Position() + engine::Vec3{0, 0.7f, 0});
+}
+
+}  // namespace
+
+// ---- decisions ------------------------------------------------------------------------------
+
+int AutoPlayer::BestShift(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& towerIndex,
+                          const std::array<int, 3>& colorOfTower) {
+  std::array<float, 3> score{};
+  for (int shift = 0; shift < 3; ++shift)
+    for (int lane = 0; lane < 3; ++lane) {
+      const auto& t = lanes[static_cast<std::size_t>(lane)];
+      if (t.kind != LaneTarget::Kind::Wall) continue;
+      const int tower = (towerIndex[static_cast<std::size_t>(lane)] + shift) % 3;
+      if (colorOfTower[static_cast<std::size_t>(tower)] == t.color)
+        score[static_cast<std::size_t>(shift)] += 1.0f / (std::max(t.z, 0.0f) + 2.0f);
+    }
+  int best = 0;
+  for (int shift = 1; shift < 3; ++shift)
+    if (score[static_cast<std::size_t>(shift)] > score[static_cast<std::size_t>(best)] + 1e-4f) best = shift;
+  return best;
+}
+
+int AutoPlayer::LaneToFire(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& laneColors) {
+  int best = -1;
+  for (int lane = 0; lane < 3; ++lane) {
+    const auto& t = lanes[static_cast<std::size_t>(lane)];
+    const bool useful = t.kind == LaneTarget::Kind::Pickup ||
+                        (t.kind == LaneTarget::Kind::Wall && t.color == laneColors[static_cast<std::size_t>(lane)]);
+    if (useful && (best < 0 || t.z < lanes[static_cast<std::size_t>(best)].z)) best = lane;
+  }
+  return best;
+}
+
+// ---- gestures ---------------------------------------------------------------------------------
+
+void AutoPlayer::Touch(Kind kind, engine::Vec2 position) {
+  input_.InjectTouch(kind, kFinger, position);
+  down_ = kind != Kind::Up;
+  at_ = position;
+}
+
+void AutoPlayer::Release() {
+  if (down_) Touch(Kind::Up, at_);
+  holdLane_ = -1;
+}
+
+// Down now, up after holdFrames (a tap or a button press).
+void AutoPlayer::Press(engine::Vec2 position, int holdFrames) {
+  Touch(Kind::Down, position);
+  script_.push_back({holdFrames, Kind::Up, position});
+}
+
+bool AutoPlayer::RunScript() {
+  if (script_.empty()) return false;
+  if (script_.front().wait > 0) {
+    --script_.front().wait;
+    return true;
+  }
+  const Step step = script_.front();
+  script_.pop_front();
+  Touch(step.kind, step.position);
+  return true;
+}
+
+void AutoPlayer::LateFrame() {
+  if (RunScript()) return;
+  if (idleFrames_ > 0) {
+    --idleFrames_;
+    return;
+  }
+  if (TapBoss()) return;
+  if (PressButtons()) return;
+  const auto* manager = Manager();
+  if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game && !manager->IsPause()) {
+    Play();
+    return;
+  }
+  Release();
+}
+
+// ---- lobby and panels ---------------------------------------------------------------------------
+
+bool AutoPlayer::PressButtons() {
+  engine::ui::Button* found = nullptr;
+  engine::Vec2 centre;
+  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
+    if (!button->IsInteractable()) continue;
+    auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
+    if (!rect) continue;
+    const engine::Vec2 c = rect->ScreenRect().Center();
+    if (!OnScreen(c)) continue;
+    for (const char* name : kGoOnButtons) {
+      if (button->Owner().Name() != name) continue;
+      // The earlier a name in the list, the more it wins.
+      auto rank = [](const engine::ui::Button* b) {
+        int i = 0;
+        for (const char* n : kGoOnButtons) {
+          if (b->Owner().Name() == n) return i;
+          ++i;
+        }
+        return i;
+      };
+      if (!found || rank(button) < rank(found)) {
+        found = button;
+        centre = c;
+      }
+    }
+  }
+  if (!found) {
+    seenButton_ = nullptr;
+    seenFrames_ = 0;
+    return false;
+  }
+  if (seenButton_.Get() != found) {
+    seenButton_ = found;
+    seenFrames_ = 0;
+  }
+  Release();
+  if (++seenFrames_ < kButtonSettleFrames) return true;
+  Press(centre, 2);
+  seenFrames_ = 0;
+  idleFrames_ = kButtonSettleFrames;
+  return true;
+}
+
+// ---- the boss fight -------------------------------------------------------------------------------
+
+bool AutoPlayer::TapBoss() {
+  auto* battle = vs::ZRBossBattle::Instance.Get();
+  if (!battle || battle->State() != vs::State::Bossfightinprogress) return false;
+  // A press and a release every four frames: each press is a blow's worth of energy.
+  Release();
+  Press({kScreenWidth * 0.5f, kScreenHeight * 0.55f}, 2);
+  idleFrames_ = 1;
+  return true;
+}
+
+// ---- play ------------------------------------------------------------------------------------------
+
+void AutoPlayer::Play() {
+  auto* manager = Manager();
+  vs::ZRGameManagerSO* settings = manager->Settings();
+  const auto& tanks = manager->SpawnTanks();
+  if (!settings || tanks.size() != 3) return;
+  std::array<vs::Tanks*, 3> tank{};
+  std::array<int, 3> towerIndex{};
+  std::array<int, 3> laneColor{};
+  std::array<int, 3> colorOfTower{};
+  bool moving = false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    tank[i] = tanks[i].Get();
+    vs::Tower* tower = settings->spawnTowers[i].Get();
+    if (!tank[i] || !tower) return;
+    colorOfTower[i] = static_cast<int>(tower->color);
+    moving = moving || tower->IsFlip();
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    towerIndex[i] = tank[i]->NumberCollor();
+    const vs::Tower* carried = tank[i]->targetTower.Get();
+    laneColor[i] = carried ? static_cast<int>(carried->color) : colorOfTower[static_cast<std::size_t>(towerIndex[i])];
+  }
+
+  // Each lane's next object: the nearest still coming that a shot would meet first.
+  std::array<LaneTarget, 3> lanes{};
+  if (const vs::Level* level = manager->CurrentGameLevel()) {
+    for (const auto& object : level->LevelObjects) {
+      engine::SceneObject* instance = object.CurrentObject();
+      if (!instance || !instance->ActiveInHierarchy()) continue;
+      LaneTarget t;
+      if (const auto* wall = instance->GetComponent<vs::Wall>()) {
+        t.kind = LaneTarget::Kind::Wall;
+        t.color = static_cast<int>(wall->Color());
+      } else if (instance->GetComponent<vs::Coin>() || instance->GetComponent<vs::Buff>()) {
+        t.kind = LaneTarget::Kind::Pickup;
+      } else {
+        continue;
+      }
+      const engine::Vec3 p = instance->GetTransform().Position();
+      std::size_t lane = 0;
+      for (std::size_t i = 1; i < 3; ++i)
+        if (std::abs(p.x - tank[i]->GetTransform().Position().x) <
+            std::abs(p.x - tank[lane]->GetTransform().Position().x))
+          lane = i;
+      t.z = p.z - tank[lane]->GetTransform().Position().z;
+      if (t.z < -0.5f || t.z > kFarthestZ) continue;
+      if (lanes[lane].kind == LaneTarget::Kind::None || t.z < lanes[lane].z) lanes[lane] = t;
+    }
+  }
+  if (moving) return;  // a tower on its way fires nothing; decide again once it stands
+
+  const int shift = BestShift(lanes, towerIndex, colorOfTower);
+  if (shift != 0) {
+    // One left swipe moves each tower one tank on; two are one right swipe.
+    Release();
+    const auto left = ScreenOfTank(*tank[0]);
+    const auto right = ScreenOfTank(*tank[2]);
+    const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
+    const engine::Vec2 from{kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
+    const float dx = shift == 1 ? -kSwipeDistance : kSwipeDistance;
+    Touch(Kind::Down, from);
+    script_.push_back({0, Kind::Move, from + engine::Vec2{dx / 3, 0}});
+    script_.push_back({0, Kind::Move, from + engine::Vec2{dx * 2 / 3, 0}});
+    script_.push_back({0, Kind::Up, from + engine::Vec2{dx, 0}});
+    idleFrames_ = 2;
+    return;
+  }
+
+  const int lane = LaneToFire(lanes, laneColor);
+  if (lane == holdLane_) return;
+  if (down_) {
+    Release();  // the next frame presses the other tank
+    return;
+  }
+  if (lane < 0) return;
+  const auto at = ScreenOfTank(*tank[static_cast<std::size_t>(lane)]);
+  if (!at) return;
+  Touch(Kind::Down, *at);
+  holdLane_ = lane;
+}
+
+}  // namespace bot

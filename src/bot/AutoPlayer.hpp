@@ -1,0 +1,74 @@
+#pragma once
+// The bot behind --autoplay. It plays the way a player does, through the pointer alone: every
+// press, hold, swipe and tap is a touch injected into the input system, which applies it at
+// the start of the next frame. It reads whatever game state it likes, but never calls the
+// gameplay manager or a UI handler.
+//
+// Each frame (after the game's updates) it either goes on with a gesture in progress or picks
+// the next one: the button that goes on (a tutorial's close button, NEXT, RETRY, PLAY) pressed
+// at its centre; quick taps during the boss fight; during play, a swipe that brings the towers
+// matching the lanes' next walls into place, and a hold on the tank whose lane's next object it
+// would hurt or collect. Decisions depend only on game state and the frame count.
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.hpp"
+#include "engine/Math.hpp"
+#include "engine/Ref.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/ui/Button.hpp"
+
+namespace bot {
+
+class AutoPlayer : public engine::EngineSystem {
+ public:
+  explicit AutoPlayer(engine::InputSystem& input) : input_(input) {}
+
+  void LateFrame() override;
+
+  // What the bot sees in one lane: the nearest object still coming down it.
+  struct LaneTarget {
+    enum class Kind { None, Wall, Pickup };
+    Kind kind = Kind::None;
+    int color = 0;     // a wall's colour (vs::VSColor)
+    float z = 0;       // distance along the lane from the tanks' line
+  };
+  // The number of left shifts (0, 1 or 2) that puts the most tower colours equal to their
+  // lane's next wall, the nearest walls counting most; 0 when nothing is gained. Lane L's
+  // tank carries tower towerIndex[L] (of colour colorOfTower[towerIndex[L]]); a left shift
+  // gives it tower towerIndex[L] + 1 (mod 3).
+  static int BestShift(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& towerIndex,
+                       const std::array<int, 3>& colorOfTower);
+  // The lane to fire in: the nearest object a shot of the lane's colour hurts or collects; -1
+  // when every lane's next object would be healed (or there is none).
+  static int LaneToFire(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& laneColors);
+
+ private:
+  // One pointer step of a gesture, done `wait` frames after the previous one.
+  struct Step {
+    int wait = 0;
+    engine::PointerEvent::Kind kind = engine::PointerEvent::Kind::Down;
+    engine::Vec2 position;
+  };
+
+  bool RunScript();
+  void Touch(engine::PointerEvent::Kind kind, engine::Vec2 position);
+  void Release();
+  void Press(engine::Vec2 position, int holdFrames);
+  bool PressButtons();
+  bool TapBoss();
+  void Play();
+
+  engine::InputSystem& input_;
+  std::deque<Step> script_;
+  bool down_ = false;
+  engine::Vec2 at_;
+  int holdLane_ = -1;
+  int idleFrames_ = 0;   // frames to wait before the next decision
+  engine::Ref<engine::ui::Button> seenButton_;
+  int seenFrames_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,201 @@
+#include "bot/InputRecording.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace bot {
+
+namespace {
+
+using nlohmann::json;
+using engine::PointerEvent;
+
+const char* KindName(PointerEvent::Kind k) {
+  switch (k) {
+    case PointerEvent::Kind::Down: return "down";
+    case PointerEvent::Kind::Move: return "move";
+    case PointerEvent::Kind::Up: return "up";
+  }
+  return "move";
+}
+
+const char* DeviceName(engine::PointerDevice d) {
+  switch (d) {
+    case engine::PointerDevice::Mouse: return "mouse";
+    case engine::PointerDevice::Touch: return "touch";
+    case engine::PointerDevice::Pen: return "pen";
+  }
+  return "mouse";
+}
+
+const char* ButtonName(engine::MouseButton b) {
+  switch (b) {
+    case engine::MouseButton::None: return "none";
+    case engine::MouseButton::Left: return "left";
+    case engine::MouseButton::Right: return "right";
+    case engine::MouseButton::Middle: return "middle";
+  }
+  return "none";
+}
+
+template <class E>
+E Named(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names) {
+  const std::string value = j.at(key).get<std::string>();
+  for (const auto& [name, e] : names)
+    if (value == name) return e;
+  throw std::runtime_error(std::string("unknown ") + key + " \"" + value + "\"");
+}
+
+json PointerJson(const PointerEvent& p) {
+  json j{{"kind", KindName(p.kind)}, {"device", DeviceName(p.device)}, {"id", p.id},
+         {"x", p.position.x},        {"y", p.position.y},             {"time", p.time},
+         {"pressure", p.pressure},   {"button", ButtonName(p.button)}};
+  if (p.radius.x != 0 || p.radius.y != 0) j["radius"] = {p.radius.x, p.radius.y};
+  if (p.hasTilt) j["tilt"] = {p.tilt.x, p.tilt.y};
+  if (p.twist != 0) j["twist"] = p.twist;
+  return j;
+}
+
+PointerEvent PointerFrom(const json& j) {
+  PointerEvent p;
+  p.kind = Named<PointerEvent::Kind>(
+      j, "kind", {{"down", PointerEvent::Kind::Down}, {"move", PointerEvent::Kind::Move}, {"up", PointerEvent::Kind::Up}});
+  p.device = Named<engine::PointerDevice>(j, "device",
+                                          {{"mouse", engine::PointerDevice::Mouse},
+                                           {"touch", engine::PointerDevice::Touch},
+                                           {"pen", engine::PointerDevice::Pen}});
+  p.id = j.at("id").get<int>();
+  p.position = {j.at("x").get<float>(), j.at("y").get<float>()};
+  p.time = j.at("time").get<double>();
+  if (p.time < 0) throw std::runtime_error("negative event time");
+  p.pressure = j.at("pressure").get<float>();
+  p.button = Named<engine::MouseButton>(j, "button",
+                                        {{"none", engine::MouseButton::None},
+                                         {"left", engine::MouseButton::Left},
+                                         {"right", engine::MouseButton::Right},
+                                         {"middle", engine::MouseButton::Middle}});
+  if (j.contains("radius")) p.radius = {j["radius"].at(0).get<float>(), j["radius"].at(1).get<float>()};
+  if (j.contains("tilt")) {
+    p.hasTilt = true;
+    p.tilt = {j["tilt"].at(0).get<float>(), j["tilt"].at(1).get<float>()};
+  }
+  if (j.contains("twist")) p.twist = j["twist"].get<float>();
+  return p;
+}
+
+}  // namespace
+
+std::string InputRecording::HeaderLine() const {
+  // Ordered, so the file opens with what it is.
+  nlohmann::ordered_json j{{"format", Format},           {"version", Version},       {"seed", seed},
+                           {"frameLength", frameLength}, {"clockStart", clockStart}, {"freshData", freshData}};
+  return j.dump();
+}
+
+std::string InputRecording::ClockLine(std::int64_t frame, double now) {
+  return json{{"frame", frame}, {"now", now}}.dump();
+}
+
+std::string InputRecording::EventLine(const Event& e) {
+  json j{{"frame", e.frame}};
+  if (const auto* p = std::get_if<PointerEvent>(&e.event)) {
+    j["pointer"] = PointerJson(*p);
+  } else {
+    const auto& k = std::get<engine::KeyEvent>(e.event);
+    j["key"] = {{"code", static_cast<std::int64_t>(k.key)}, {"down", k.down}, {"time", k.time}};
+  }
+  return j.dump();
+}
+
+std::string InputRecording::EndLine(std::int64_t frame) { return json{{"end", frame}}.dump(); }
+
+std::string InputRecording::ToText() const {
+  // Clock readings and events merged by frame, a frame's reading before its events.
+  std::string out = HeaderLine() + "\n";
+  auto clockIt = clock.begin();
+  for (const auto& e : events) {
+    for (; clockIt != clock.end() && clockIt->first <= e.frame; ++clockIt)
+      out += ClockLine(clockIt->first, clockIt->second) + "\n";
+    out += EventLine(e) + "\n";
+  }
+  for (; clockIt != clock.end(); ++clockIt) out += ClockLine(clockIt->first, clockIt->second) + "\n";
+  if (endFrame) out += EndLine(*endFrame) + "\n";
+  return out;
+}
+
+InputRecording InputRecording::Parse(const std::string& text) {
+  InputRecording rec;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool header = false;
+  std::int64_t lastFrame = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    try {
+      if (rec.endFrame) throw std::runtime_error("a line after the end line");
+      const json j = json::parse(line);
+      if (!j.is_object()) throw std::runtime_error("not a JSON object");
+      if (!header) {
+        if (!j.contains("format") || j["format"] != Format)
+          throw std::runtime_error(std::string("not a recording (the first line must name the format \"") + Format +
+                                   "\")");
+        if (j.at("version").get<int>() != Version)
+          throw std::runtime_error("version " + j["version"].dump() + " is not supported");
+        rec.seed = j.at("seed").get<std::uint64_t>();
+        rec.frameLength = j.at("frameLength").get<double>();
+        if (rec.frameLength < 0) throw std::runtime_error("negative frameLength");
+        rec.clockStart = j.at("clockStart").get<double>();
+        rec.freshData = j.at("freshData").get<bool>();
+        header = true;
+        continue;
+      }
+      if (j.contains("end")) {
+        const auto end = j["end"].get<std::int64_t>();
+        if (end < lastFrame) throw std::runtime_error("the end frame comes before the last event");
+        rec.endFrame = end;
+        continue;
+      }
+      const auto frame = j.at("frame").get<std::int64_t>();
+      if (frame < 1) throw std::runtime_error("frame " + std::to_string(frame) + " is before the first frame");
+      if (frame < lastFrame) throw std::runtime_error("frame " + std::to_string(frame) + " is out of order");
+      lastFrame = frame;
+      if (j.contains("now")) {
+        rec.clock[frame] = j["now"].get<double>();
+      } else if (j.contains("pointer")) {
+        rec.events.push_back({frame, PointerFrom(j["pointer"])});
+      } else if (j.contains("key")) {
+        const json& k = j["key"];
+        engine::KeyEvent key{static_cast<SDL_Keycode>(k.at("code").get<std::int64_t>()), k.at("down").get<bool>(),
+                             k.at("time").get<double>()};
+        if (key.time < 0) throw std::runtime_error("negative event time");
+        rec.events.push_back({frame, key});
+      } else {
+        throw std::runtime_error("a line with neither \"now\", \"pointer\" nor \"key\"");
+      }
+    } catch (const json::exception& e) {
+      throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
+    }
+  }
+  if (!header) throw std::runtime_error("line " + std::to_string(number + 1) + ": no header line (empty file)");
+  return rec;
+}
+
+InputRecording InputRecording::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return Parse(text.str());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
+}
+
+}  // namespace bot
