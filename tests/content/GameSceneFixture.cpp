@@ -1,12 +1,17 @@
 #include "content/GameSceneFixture.hpp"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameScene.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
@@ -65,6 +70,30 @@ void GameSceneWorld::Click(const std::string& objectName) {
   auto* button = o->GetComponent<ui::Button>();
   ASSERT_NE(button, nullptr) << objectName;
   button->Click();
+}
+
+std::unique_ptr<Texture2D> GameSceneWorld::Shot(const std::string& name) {
+  auto* render = world.Engine().GetSystem<RenderSystem>();
+  EXPECT_NE(render, nullptr);
+  if (!render) return nullptr;
+  render->SetBackend(SdlBackend::OpenSurface());
+  EXPECT_TRUE(render->Draws());
+  world.Step();
+  auto image = render->CaptureScreen();
+  render->SetBackend(nullptr);
+  EXPECT_TRUE(image);
+  if (image)
+    if (const char* dir = std::getenv("VARDO_SHOT_DIR"))
+      Screenshot::SavePng(*image, std::filesystem::path(dir) / (name + ".png"));
+  return image;
+}
+
+int GameSceneWorld::CountNear(const Texture2D& image, Color target, int tolerance) {
+  const Color32 t = Color32::From(target);
+  int n = 0;
+  for (const Color32& c : image.GetPixels32())
+    if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance) ++n;
+  return n;
 }
 
 void GameSceneWorld::HoldTank(int lane, double seconds) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Texture2D.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/tanks/Tanks.hpp"
 #include "game/ui/VSUiManager.hpp"
@@ -42,6 +44,11 @@ class GameSceneWorld : public ::testing::Test {
   // lane's tank when that tank carries its colour; otherwise the towers are swiped round.
   void PlaySmartly(double seconds);
   engine::SceneObject* Find(const std::string& name) const { return engine::Engine::Get().FindObject(name); }
+  // Draws one frame into a software surface and reads it back, kept as NAME.png when
+  // VARDO_SHOT_DIR is set; the frames between pictures are not drawn, which keeps tests quick.
+  std::unique_ptr<engine::Texture2D> Shot(const std::string& name);
+  // Pixels within the tolerance of the colour on every channel, over the whole picture.
+  static int CountNear(const engine::Texture2D& image, engine::Color target, int tolerance = 40);
 
   // Declared before the world, so the assets are let go only after the engine is gone.
   struct FreshResources {

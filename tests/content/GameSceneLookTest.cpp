@@ -28,35 +28,6 @@ class GameSceneLook : public GameSceneWorld {
     ASSERT_NE(render, nullptr);
   }
 
-  // Draws one frame into a software surface and reads it back; the frames between pictures
-  // are not drawn, which keeps the test quick.
-  std::unique_ptr<Texture2D> Shot(const std::string& name) {
-    render->SetBackend(SdlBackend::OpenSurface());
-    EXPECT_TRUE(render->Draws());
-    world.Step();
-    auto image = render->CaptureScreen();
-    render->SetBackend(nullptr);
-    EXPECT_TRUE(image);
-    if (image) {
-      if (const char* dir = std::getenv("VARDO_SHOT_DIR"))
-        Screenshot::SavePng(*image, std::filesystem::path(dir) / (name + ".png"));
-    }
-    return image;
-  }
-
-  // Pixels close to the colour, over the whole picture.
-  static int CountNear(const Texture2D& image, Color target, int tolerance = 40) {
-    const Color32 t = Color32::From(target);
-    int n = 0;
-    for (int y = 0; y < image.Height(); ++y)
-      for (int x = 0; x < image.Width(); ++x) {
-        const Color32 c = image.GetPixel32(x, y);
-        if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance)
-          ++n;
-      }
-    return n;
-  }
-
   RenderSystem* render = nullptr;
 };
 

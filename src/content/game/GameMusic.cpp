@@ -239,6 +239,19 @@ struct Chord {
 
 constexpr int C = 48, D = 50, E = 52, F = 53, G = 55, A = 57;
 
+// Lays each bar's accompaniment under the tune, eight steps a bar; a chord's bar is made once
+// and reused wherever the chord comes back.
+template <class MakeBar>
+void LayBars(Score& score, std::span<const Chord> bars, MakeBar makeBar) {
+  std::map<int, Buffer> made;
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const Chord c = bars[i];
+    auto it = made.find(c.root * 2 + c.minor);
+    if (it == made.end()) it = made.emplace(c.root * 2 + c.minor, makeBar(c)).first;
+    score.Hit(it->second, static_cast<int>(i) * 8, 1.0f);
+  }
+}
+
 // "Meadow March": bright C major at 120 beats a minute, 16 bars (32 s). A flute over a bouncing
 // bass, off-beat chord stabs, kick and clap with light hats.
 Buffer MeadowMarch() {
@@ -285,13 +298,7 @@ Buffer MeadowMarch() {
   };
   Score score(120, 16, notes);
   Melody(score, kFlute, tune, 0, 0.32f, true);
-  std::map<int, Buffer> made;
-  for (int i = 0; i < 16; ++i) {
-    const Chord c = bars[i];
-    auto it = made.find(c.root * 2 + c.minor);
-    if (it == made.end()) it = made.emplace(c.root * 2 + c.minor, accompaniment(c)).first;
-    score.Hit(it->second, i * 8, 1.0f);
-  }
+  LayBars(score, bars, accompaniment);
   return score.Finish(0.22f);
 }
 
@@ -332,13 +339,7 @@ Buffer EveningCamp() {
   };
   Score score(84, 12, notes);
   Melody(score, kBell, tune, 0, 0.3f, true);
-  std::map<int, Buffer> made;
-  for (int i = 0; i < 12; ++i) {
-    const Chord c = bars[i];
-    auto it = made.find(c.root * 2 + c.minor);
-    if (it == made.end()) it = made.emplace(c.root * 2 + c.minor, accompaniment(c)).first;
-    score.Hit(it->second, i * 8, 1.0f);
-  }
+  LayBars(score, bars, accompaniment);
   return score.Finish(0.3f);
 }
 

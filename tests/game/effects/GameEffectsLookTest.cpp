@@ -26,28 +26,6 @@ class GameEffectsLook : public content_test::GameSceneWorld {
     ASSERT_NE(render, nullptr);
   }
 
-  std::unique_ptr<Texture2D> Shot(const std::string& name) {
-    render->SetBackend(SdlBackend::OpenSurface());
-    EXPECT_TRUE(render->Draws());
-    world.Step();
-    auto image = render->CaptureScreen();
-    render->SetBackend(nullptr);
-    EXPECT_TRUE(image);
-    if (image)
-      if (const char* dir = std::getenv("VARDO_SHOT_DIR"))
-        Screenshot::SavePng(*image, std::filesystem::path(dir) / (name + ".png"));
-    return image;
-  }
-
-  static int CountNear(const Texture2D& image, Color target, int tolerance = 24) {
-    const Color32 t = Color32::From(target);
-    int n = 0;
-    for (const Color32& c : image.GetPixels32())
-      if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance)
-        ++n;
-    return n;
-  }
-
   RenderSystem* render = nullptr;
 };
 
@@ -58,8 +36,8 @@ TEST_F(GameEffectsLook, OutlinesAndWaterInPlayAndTheBlurBehindThePausePanel) {
   world.StepSeconds(4);
   auto play = Shot("effects-play");
   ASSERT_TRUE(play);
-  EXPECT_GT(CountNear(*play, content::game::palette::kOutline), 1500);  // rims round tanks and walls
-  EXPECT_GT(CountNear(*play, Color::FromRgb(0x1f6fb2), 30), 3000);     // the canals' deep water
+  EXPECT_GT(CountNear(*play, content::game::palette::kOutline, 24), 1500);  // rims round tanks and walls
+  EXPECT_GT(CountNear(*play, Color::FromRgb(0x1f6fb2), 30), 3000);  // the canals' deep water
   EXPECT_EQ(render->LastFrame().cameras, 1);  // the blur camera does not draw in play
 
   SceneObject* blurImage = Find("BlurBackground");

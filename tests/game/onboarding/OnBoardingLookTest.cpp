@@ -22,31 +22,7 @@ namespace {
 using namespace engine;
 namespace palette = content::game::palette;
 
-// Pixels close to the colour, over the whole picture.
-int CountNear(const Texture2D& image, Color target) {
-  const Color32 t = Color32::From(target);
-  int n = 0;
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) {
-      const Color32 c = image.GetPixel32(x, y);
-      if (std::abs(c.r - t.r) <= 30 && std::abs(c.g - t.g) <= 30 && std::abs(c.b - t.b) <= 30) ++n;
-    }
-  return n;
-}
-
-class OnBoardingLook : public GameSceneWorld {
- protected:
-  std::unique_ptr<Texture2D> Shot(const std::string& name) {
-    auto* render = world.Engine().GetSystem<RenderSystem>();
-    render->SetBackend(SdlBackend::OpenSurface());
-    world.Step();
-    auto image = render->CaptureScreen();
-    render->SetBackend(nullptr);
-    if (image && std::getenv("VARDO_SHOT_DIR"))
-      Screenshot::SavePng(*image, std::filesystem::path(std::getenv("VARDO_SHOT_DIR")) / (name + ".png"));
-    return image;
-  }
-};
+using OnBoardingLook = GameSceneWorld;
 
 TEST_F(OnBoardingLook, EachScreenShowsItsLessonOverTheLevel) {
   tutorialSeen = false;
@@ -74,9 +50,9 @@ TEST_F(OnBoardingLook, EachScreenShowsItsLessonOverTheLevel) {
     auto image = Shot(lessons[i].name);
     ASSERT_TRUE(image);
     // The card with the screen's own colours, and its button.
-    EXPECT_GT(CountNear(*image, palette::kPanel), 100000) << screen;
-    EXPECT_GT(CountNear(*image, palette::kGreen), 10000) << screen << " button";
-    for (Color c : lessons[i].colours) EXPECT_GT(CountNear(*image, c), 800) << screen;
+    EXPECT_GT(CountNear(*image, palette::kPanel, 30), 100000) << screen;
+    EXPECT_GT(CountNear(*image, palette::kGreen, 30), 10000) << screen << " button";
+    for (Color c : lessons[i].colours) EXPECT_GT(CountNear(*image, c, 30), 800) << screen;
     Click("CloseOnBoard");
   }
 }
