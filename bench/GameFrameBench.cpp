@@ -67,6 +67,8 @@ class BusyGame {
       if (db->levels[i].DistanceLevel() > db->levels[static_cast<std::size_t>(busiest)].DistanceLevel())
         busiest = static_cast<int>(i);
     engine_->Store()->SaveInt(vs::ZRGameManager::LevelKey, busiest);
+    // A returning player: no tutorial screen holds the level still.
+    engine_->Store()->SaveBool(vs::ZRGameManager::OnBoardKey, true);
 
     engine_->LoadFirstScene(content::kGameSceneName);
     vs::VSGameSettings::InstantiateSingleton(true);

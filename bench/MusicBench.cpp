@@ -1,12 +1,12 @@
-// Making one music piece's samples: what the player pays when it loads the next piece, and
-// what every booted game pays once for its first piece.
+// Loading one music piece's samples: what the player pays on the main thread when it moves on
+// to the next piece. A piece is composed once per run (the first iteration) and copied after.
 #include <benchmark/benchmark.h>
 
 #include "content/game/GameMusic.hpp"
 
 namespace {
 
-void BM_SynthesiseMusicPiece(benchmark::State& state) {
+void BM_LoadMusicPiece(benchmark::State& state) {
   const auto pieces = content::game::MakeGameMusic();
   const auto& clip = pieces.at(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -17,6 +17,6 @@ void BM_SynthesiseMusicPiece(benchmark::State& state) {
   state.SetLabel(clip->Name());
   state.counters["seconds_of_music"] = clip->Length();
 }
-BENCHMARK(BM_SynthesiseMusicPiece)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMusicPiece)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,11 +27,12 @@ using vs::VSColor;
 constexpr Vec3 kPlayerStart{0, 0, -2.2f};
 constexpr Vec3 kBossStart{0, 0, 29.5f};
 // The jump (2.5 s at the battle's 0.4 per second, 7.5 units each at speed 3) and the run leave
-// the boss at about z = 16.2 when the blows begin. The bar starts 3.5 beyond that, so a boss
-// that does not fly lights nothing; 40 objects 2.2 apart need an energy of about 92 for the last.
+// the boss at about z = 16.2 when the blows begin. The bar lies beyond the backstop, so the
+// kicked boss sails over the portals onto it: a boss that does not fly lights nothing, the first
+// object needs an energy of about 10, and 40 objects 2 apart light up to the last at about 92.
 constexpr float kJumpHeight = 4.0f;
-constexpr Vec3 kBarStart{0, 0.02f, 19.7f};
-constexpr float kBarSpacing = 2.2f;
+constexpr Vec3 kBarStart{0, 0.02f, 27.5f};
+constexpr float kBarSpacing = 2.0f;
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
 std::shared_ptr<Material> Bright(const char* name, Color c) { return SharedMaterial(name, c, true); }

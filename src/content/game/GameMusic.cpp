@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <span>
 #include <tuple>
@@ -18,8 +21,8 @@ namespace content::game {
 
 namespace {
 
-// Background music needs no more than this, and half the samples make it twice as fast.
-constexpr int kRate = 22050;
+// At the output rate, so the mixer adds the samples as they are (a piece is composed once a run).
+constexpr int kRate = 44100;
 
 using Buffer = std::vector<float>;
 
@@ -57,18 +60,21 @@ constexpr Timbre kHarp{5, 1.0f, 0.18f, 0.0f, 0.005f, 2.6f, 0.0f, 0.18f};
 constexpr Timbre kSoftBass{6, 1.0f, 0.2f, 0.0f, 0.03f, 0.6f, 0.5f, 0.12f};
 
 // One cycle of the timbre's waveform. The tunes stay below 1.5 kHz, so even the third
-// harmonic is far under what the rate carries.
+// harmonic is far under what the rate carries. Every table is made at the first call and only
+// read after, so pieces can be composed on several threads at once.
 const float* WaveTable(const Timbre& t) {
-  static std::map<int, std::array<float, kTableSize>> tables;
-  auto it = tables.find(t.id);
-  if (it == tables.end()) {
-    std::array<float, kTableSize> w{};
+  static const std::map<int, std::array<float, kTableSize>> tables = [] {
+    std::map<int, std::array<float, kTableSize>> made;
     const auto& sine = SineTable();
-    for (std::size_t i = 0; i < kTableSize; ++i)
-      w[i] = t.h1 * sine[i] + t.h2 * sine[(i * 2) % kTableSize] + t.h3 * sine[(i * 3) % kTableSize];
-    it = tables.emplace(t.id, w).first;
-  }
-  return it->second.data();
+    for (const Timbre& timbre : {kFlute, kBass, kStab, kBell, kHarp, kSoftBass}) {
+      std::array<float, kTableSize> w{};
+      for (std::size_t i = 0; i < kTableSize; ++i)
+        w[i] = timbre.h1 * sine[i] + timbre.h2 * sine[(i * 2) % kTableSize] + timbre.h3 * sine[(i * 3) % kTableSize];
+      made.emplace(timbre.id, w);
+    }
+    return made;
+  }();
+  return tables.at(t.id).data();
 }
 
 // The envelope's level at sample i of a note `samples` long (plus its release).
@@ -343,19 +349,45 @@ Buffer EveningCamp() {
   return score.Finish(0.3f);
 }
 
-engine::AudioClipPtr Piece(const char* name, float beatsPerMinute, int bars, Buffer (*compose)()) {
-  const int frames = static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate)) * 8 * bars;
-  return engine::AudioClip::Create(name, frames, 1, kRate, [compose, frames] {
-    Buffer b = compose();
-    b.resize(static_cast<std::size_t>(frames), 0.0f);
-    return b;
+struct PieceInfo {
+  const char* name;
+  float beatsPerMinute;
+  int bars;
+  Buffer (*compose)();
+  int Frames() const { return static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate)) * 8 * bars; }
+};
+
+const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch}, {"Evening Camp", 84, 12, &EveningCamp}};
+
+// Composing a piece takes tens of milliseconds, too long for the main thread: the first time
+// any piece is wanted, every piece is composed on a thread of its own, and each is kept for the
+// rest of the run (a few MB). The player unloads a piece when it moves on; loading it again
+// copies the kept samples.
+std::vector<std::shared_future<Buffer>>& Compositions() {
+  static std::once_flag started;
+  static std::vector<std::shared_future<Buffer>> pieces;
+  std::call_once(started, [] {
+    for (const PieceInfo& p : kPieces)
+      pieces.push_back(std::async(std::launch::async, [&p] {
+                         Buffer b = p.compose();
+                         b.resize(static_cast<std::size_t>(p.Frames()), 0.0f);
+                         return b;
+                       }).share());
   });
+  return pieces;
 }
+
+const Buffer& Composed(std::size_t index) { return Compositions().at(index).get(); }
 
 }  // namespace
 
+void ComposeGameMusic() { Compositions(); }
+
 std::vector<engine::AudioClipPtr> MakeGameMusic() {
-  return {Piece("Meadow March", 120, 16, &MeadowMarch), Piece("Evening Camp", 84, 12, &EveningCamp)};
+  std::vector<engine::AudioClipPtr> clips;
+  for (std::size_t i = 0; i < std::size(kPieces); ++i)
+    clips.push_back(engine::AudioClip::Create(kPieces[i].name, kPieces[i].Frames(), 1, kRate, [i] { return Composed(i); }));
+  return clips;
 }
 
 engine::AudioSource* AddGameMusic(engine::Scene& scene) {

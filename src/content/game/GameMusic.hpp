@@ -1,6 +1,7 @@
 #pragma once
 // The game's background music, synthesised: a bright march for play and a calmer evening
-// tune. The samples of a piece are made when the player loads it and freed when it moves on.
+// tune. The pieces are composed once a run, off the main thread; a clip's samples are copied in
+// when the player loads it and freed when it moves on.
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -12,7 +13,11 @@ class Scene;
 
 namespace content::game {
 
-// The pieces, as fresh clips whose data is not made yet.
+// Starts composing the pieces in the background (once a run), so they are ready by the time
+// the game scene plays its first one. Loading a piece before that waits for it.
+void ComposeGameMusic();
+
+// The pieces, as fresh clips whose data is not loaded yet.
 std::vector<engine::AudioClipPtr> MakeGameMusic();
 
 // A "Music" object with its own source and the music player over the pieces; returns the

@@ -203,6 +203,10 @@ void BuildGameScene(Scene& s) {
 
 }  // namespace
 
-void RegisterGameScene() { Engine::RegisterScene(kGameSceneName, &BuildGameScene); }
+void RegisterGameScene() {
+  // The music is composed while the splash plays.
+  ComposeGameMusic();
+  Engine::RegisterScene(kGameSceneName, &BuildGameScene);
+}
 
 }  // namespace content

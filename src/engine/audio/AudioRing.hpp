@@ -15,10 +15,14 @@ class AudioRing {
   // Appends n values per channel (left and right may be the same span for mono).
   void Write(std::span<const float> left, std::span<const float> right) {
     Allocate();
-    for (std::size_t i = 0; i < left.size(); ++i) {
-      data_[0][pos_] = left[i];
-      data_[1][pos_] = right[i];
-      pos_ = (pos_ + 1) % kSize;
+    // At most two straight runs: up to the end of the ring, then from its start.
+    std::size_t done = 0;
+    while (done < left.size()) {
+      const std::size_t run = std::min(left.size() - done, static_cast<std::size_t>(kSize) - pos_);
+      std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(done), run, data_[0].begin() + static_cast<std::ptrdiff_t>(pos_));
+      std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(done), run, data_[1].begin() + static_cast<std::ptrdiff_t>(pos_));
+      done += run;
+      pos_ = (pos_ + run) % kSize;
     }
   }
   void WriteSilence(std::size_t n) {

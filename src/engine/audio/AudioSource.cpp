@@ -176,16 +176,34 @@ void AudioSource::Mix(Voice& v, std::size_t n, std::size_t m, std::span<float> l
   const double frames = v.clip->Samples();
   const std::size_t ch = static_cast<std::size_t>(v.clip->Channels());
   const float gain = VoiceGain(v);
-  for (std::size_t j = 0; j < m; ++j) {
-    double p = v.position + static_cast<double>(n - m + j) * rate;
-    if (v.loop)
-      p = std::fmod(p, frames);
-    else if (p >= frames)
-      break;
-    std::size_t i = static_cast<std::size_t>(p) * ch;
-    float l = d[i] * gain;
-    left[j] += l;
-    right[j] += ch > 1 ? d[i + 1] * gain : l;
+  // Only the last m of the step's n samples are kept; a silent voice adds nothing to them.
+  if (gain != 0.0f && frames > 0) {
+    double p = v.position + static_cast<double>(n - m) * rate;
+    if (v.loop) p = std::fmod(p, frames);
+    std::size_t j = 0;
+    if (rate == 1.0 && ch == 1) {
+      // Clips at the output rate (most of them): a straight run of samples, which vectorises.
+      const auto first = static_cast<std::size_t>(p);
+      const std::size_t run = std::min(m, d.size() - std::min(d.size(), first));
+      const float* src = d.data() + first;
+      for (std::size_t k = 0; k < run; ++k) {
+        const float l = src[k] * gain;
+        left[k] += l;
+        right[k] += l;
+      }
+      j = run;
+      p += static_cast<double>(run);
+    }
+    for (; j < m; ++j, p += rate) {
+      if (p >= frames) {
+        if (!v.loop) break;
+        p = std::fmod(p, frames);
+      }
+      const std::size_t i = static_cast<std::size_t>(p) * ch;
+      const float l = d[i] * gain;
+      left[j] += l;
+      right[j] += ch > 1 ? d[i + 1] * gain : l;
+    }
   }
   v.position += static_cast<double>(n) * rate;
   if (v.loop)
