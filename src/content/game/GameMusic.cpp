@@ -364,6 +364,10 @@ const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch}, {"Evening 
 // rest of the run (a few MB). The player unloads a piece when it moves on; loading it again
 // copies the kept samples.
 std::vector<std::shared_future<Buffer>>& Compositions() {
+  // The tables exist before the compositions, so they are destroyed after them: a run that ends
+  // while a piece is still being composed waits for it (the last future joins its thread)
+  // before the tables go.
+  WaveTable(kFlute);
   static std::once_flag started;
   static std::vector<std::shared_future<Buffer>> pieces;
   std::call_once(started, [] {
