@@ -1,8 +1,13 @@
 // One 720 x 1280 frame through the software renderer: 500 boxes down a track and 30 labels
-// (hit points on the nearest walls), as the game's camera sees them.
+// (hit points on the nearest walls), as the game's camera sees them. The outline cases run the
+// same frame with the outline pass installed: nothing outlined, as many outlined objects as a
+// busy level of the game has (three tanks of six outlined parts, a dozen walls of two), and
+// every box outlined as the worst case.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/render/Camera.hpp"
@@ -10,6 +15,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
+#include "engine/render/RenderOutlineFeature.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "engine/ui/WorldText.hpp"
@@ -18,7 +24,15 @@ using namespace engine;
 
 namespace {
 
-void BuildScene(bool withTrack) {
+constexpr int kGameOutlined = 3 * 6 + 12 * 2;
+
+struct Setup {
+  bool withTrack = false;
+  bool outlinePass = false;
+  int outlined = 0;  // the nearest boxes first: those are the ones a level's tanks and walls stand on
+};
+
+void BuildScene(const Setup& setup) {
   auto& cam = CreateObject("Main Camera");
   cam.SetTag("MainCamera");
   cam.GetTransform().SetPosition({0, 7.5f, -8});
@@ -26,11 +40,13 @@ void BuildScene(bool withTrack) {
   cam.AddComponent<Camera>()->fieldOfView = 55;
   CreateObject("Light").AddComponent<Light>()->GetTransform().SetRotation(Quat::Euler(50, -30, 0));
 
-  const std::shared_ptr<Material> colours[3] = {
-      std::make_shared<Material>(Color::FromRgb(0x2f7bff)),
-      std::make_shared<Material>(Color::FromRgb(0xffd21f)),
-      std::make_shared<Material>(Color::FromRgb(0xff3b30))};
-  if (withTrack) {
+  std::vector<std::shared_ptr<Material>> plain, edged;
+  for (Color c : {Color::FromRgb(0x2f7bff), Color::FromRgb(0xffd21f), Color::FromRgb(0xff3b30)}) {
+    plain.push_back(std::make_shared<Material>(c));
+    edged.push_back(std::make_shared<Material>(c));
+    edged.back()->outline = true;
+  }
+  if (setup.withTrack) {
     auto& track = CreatePrimitive(PrimitiveType::Plane, "Track", nullptr,
                                   std::make_shared<Material>(Color::Gray()));
     track.GetTransform().SetPosition({0, 0, 25});
@@ -41,7 +57,8 @@ void BuildScene(bool withTrack) {
   int n = 0, labels = 0;
   for (int row = 0; row < 50; ++row)
     for (int col = 0; col < 10; ++col, ++n) {
-      auto& box = CreatePrimitive(PrimitiveType::Box, "Wall", nullptr, colours[n % 3]);
+      const auto& m = (n < setup.outlined ? edged : plain)[static_cast<std::size_t>(n % 3)];
+      auto& box = CreatePrimitive(PrimitiveType::Box, "Wall", nullptr, m);
       box.GetTransform().SetPosition(
           {-4.5f + static_cast<float>(col), 0.35f, 1.0f + static_cast<float>(row)});
       box.GetTransform().SetLocalScale({0.7f, 0.7f, 0.5f});
@@ -52,29 +69,33 @@ void BuildScene(bool withTrack) {
     }
 }
 
-void RenderFrame(benchmark::State& state, bool withTrack) {
+void RenderFrame(benchmark::State& state, const Setup& setup) {
   Engine eng(std::make_unique<SimulatedClock>());
   auto& render = eng.AddSystem<RenderSystem>(SdlBackend::OpenSurface());
+  if (setup.outlinePass) render.AddFeature(std::make_unique<RenderOutlineFeature>());
   Engine::RegisterScene("RenderBench", [](Scene&) {});
   eng.LoadFirstScene("RenderBench");
-  BuildScene(withTrack);
+  BuildScene(setup);
   eng.RunFrames(3);  // text textures made, caches warm
   for (auto _ : state) eng.Frame();
   state.counters["triangles"] = render.LastFrame().triangles;
   state.counters["labels"] = render.LastFrame().worldTexts;
   state.counters["calls"] = render.LastFrame().geometryCalls;
+  if (setup.outlinePass) state.counters["outlined"] = setup.outlined;
 }
 
-void BM_Frame500Boxes30Labels(benchmark::State& s) { RenderFrame(s, false); }
-void BM_Frame500Boxes30LabelsOnTrack(benchmark::State& s) { RenderFrame(s, true); }
+void BM_Frame500Boxes30Labels(benchmark::State& s) { RenderFrame(s, {}); }
+void BM_Frame500Boxes30LabelsOnTrack(benchmark::State& s) { RenderFrame(s, {.withTrack = true}); }
+void BM_Frame500BoxesNoneOutlined(benchmark::State& s) { RenderFrame(s, {.outlinePass = true}); }
+void BM_Frame500BoxesGameOutlined(benchmark::State& s) {
+  RenderFrame(s, {.outlinePass = true, .outlined = kGameOutlined});
+}
+void BM_Frame500BoxesAllOutlined(benchmark::State& s) { RenderFrame(s, {.outlinePass = true, .outlined = 500}); }
 
 }  // namespace
 
-BENCHMARK(BM_Frame500Boxes30Labels)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame500Boxes30LabelsOnTrack)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500Boxes30Labels)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500Boxes30LabelsOnTrack)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesNoneOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesGameOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesAllOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
