@@ -191,6 +191,15 @@ void InputSystem::SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper)
   touchMapper_ = std::move(mapper);
 }
 
+InputSystem::PrimaryPointerState InputSystem::PrimaryPointer() const {
+  if (touchscreen_)
+    for (const Touch& t : touchscreen_->Touches())
+      if (t.phase != TouchPhase::Ended || t.pressedThisFrame) return {t.position, t.pressedThisFrame};
+  if (pen_ && (pen_->Tip().IsPressed() || pen_->Tip().WasPressedThisFrame()))
+    return {pen_->Position(), pen_->Tip().WasPressedThisFrame()};
+  return {mouse_->Position(), mouse_->Left().WasPressedThisFrame()};
+}
+
 void InputSystem::SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
 void InputSystem::HandleEvent(const SDL_Event& e) {

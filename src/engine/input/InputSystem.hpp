@@ -85,6 +85,15 @@ class InputSystem : public EngineSystem {
   Touchscreen* GetTouchscreen() const { return touchscreen_; }
   Pen* GetPen() const { return pen_; }
 
+  // The pointer the game follows: the first finger on the screen (one that went down this frame
+  // counts even if it is already up), else the pen while its tip is down or went down this
+  // frame, else the mouse.
+  struct PrimaryPointerState {
+    Vec2 position;
+    bool pressedThisFrame = false;
+  };
+  PrimaryPointerState PrimaryPointer() const;
+
   // Keyboard shorthands.
   bool GetKey(SDL_Keycode key) const { return keyboard_->GetKey(key); }
   bool GetKeyDown(SDL_Keycode key) const { return keyboard_->GetKeyDown(key); }

@@ -195,14 +195,9 @@ void ZRBossBattle::SetState(vs::State value) {
 // ---- every frame ----------------------------------------------------------------------------
 
 bool ZRBossBattle::PointerWentDown() {
+  // The primary pointer, the one the tanks follow too.
   auto* input = engine::InputSystem::Current();
-  if (!input) return false;
-  // The primary pointer, as the tanks read it: the first finger, else the pen, else the mouse.
-  if (auto* touch = input->GetTouchscreen(); touch && !touch->Touches().empty())
-    return touch->Touches().front().pressedThisFrame;
-  if (auto* pen = input->GetPen(); pen && (pen->Tip().IsPressed() || pen->Tip().WasPressedThisFrame()))
-    return pen->Tip().WasPressedThisFrame();
-  return input->GetMouse().Left().WasPressedThisFrame();
+  return input && input->PrimaryPointer().pressedThisFrame;
 }
 
 void ZRBossBattle::Update() {

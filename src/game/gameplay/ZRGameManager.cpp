@@ -432,12 +432,7 @@ void ZRGameManager::CreateTanks() {
 
 engine::Vec2 ZRGameManager::PointerPosition() {
   auto* input = engine::InputSystem::Current();
-  if (!input) return {};
-  if (auto* touch = input->GetTouchscreen())
-    for (const auto& t : touch->Touches())
-      if (t.phase != engine::TouchPhase::Ended) return t.position;
-  if (auto* pen = input->GetPen(); pen && pen->Tip().IsPressed()) return pen->Position();
-  return input->GetMouse().Position();
+  return input ? input->PrimaryPointer().position : engine::Vec2{};
 }
 
 void ZRGameManager::OnPressStarted() {

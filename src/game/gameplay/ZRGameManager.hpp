@@ -107,8 +107,7 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   void PressTank(int lane);
   void ShiftTanks(VectorDrag drag);
   void DragTanks(VectorDrag drag) { ShiftTanks(drag); }
-  // The primary pointer's screen position: the first finger down, else the pen while its tip
-  // is down, else the mouse.
+  // The primary pointer's screen position (InputSystem::PrimaryPointer).
   static engine::Vec2 PointerPosition();
 
   // ---- lifecycle --------------------------------------------------------------------------
