@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 #include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
@@ -34,6 +35,16 @@ constexpr int kButtonSettleFrames = 20;
 // The buttons that go on, the first visible one wins.
 constexpr std::initializer_list<const char*> kGoOnButtons = {"CloseOnBoard", "NextButton", "RetryButton",
                                                              "ResumeButton", "StartButton"};
+
+// The button's place in kGoOnButtons, or the list's size for any other button.
+std::size_t GoOnRank(const std::string& name) {
+  std::size_t i = 0;
+  for (const char* n : kGoOnButtons) {
+    if (name == n) return i;
+    ++i;
+  }
+  return i;
+}
 
 vs::ZRGameManager* Manager() { return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr; }
 
@@ -136,30 +147,21 @@ void AutoPlayer::LateFrame() {
 // ---- lobby and panels ---------------------------------------------------------------------------
 
 bool AutoPlayer::PressButtons() {
+  // The visible button whose name comes earliest in the list.
   engine::ui::Button* found = nullptr;
   engine::Vec2 centre;
+  std::size_t foundRank = kGoOnButtons.size();
   for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
     if (!button->IsInteractable()) continue;
+    const std::size_t rank = GoOnRank(button->Owner().Name());
+    if (rank >= foundRank) continue;
     auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
     if (!rect) continue;
     const engine::Vec2 c = rect->ScreenRect().Center();
     if (!OnScreen(c)) continue;
-    for (const char* name : kGoOnButtons) {
-      if (button->Owner().Name() != name) continue;
-      // The earlier a name in the list, the more it wins.
-      auto rank = [](const engine::ui::Button* b) {
-        int i = 0;
-        for (const char* n : kGoOnButtons) {
-          if (b->Owner().Name() == n) return i;
-          ++i;
-        }
-        return i;
-      };
-      if (!found || rank(button) < rank(found)) {
-        found = button;
-        centre = c;
-      }
-    }
+    found = button;
+    centre = c;
+    foundRank = rank;
   }
   if (!found) {
     seenButton_ = nullptr;
