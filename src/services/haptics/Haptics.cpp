@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <numeric>
 #include <string>
 
 #include "engine/Engine.hpp"
@@ -13,7 +15,7 @@ namespace {
 
 struct HapticsState {
   bool active = true;
-  int pulses = 0;
+  std::array<int, kHapticTypeCount> pulses{};  // by type
   bool triedInit = false;  // the controller subsystem is brought up once per run at most
   bool sdlStarted = false;
   SDL_GameController* controller = nullptr;
@@ -105,7 +107,8 @@ HapticPattern Haptics::PatternOf(HapticType type) {
 void Haptics::Play(HapticType type) {
   auto& s = State();
   if (!s.active) return;
-  ++s.pulses;
+  const auto i = static_cast<std::size_t>(type);
+  if (i < s.pulses.size()) ++s.pulses[i];
   SDL_GameController* device = Device(s);
   if (!device) return;
   const HapticPattern p = PatternOf(type);
@@ -116,7 +119,17 @@ void Haptics::Play(HapticType type) {
   }
 }
 
-int Haptics::PulseCount() { return State().pulses; }
+int Haptics::PulseCount() {
+  const auto& pulses = State().pulses;
+  return std::accumulate(pulses.begin(), pulses.end(), 0);
+}
+
+int Haptics::PulseCount(HapticType type) {
+  const auto i = static_cast<std::size_t>(type);
+  return i < State().pulses.size() ? State().pulses[i] : 0;
+}
+
+void Haptics::ResetPulseCounts() { State().pulses = {}; }
 
 bool Haptics::HasDevice() { return State().controller != nullptr; }
 

@@ -4,6 +4,7 @@
 // windowed run; headless runs and tests never touch the controller subsystem, so there a
 // pulse is only counted.
 #include <cstdint>
+#include <cstddef>
 
 namespace services {
 
@@ -16,6 +17,8 @@ enum class HapticType : std::int32_t {
   MediumImpact,
   HeavyImpact,
 };
+inline constexpr std::size_t kHapticTypeCount = 7;
+static_assert(static_cast<std::size_t>(HapticType::HeavyImpact) + 1 == kHapticTypeCount);
 
 // A rumble: the two motors' strengths (0..0xFFFF) and how long it lasts.
 struct HapticPattern {
@@ -33,8 +36,11 @@ class Haptics {
   static void Play(HapticType type);
   static HapticPattern PatternOf(HapticType type);
 
-  // Pulses asked for while the switch was on, since the run began.
+  // Pulses asked for while the switch was on, since the run began (or the last reset): all of
+  // them, or those of one type.
   static int PulseCount();
+  static int PulseCount(HapticType type);
+  static void ResetPulseCounts();
   // A controller is open and taking rumbles.
   static bool HasDevice();
 };
