@@ -159,6 +159,8 @@ class Engine {
 
   // ---- services the engine keeps ---------------------------------------------------------
   KeyValueStore* Store() const { return store_.get(); }
+  // The live engine's store; null without an engine or without a store.
+  static KeyValueStore* CurrentStore() { return Exists() ? Get().Store() : nullptr; }
   void SetStore(std::unique_ptr<KeyValueStore> store);
   Scheduler& GetScheduler() { return scheduler_; }
   bool Headless() const { return headless_; }

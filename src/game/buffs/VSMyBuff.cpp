@@ -45,10 +45,6 @@ bool InGame() {
   return state == GameplayState::Game;
 }
 
-engine::KeyValueStore* Store() {
-  return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr;
-}
-
 // "[-][d.]hh:mm:ss" with the fraction of a second when there is one.
 std::string SpanText(std::chrono::system_clock::duration span) {
   using namespace std::chrono;
@@ -242,7 +238,7 @@ std::string VSMyBuff::SaveText() const {
 }
 
 void VSMyBuff::Save() const {
-  engine::KeyValueStore* store = Store();
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
   if (!store) {
     tovu::TovuLog::LogError(kTag, "no store: passive buffs not saved under \"DataBuff\"");
     return;
@@ -251,7 +247,7 @@ void VSMyBuff::Save() const {
 }
 
 void VSMyBuff::RestorePassiveBuffs() {
-  engine::KeyValueStore* store = Store();
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
   std::string text = store && store->HasKey(StoreKey) ? store->LoadString(StoreKey, "") : std::string();
   engine::Log::Info(text);
   if (text.size() < 2) return;

@@ -33,8 +33,6 @@ namespace vs {
 namespace {
 using Swipe = VSPlayerTankInputSystem::SwipeType;
 
-engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
-
 int ClampToInt(long double v) {
   if (!(v == v)) return 0;  // NaN
   if (v >= static_cast<long double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
@@ -236,14 +234,14 @@ void ZRGameManager::SetIsEnabledTankInputSystem(bool value) {
 // ---- persistence --------------------------------------------------------------------------
 
 void ZRGameManager::SaveDataGame() {
-  auto* store = Store();
+  auto* store = engine::Engine::CurrentStore();
   if (!store) return;
   store->SaveInt(CoinsKey, coins);
   store->SaveInt(LevelKey, level);
 }
 
 void ZRGameManager::SetOnBoardState(bool value) {
-  if (auto* store = Store()) store->SaveBool(OnBoardKey, value);
+  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(OnBoardKey, value);
 }
 
 // ---- level ----------------------------------------------------------------------------------
@@ -573,7 +571,7 @@ void ZRGameManager::OnEnable() {
 
 void ZRGameManager::Start() {
   TovuSingleton::Start();
-  if (auto* store = Store()) {
+  if (auto* store = engine::Engine::CurrentStore()) {
     SetCoins(store->LoadInt(CoinsKey, 0));
     level = store->LoadInt(LevelKey, 0);
   } else {

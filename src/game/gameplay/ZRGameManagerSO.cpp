@@ -58,7 +58,7 @@ std::string ZRGameManagerSO::LinkFor(tovu::TovuGameSettingsSo::UrlType type, con
 
 void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey) {
   engine::Application::OpenUrl(url);
-  auto* store = engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr;
+  auto* store = engine::Engine::CurrentStore();
   if (!store || store->LoadBool(storeKey, false)) return;
   ZRGameManager* manager = Manager();
   if (!manager) {

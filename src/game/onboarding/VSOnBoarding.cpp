@@ -14,15 +14,13 @@ namespace vs {
 
 namespace {
 
-engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
-
 // The live manager only: Instance() would make one on demand.
 ZRGameManager* Manager() { return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr; }
 
 }  // namespace
 
 bool VSOnBoarding::IsCompleted() {
-  auto* store = Store();
+  auto* store = engine::Engine::CurrentStore();
   return store && store->LoadBool(ZRGameManager::OnBoardKey, false);
 }
 
@@ -63,7 +61,7 @@ engine::Task<> VSOnBoarding::RunOnBoards() {
   }
   running_ = false;
   if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
-  if (auto* store = Store()) store->SaveBool(ZRGameManager::OnBoardKey, true);
+  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(ZRGameManager::OnBoardKey, true);
 }
 
 engine::SceneObject* VSOnBoarding::ShowOnBoard() {
@@ -90,7 +88,7 @@ void VSOnBoarding::CloseOnBoard() {
 
 void VSOnBoarding::Reset() {
   _numberCurrentOnBoard = 0;
-  if (auto* store = Store()) store->SaveBool(ZRGameManager::OnBoardKey, false);
+  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(ZRGameManager::OnBoardKey, false);
 }
 
 }  // namespace vs

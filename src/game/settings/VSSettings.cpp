@@ -14,14 +14,12 @@ namespace vs {
 
 namespace {
 
-engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
-
 void Save(const char* key, bool value) {
-  if (auto* store = Store()) store->SaveBool(key, value);
+  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(key, value);
 }
 
 bool Load(const char* key) {
-  auto* store = Store();
+  auto* store = engine::Engine::CurrentStore();
   return store ? store->LoadBool(key, true) : true;
 }
 

@@ -8,7 +8,7 @@
 namespace vs {
 
 GameStatistics::GameStatistics(engine::Ref<engine::ui::Text> text, int startValue) : uiDisplay(std::move(text)) {
-  engine::KeyValueStore* store = engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr;
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
   SetScore(store ? store->LoadInt(StoreKey, startValue) : startValue);
 }
 

@@ -14,7 +14,6 @@
 namespace vs {
 
 namespace {
-engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().Store() : nullptr; }
 }  // namespace
 
 void from_json(const nlohmann::json& j, Upgrade& u) {
@@ -57,7 +56,7 @@ void Upgrade::SetExperience(int value) {
 }
 
 void Upgrade::Init(UpgradeUI& ui) {
-  if (engine::KeyValueStore* store = Store()) {
+  if (engine::KeyValueStore* store = engine::Engine::CurrentStore()) {
     level = store->LoadInt(LevelKey(), 0);
     experience = store->LoadInt(ExperienceKey(), 0);
   } else {
@@ -77,7 +76,7 @@ void Upgrade::Init(UpgradeUI& ui) {
 }
 
 void Upgrade::Save() const {
-  engine::KeyValueStore* store = Store();
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
   if (!store) {
     tovu::TovuLog::LogError("Upgrade", "no store: " + name + " not saved");
     return;
