@@ -33,6 +33,8 @@ inline constexpr engine::Color kTracks = engine::Color::FromRgb(0x22272f);
 inline constexpr engine::Color kGold = engine::Color::FromRgb(0xffc21a);
 inline constexpr engine::Color kSky = engine::Color::FromRgb(0x8fc7ef);
 inline constexpr engine::Color kPanel = engine::Color::FromRgb(0x1c2740);
+// The smaller line under a card's title (the Russian one).
+inline constexpr engine::Color kSubtitle = engine::Color::FromRgb(0xaebfe0);
 inline constexpr engine::Color kPanelLight = engine::Color::FromRgb(0x2c3b5e);
 inline constexpr engine::Color kGreen = engine::Color::FromRgb(0x34c759);
 inline constexpr engine::Color kOrange = engine::Color::FromRgb(0xff8a1f);

@@ -416,7 +416,7 @@ void BuildUiController(SceneObject& root) {
     Panel(w.GetTransform(), "Card", {0.5f, 0.5f}, {620, 700}, {}, palette::kPanel, 30).raycastTarget = false;
     Label(w.GetTransform(), "Title", title, 48, {0.5f, 0.5f}, {600, 70}, {0, 280});
     Label(w.GetTransform(), "Subtitle", subtitle, 28, {0.5f, 0.5f}, {600, 44}, {0, 220}, false,
-          Color::FromRgb(0xaebfe0));
+          palette::kSubtitle);
     w.SetActive(false);
     return w;
   };

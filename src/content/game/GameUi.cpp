@@ -167,7 +167,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
                         palette::kPanel, 34);
   Label(drawer.GetTransform(), "Title", "UPGRADES", 46, {0.5f, 1}, {600, 64}, {0, -22});
   Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26, {0.5f, 1}, {600, 40}, {0, -80}, false,
-        Color::FromRgb(0xaebfe0));
+        palette::kSubtitle);
   auto& rows = CreateUiObject("Rows", drawer.GetTransform());
   RectOf(rows).Place({0.5f, 0.5f}, {640, 150}, {0, -50});
   rows.AddComponent<StackLayout>()->step = {0, -162};
@@ -263,7 +263,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
     Transform& card = Card(lost, {620, 700});
     Label(card, "Title", "LEVEL FAILED", 58, {0.5f, 0.5f}, {600, 80}, {0, 220}, true, Color::FromRgb(0xff7a70));
     Label(card, "Subtitle", "Стена дошла до танков", 28, {0.5f, 0.5f}, {600, 44}, {0, 150}, false,
-          Color::FromRgb(0xaebfe0));
+          palette::kSubtitle);
     CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, 10});
     Text& kept = Label(card, "countMoneyFromLosePanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, 10}, true,
                        palette::kGold);
@@ -279,7 +279,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   {
     Transform& card = Card(pause, {560, 580});
     Label(card, "Title", "PAUSE", 64, {0.5f, 0.5f}, {500, 90}, {0, 200});
-    Label(card, "Subtitle", "Пауза", 30, {0.5f, 0.5f}, {500, 44}, {0, 132}, false, Color::FromRgb(0xaebfe0));
+    Label(card, "Subtitle", "Пауза", 30, {0.5f, 0.5f}, {500, 44}, {0, 132}, false, palette::kSubtitle);
     TextButton(card, "ResumeButton", "RESUME \u25B6", {0.5f, 0.5f}, {400, 120}, {0, 10}, palette::kGreen,
                OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 44);
     lobbyButton(card, {0, -150}, {400, 120});
@@ -290,7 +290,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   {
     Transform& card = Card(settingsPanel, {620, 640});
     Label(card, "Title", "SETTINGS", 56, {0.5f, 0.5f}, {500, 80}, {0, 240});
-    Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false, Color::FromRgb(0xaebfe0));
+    Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false, palette::kSubtitle);
     // The settings live on the canvas, which is always active, so the stored settings apply
     // at the scene's start while the panel is still hidden.
     auto* settings = canvas.AddComponent<vs::VSSettings>();

@@ -23,7 +23,6 @@ using namespace engine;
 using namespace engine::ui;
 
 constexpr Color kDim{0.02f, 0.03f, 0.08f, 0.5f};
-constexpr Color kSubtitle = Color::FromRgb(0xaebfe0);
 constexpr Color kHand = Color::FromRgb(0xfff4e6);
 constexpr Color kMinus = Color::FromRgb(0xff5a4e);
 constexpr Color kPlus = Color::FromRgb(0x5ef08a);
@@ -95,7 +94,7 @@ Transform& Screen(Transform& root, int number, const std::string& title, const s
   const float titleHeight = 46 * LineCount(title);
   Label(t, "Title", title, 36, {0.5f, 1}, {620, titleHeight}, {0, -64});
   Label(t, "Subtitle", subtitle, 26, {0.5f, 1}, {600, 34 * LineCount(subtitle)}, {0, -80 - titleHeight}, false,
-        kSubtitle);
+        palette::kSubtitle);
   TextButton(t, "CloseOnBoard", "GOT IT", {0.5f, 0}, {300, 104}, {0, 28}, palette::kGreen,
              [onBoarding] {
                if (onBoarding) onBoarding->CloseOnBoard();
