@@ -87,12 +87,18 @@ vs::VSCameraState& BuildCamera(Scene& s, Animator*& rigAnimator) {
                            const bool fight = animator->GetBool("BossBattle");
                            const float t = 1.0f - std::exp(-kRigEaseRate * dt);
                            Transform& r = rigRef->GetTransform();
-                           r.SetPosition(Vec3::Lerp(r.Position(), fight ? kBossCameraPosition : kCameraPosition, t));
                            Transform& c = cameraRef->GetTransform();
+                           const Vec3 home = fight ? kBossCameraPosition : kCameraPosition;
                            // The rig keeps its pose turning; the camera turns on it towards the fight.
                            const Quat look = fight ? r.Rotation().Inverse() *
                                                          Quat::LookRotation(kBossLookAt - kBossCameraPosition)
                                                    : Quat::Identity();
+                           // Settled (nearly every frame of play): nothing to move.
+                           if (Vec3::Distance(r.Position(), home) < 1e-4f &&
+                               Vec3::Distance(c.LocalPosition(), Vec3::Zero()) < 1e-4f &&
+                               std::abs(Quat::Dot(c.LocalRotation(), look)) > 1.0f - 1e-7f)
+                             return;
+                           r.SetPosition(Vec3::Lerp(r.Position(), home, t));
                            c.SetLocalRotation(Quat::Slerp(c.LocalRotation(), look, t));
                            c.SetLocalPosition(Vec3::Lerp(c.LocalPosition(), Vec3::Zero(), t));
                          });
