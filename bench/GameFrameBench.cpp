@@ -9,7 +9,6 @@
 // backstop: the physics sees every projectile, and walls take hits, show labels and play their
 // effects at the rate they do in play.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -44,12 +43,14 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kFramesPerSetup = 30;
-constexpr int kWallHeals = 1000000;  // never brought down while measured
+constexpr int kWallHeals = 1000000;    // never brought down while measured
 constexpr float kOverTheWalls = 3.2f;  // above the tallest wall and every pick-up
 
 class BusyGame {
  public:
-  BusyGame() : dir_(std::filesystem::temp_directory_path() / ("vardo-game-bench-" + std::to_string(::getpid()))) {
+  BusyGame()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("vardo-game-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
     DataFolder::Set(dir_);
     Resources::Clear();
@@ -64,7 +65,8 @@ class BusyGame {
     const auto* db = Resources::Load<vs::LevelDataBase>(vs::LevelDataBase::AssetName);
     int busiest = 0;
     for (std::size_t i = 0; db && i < db->levels.size(); ++i)
-      if (db->levels[i].DistanceLevel() > db->levels[static_cast<std::size_t>(busiest)].DistanceLevel())
+      if (db->levels[i].DistanceLevel() >
+          db->levels[static_cast<std::size_t>(busiest)].DistanceLevel())
         busiest = static_cast<int>(i);
     engine_->Store()->SaveInt(vs::ZRGameManager::LevelKey, busiest);
     // A returning player: no tutorial screen holds the level still.
@@ -78,7 +80,8 @@ class BusyGame {
     engine_->RunFrames(2);
     manager_ = vs::ZRGameManager::Instance();
     manager_->Settings()->ButtonStartGame();
-    for (int i = 0; i < 120 && manager_->CurrentGameplayState() != vs::GameplayState::Game; ++i) engine_->Frame();
+    for (int i = 0; i < 120 && manager_->CurrentGameplayState() != vs::GameplayState::Game; ++i)
+      engine_->Frame();
     engine_->RunFrames(2);
     // The objects are placed by hand from here on.
     manager_->StopSpawn();
@@ -95,7 +98,9 @@ class BusyGame {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  bool Ready() const { return level_ && manager_->CurrentGameplayState() == vs::GameplayState::Game; }
+  bool Ready() const {
+    return level_ && manager_->CurrentGameplayState() == vs::GameplayState::Game;
+  }
   int ObjectsInFlight() const {
     int n = 0;
     for (const auto& o : level_->LevelObjects)
@@ -117,8 +122,10 @@ class BusyGame {
       SceneObject* instance = o.CurrentObject();
       if (!instance) continue;
       instance->SetActive(true);
-      const float z = 7.0f + (content::game::kPortalZ - 7.0f) * static_cast<float>(i) / static_cast<float>(count);
-      instance->GetTransform().SetPositionAndRotation({content::game::kLaneX[o.IdRoad], 0, z}, Quat::Euler(0, 180, 0));
+      const float z = 7.0f + (content::game::kPortalZ - 7.0f) * static_cast<float>(i) /
+                                 static_cast<float>(count);
+      instance->GetTransform().SetPositionAndRotation({content::game::kLaneX[o.IdRoad], 0, z},
+                                                      Quat::Euler(0, 180, 0));
       if (auto* wall = instance->GetComponent<vs::Wall>()) {
         wall->Init();
         wall->GetTransform().SetLocalScale({1, 1, 1});
@@ -135,7 +142,8 @@ class BusyGame {
         SceneObject& shot = *entry.Objects;
         shot.GetTransform().SetRotation(Quat::Identity());
         const float height = k == 0 ? 1.0f : kOverTheWalls;
-        entry.SetPositions({content::game::kLaneX[lane], height, 1.5f + 1.0f * static_cast<float>(k++)});
+        entry.SetPositions(
+            {content::game::kLaneX[lane], height, 1.5f + 1.0f * static_cast<float>(k++)});
         if (auto* fire = shot.GetComponent<vs::VSFire>()) {
           fire->Init(color);
           fire->damage = 1;
@@ -173,7 +181,8 @@ void BM_GameFrameBusiestLevel(benchmark::State& state) {
     seconds += took.count();
   }
   // Game time simulated per second of this computer's time.
-  state.counters["x_realtime"] = seconds > 0 ? static_cast<double>(state.iterations()) * kFrame / seconds : 0.0;
+  state.counters["x_realtime"] =
+      seconds > 0 ? static_cast<double>(state.iterations()) * kFrame / seconds : 0.0;
 }
 
 }  // namespace

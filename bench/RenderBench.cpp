@@ -29,7 +29,8 @@ constexpr int kGameOutlined = 3 * 6 + 12 * 2;
 struct Setup {
   bool withTrack = false;
   bool outlinePass = false;
-  int outlined = 0;  // the nearest boxes first: those are the ones a level's tanks and walls stand on
+  int outlined =
+      0;  // the nearest boxes first: those are the ones a level's tanks and walls stand on
 };
 
 void BuildScene(const Setup& setup) {
@@ -90,12 +91,29 @@ void BM_Frame500BoxesNoneOutlined(benchmark::State& s) { RenderFrame(s, {.outlin
 void BM_Frame500BoxesGameOutlined(benchmark::State& s) {
   RenderFrame(s, {.outlinePass = true, .outlined = kGameOutlined});
 }
-void BM_Frame500BoxesAllOutlined(benchmark::State& s) { RenderFrame(s, {.outlinePass = true, .outlined = 500}); }
+void BM_Frame500BoxesAllOutlined(benchmark::State& s) {
+  RenderFrame(s, {.outlinePass = true, .outlined = 500});
+}
 
 }  // namespace
 
-BENCHMARK(BM_Frame500Boxes30Labels)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame500Boxes30LabelsOnTrack)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame500BoxesNoneOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame500BoxesGameOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame500BoxesAllOutlined)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500Boxes30Labels)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500Boxes30LabelsOnTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesNoneOutlined)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesGameOutlined)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame500BoxesAllOutlined)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);

@@ -52,7 +52,8 @@ void TovuAnalytics::HookReset() {
 
 void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders) {
   HookReset();
-  _analyticsProviders = analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
+  _analyticsProviders =
+      analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
   // Hold the list while the providers start: one of them may hand the hub a new one.
   const std::shared_ptr<ProviderList> providers = _analyticsProviders;
   for (const auto& provider : *providers)
@@ -65,7 +66,8 @@ const std::shared_ptr<TovuAnalytics::ProviderList>& TovuAnalytics::AnalyticsProv
   return _analyticsProviders;
 }
 
-void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber, Properties eventProperties) {
+void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber,
+                                  Properties eventProperties) {
   HookReset();
   Fire([levelNumber = std::move(levelNumber), eventProperties = std::move(eventProperties)] {
     // Only an absent level becomes "game"; an empty name goes out as it is.
@@ -73,7 +75,8 @@ void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber, Proper
   });
 }
 
-void TovuAnalytics::OnGameFinished(bool levelComplete, float score, std::optional<std::string> levelNumber,
+void TovuAnalytics::OnGameFinished(bool levelComplete, float score,
+                                   std::optional<std::string> levelNumber,
                                    Properties eventProperties) {
   HookReset();
   Fire([levelComplete, score, levelNumber = std::move(levelNumber),
@@ -82,7 +85,8 @@ void TovuAnalytics::OnGameFinished(bool levelComplete, float score, std::optiona
   });
 }
 
-void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete, float score) {
+void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete,
+                                   float score) {
   OnGameFinished(levelComplete, score, std::move(levelNumber), std::nullopt);
 }
 
@@ -99,10 +103,13 @@ void TovuAnalytics::TrackCustomEvent(std::string eventName) {
 
 void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
   HookReset();
-  Fire([eventName = std::move(eventName), value] { OnTrackCustomValueEvent.Invoke(eventName, value); });
+  Fire([eventName = std::move(eventName), value] {
+    OnTrackCustomValueEvent.Invoke(eventName, value);
+  });
 }
 
-void TovuAnalytics::TrackCustomEventWithProperties(std::string eventName, EventProperties eventProperties) {
+void TovuAnalytics::TrackCustomEventWithProperties(std::string eventName,
+                                                   EventProperties eventProperties) {
   HookReset();
   Fire([eventName = std::move(eventName), eventProperties = std::move(eventProperties)] {
     OnTrackCustomEventWithProperties.Invoke(eventName, eventProperties);

@@ -27,8 +27,14 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
     void Add(Handler h) { event_.Add(std::move(h)); }
     // Takes out the last subscription equal to h.
     bool Remove(const Handler& h) { return event_.Remove(h); }
-    AnalyticsEvent& operator+=(Handler h) { Add(std::move(h)); return *this; }
-    AnalyticsEvent& operator-=(const Handler& h) { Remove(h); return *this; }
+    AnalyticsEvent& operator+=(Handler h) {
+      Add(std::move(h));
+      return *this;
+    }
+    AnalyticsEvent& operator-=(const Handler& h) {
+      Remove(h);
+      return *this;
+    }
     std::size_t Count() const { return event_.Count(); }
 
    private:
@@ -50,10 +56,12 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   // level number, properties
   inline static AnalyticsEvent<const std::string&, const Properties&> OnGameStartedEvent;
   // level complete, score, level number, properties
-  inline static AnalyticsEvent<bool, float, const std::string&, const Properties&> OnGameFinishedEvent;
+  inline static AnalyticsEvent<bool, float, const std::string&, const Properties&>
+      OnGameFinishedEvent;
   inline static AnalyticsEvent<const std::string&> OnTrackCustomEvent;
   inline static AnalyticsEvent<const std::string&, float> OnTrackCustomValueEvent;
-  inline static AnalyticsEvent<const std::string&, const EventProperties&> OnTrackCustomEventWithProperties;
+  inline static AnalyticsEvent<const std::string&, const EventProperties&>
+      OnTrackCustomEventWithProperties;
   inline static AnalyticsEvent<ProgressEvent> OnTrackProgressEvent;
 
   // Keeps the list itself (not a copy), starts each provider in order, then parks the hub
@@ -63,15 +71,18 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   // The list handed to Initialize; an empty one before.
   static const std::shared_ptr<ProviderList>& AnalyticsProviders();
 
-  static void OnGameStarted(std::optional<std::string> levelNumber, Properties eventProperties = {});
-  static void OnGameFinished(bool levelComplete, float score, std::optional<std::string> levelNumber,
-                             Properties eventProperties);
-  static void OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete, float score);
+  static void OnGameStarted(std::optional<std::string> levelNumber,
+                            Properties eventProperties = {});
+  static void OnGameFinished(bool levelComplete, float score,
+                             std::optional<std::string> levelNumber, Properties eventProperties);
+  static void OnGameFinished(std::optional<std::string> levelNumber, bool levelComplete,
+                             float score);
   static void OnGameFinished(std::optional<std::string> levelNumber, float score);
   static void OnGameFinished(float score);
   static void TrackCustomEvent(std::string eventName);
   static void TrackCustomEvent(std::string eventName, float value);
-  static void TrackCustomEventWithProperties(std::string eventName, EventProperties eventProperties);
+  static void TrackCustomEventWithProperties(std::string eventName,
+                                             EventProperties eventProperties);
   static void OnProgress(ProgressEvent progressEvent);
   // Raised directly, without a task: an error of a handler reaches the caller.
   static void OnAppPause();
@@ -81,7 +92,8 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
 
  private:
   static void HookReset();
-  inline static std::shared_ptr<ProviderList> _analyticsProviders = std::make_shared<ProviderList>();
+  inline static std::shared_ptr<ProviderList> _analyticsProviders =
+      std::make_shared<ProviderList>();
 };
 
 }  // namespace tovu

@@ -82,11 +82,13 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
     throwaway = std::make_unique<bot::ThrowawayDataFolder>();
   if (replay && !replay->freshData)
     engine::Log::Warning("Replay " + opt.replay +
-                         ": recorded on a player's data folder; this replay starts from an empty one and may differ");
+                         ": recorded on a player's data folder; this replay starts from an empty "
+                         "one and may differ");
 
   std::unique_ptr<engine::Clock> clock;
   if (replay)
-    clock = std::make_unique<bot::ReplayClock>(replay->clockStart, replay->frameLength, replay->clock);
+    clock =
+        std::make_unique<bot::ReplayClock>(replay->clockStart, replay->frameLength, replay->clock);
   else if (opt.headless)
     clock = std::make_unique<engine::SimulatedClock>();
   else
@@ -121,7 +123,8 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
       if (!recorder->Open(opt.record, header, *recordingClock, *input)) return 1;
     }
   } else if (opt.autoplay || !opt.replay.empty() || !opt.record.empty()) {
-    engine::Log::Error("--autoplay, --record and --replay need the input system, and there is none");
+    engine::Log::Error(
+        "--autoplay, --record and --replay need the input system, and there is none");
     return 1;
   }
 
@@ -175,10 +178,12 @@ int Main(int argc, char** argv) {
   cli.add_option("--scene", opt.scene, "Open this registered scene directly");
   cli.add_option("--remote-config", opt.remoteConfig,
                  "Fetch the remote configuration from this http or https address");
-  cli.add_flag("--autoplay", opt.autoplay, "Let the bot play (on a data folder of its own without --data-dir)");
+  cli.add_flag("--autoplay", opt.autoplay,
+               "Let the bot play (on a data folder of its own without --data-dir)");
   cli.add_option("--levels", opt.levels, "End the run once this many levels have a result")
       ->check(CLI::NonNegativeNumber);
-  cli.add_option("--summary-json", opt.summaryJson, "Write the level results to this JSON file at the end");
+  cli.add_option("--summary-json", opt.summaryJson,
+                 "Write the level results to this JSON file at the end");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
   ScreenshotRequest shot;

@@ -46,8 +46,10 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
   tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
-  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(&vs::VSLevelConstruct::Initialize);
-  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back([] { vs::VSUiLoader::Initialize(); });
+  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
+      &vs::VSLevelConstruct::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
+      [] { vs::VSUiLoader::Initialize(); });
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ constexpr float kSwipeDistance = 180;
 // Frames a button must have been on screen before it is pressed (panels fade in).
 constexpr int kButtonSettleFrames = 20;
 // The buttons that go on, the first visible one wins.
-constexpr std::initializer_list<const char*> kGoOnButtons = {"CloseOnBoard", "NextButton", "RetryButton",
-                                                             "ResumeButton", "StartButton"};
+constexpr std::initializer_list<const char*> kGoOnButtons = {
+    "CloseOnBoard", "NextButton", "RetryButton", "ResumeButton", "StartButton"};
 
 // The button's place in kGoOnButtons, or the list's size for any other button.
 std::size_t GoOnRank(const std::string& name) {
@@ -46,9 +46,13 @@ std::size_t GoOnRank(const std::string& name) {
   return i;
 }
 
-vs::ZRGameManager* Manager() { return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr; }
+vs::ZRGameManager* Manager() {
+  return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr;
+}
 
-bool OnScreen(engine::Vec2 p) { return p.x >= 0 && p.x < kScreenWidth && p.y >= 0 && p.y < kScreenHeight; }
+bool OnScreen(engine::Vec2 p) {
+  return p.x >= 0 && p.x < kScreenWidth && p.y >= 0 && p.y < kScreenHeight;
+}
 
 std::optional<engine::Vec2> ScreenOf(engine::Vec3 world) {
   engine::Camera* camera = engine::Camera::Main();
@@ -69,7 +73,8 @@ std::optional<engine::Vec2> ScreenOfTank(const vs::Tanks& tank) {
 
 // ---- decisions ------------------------------------------------------------------------------
 
-int AutoPlayer::BestShift(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& towerIndex,
+int AutoPlayer::BestShift(const std::array<LaneTarget, 3>& lanes,
+                          const std::array<int, 3>& towerIndex,
                           const std::array<int, 3>& colorOfTower) {
   std::array<float, 3> score{};
   for (int shift = 0; shift < 3; ++shift)
@@ -82,16 +87,19 @@ int AutoPlayer::BestShift(const std::array<LaneTarget, 3>& lanes, const std::arr
     }
   int best = 0;
   for (int shift = 1; shift < 3; ++shift)
-    if (score[static_cast<std::size_t>(shift)] > score[static_cast<std::size_t>(best)] + 1e-4f) best = shift;
+    if (score[static_cast<std::size_t>(shift)] > score[static_cast<std::size_t>(best)] + 1e-4f)
+      best = shift;
   return best;
 }
 
-int AutoPlayer::LaneToFire(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& laneColors) {
+int AutoPlayer::LaneToFire(const std::array<LaneTarget, 3>& lanes,
+                           const std::array<int, 3>& laneColors) {
   int best = -1;
   for (int lane = 0; lane < 3; ++lane) {
     const auto& t = lanes[static_cast<std::size_t>(lane)];
-    const bool useful = t.kind == LaneTarget::Kind::Pickup ||
-                        (t.kind == LaneTarget::Kind::Wall && t.color == laneColors[static_cast<std::size_t>(lane)]);
+    const bool useful =
+        t.kind == LaneTarget::Kind::Pickup ||
+        (t.kind == LaneTarget::Kind::Wall && t.color == laneColors[static_cast<std::size_t>(lane)]);
     if (useful && (best < 0 || t.z < lanes[static_cast<std::size_t>(best)].z)) best = lane;
   }
   return best;
@@ -137,7 +145,8 @@ void AutoPlayer::LateFrame() {
   if (TapBoss()) return;
   if (PressButtons()) return;
   const auto* manager = Manager();
-  if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game && !manager->IsPause()) {
+  if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game &&
+      !manager->IsPause()) {
     Play();
     return;
   }
@@ -180,7 +189,8 @@ bool AutoPlayer::PressButtons() {
   return true;
 }
 
-// ---- the boss fight -------------------------------------------------------------------------------
+// ---- the boss fight
+// -------------------------------------------------------------------------------
 
 bool AutoPlayer::TapBoss() {
   auto* battle = vs::ZRBossBattle::Instance.Get();
@@ -192,7 +202,8 @@ bool AutoPlayer::TapBoss() {
   return true;
 }
 
-// ---- play ------------------------------------------------------------------------------------------
+// ---- play
+// ------------------------------------------------------------------------------------------
 
 void AutoPlayer::Play() {
   auto* manager = Manager();
@@ -214,7 +225,8 @@ void AutoPlayer::Play() {
   for (std::size_t i = 0; i < 3; ++i) {
     towerIndex[i] = tank[i]->NumberCollor();
     const vs::Tower* carried = tank[i]->targetTower.Get();
-    laneColor[i] = carried ? static_cast<int>(carried->color) : colorOfTower[static_cast<std::size_t>(towerIndex[i])];
+    laneColor[i] = carried ? static_cast<int>(carried->color)
+                           : colorOfTower[static_cast<std::size_t>(towerIndex[i])];
   }
 
   // Each lane's next object: the nearest still coming that a shot would meet first.
@@ -252,7 +264,8 @@ void AutoPlayer::Play() {
     const auto left = ScreenOfTank(*tank[0]);
     const auto right = ScreenOfTank(*tank[2]);
     const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
-    const engine::Vec2 from{kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
+    const engine::Vec2 from{
+        kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
     const float dx = shift == 1 ? -kSwipeDistance : kSwipeDistance;
     Touch(Kind::Down, from);
     script_.push_back({0, Kind::Move, from + engine::Vec2{dx / 3, 0}});

@@ -32,8 +32,8 @@ class AutoPlayer : public engine::EngineSystem {
   struct LaneTarget {
     enum class Kind { None, Wall, Pickup };
     Kind kind = Kind::None;
-    int color = 0;     // a wall's colour (vs::VSColor)
-    float z = 0;       // distance along the lane from the tanks' line
+    int color = 0;  // a wall's colour (vs::VSColor)
+    float z = 0;    // distance along the lane from the tanks' line
   };
   // The number of left shifts (0, 1 or 2) that puts the most tower colours equal to their
   // lane's next wall, the nearest walls counting most; 0 when nothing is gained. Lane L's
@@ -43,7 +43,8 @@ class AutoPlayer : public engine::EngineSystem {
                        const std::array<int, 3>& colorOfTower);
   // The lane to fire in: the nearest object a shot of the lane's colour hurts or collects; -1
   // when every lane's next object would be healed (or there is none).
-  static int LaneToFire(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& laneColors);
+  static int LaneToFire(const std::array<LaneTarget, 3>& lanes,
+                        const std::array<int, 3>& laneColors);
 
  private:
   // One pointer step of a gesture, done `wait` frames after the previous one.
@@ -66,7 +67,7 @@ class AutoPlayer : public engine::EngineSystem {
   bool down_ = false;
   engine::Vec2 at_;
   int holdLane_ = -1;
-  int idleFrames_ = 0;   // frames to wait before the next decision
+  int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
   int seenFrames_ = 0;
 };

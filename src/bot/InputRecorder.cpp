@@ -11,8 +11,8 @@ using PointerHandler = engine::Delegate<void(const engine::PointerEvent&)>;
 using KeyHandler = engine::Delegate<void(const engine::KeyEvent&)>;
 }  // namespace
 
-bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording& header, RecordingClock& clock,
-                         engine::InputSystem& input) {
+bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording& header,
+                         RecordingClock& clock, engine::InputSystem& input) {
   file_ = file;
   out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out_) {
@@ -57,14 +57,17 @@ void InputRecorder::OnPointer(const engine::PointerEvent& e) {
   Write(InputRecording::EventLine({engine::Time::FrameCount(), e}));
 }
 
-void InputRecorder::OnKey(const engine::KeyEvent& e) { Write(InputRecording::EventLine({engine::Time::FrameCount(), e})); }
+void InputRecorder::OnKey(const engine::KeyEvent& e) {
+  Write(InputRecording::EventLine({engine::Time::FrameCount(), e}));
+}
 
 void InputRecorder::Write(const std::string& line) {
   if (failed_ || !out_.is_open()) return;
   out_ << line << '\n';
   if (!out_) {
     failed_ = true;
-    engine::Log::Error("Record " + file_.string() + ": writing failed; the recording is incomplete");
+    engine::Log::Error("Record " + file_.string() +
+                       ": writing failed; the recording is incomplete");
   }
 }
 

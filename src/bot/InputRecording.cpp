@@ -9,33 +9,43 @@ namespace bot {
 
 namespace {
 
-using nlohmann::json;
 using engine::PointerEvent;
+using nlohmann::json;
 
 const char* KindName(PointerEvent::Kind k) {
   switch (k) {
-    case PointerEvent::Kind::Down: return "down";
-    case PointerEvent::Kind::Move: return "move";
-    case PointerEvent::Kind::Up: return "up";
+    case PointerEvent::Kind::Down:
+      return "down";
+    case PointerEvent::Kind::Move:
+      return "move";
+    case PointerEvent::Kind::Up:
+      return "up";
   }
   return "move";
 }
 
 const char* DeviceName(engine::PointerDevice d) {
   switch (d) {
-    case engine::PointerDevice::Mouse: return "mouse";
-    case engine::PointerDevice::Touch: return "touch";
-    case engine::PointerDevice::Pen: return "pen";
+    case engine::PointerDevice::Mouse:
+      return "mouse";
+    case engine::PointerDevice::Touch:
+      return "touch";
+    case engine::PointerDevice::Pen:
+      return "pen";
   }
   return "mouse";
 }
 
 const char* ButtonName(engine::MouseButton b) {
   switch (b) {
-    case engine::MouseButton::None: return "none";
-    case engine::MouseButton::Left: return "left";
-    case engine::MouseButton::Right: return "right";
-    case engine::MouseButton::Middle: return "middle";
+    case engine::MouseButton::None:
+      return "none";
+    case engine::MouseButton::Left:
+      return "left";
+    case engine::MouseButton::Right:
+      return "right";
+    case engine::MouseButton::Middle:
+      return "middle";
   }
   return "none";
 }
@@ -49,9 +59,14 @@ E Named(const json& j, const char* key, std::initializer_list<std::pair<const ch
 }
 
 json PointerJson(const PointerEvent& p) {
-  json j{{"kind", KindName(p.kind)}, {"device", DeviceName(p.device)}, {"id", p.id},
-         {"x", p.position.x},        {"y", p.position.y},             {"time", p.time},
-         {"pressure", p.pressure},   {"button", ButtonName(p.button)}};
+  json j{{"kind", KindName(p.kind)},
+         {"device", DeviceName(p.device)},
+         {"id", p.id},
+         {"x", p.position.x},
+         {"y", p.position.y},
+         {"time", p.time},
+         {"pressure", p.pressure},
+         {"button", ButtonName(p.button)}};
   if (p.radius.x != 0 || p.radius.y != 0) j["radius"] = {p.radius.x, p.radius.y};
   if (p.hasTilt) j["tilt"] = {p.tilt.x, p.tilt.y};
   if (p.twist != 0) j["twist"] = p.twist;
@@ -60,8 +75,10 @@ json PointerJson(const PointerEvent& p) {
 
 PointerEvent PointerFrom(const json& j) {
   PointerEvent p;
-  p.kind = Named<PointerEvent::Kind>(
-      j, "kind", {{"down", PointerEvent::Kind::Down}, {"move", PointerEvent::Kind::Move}, {"up", PointerEvent::Kind::Up}});
+  p.kind = Named<PointerEvent::Kind>(j, "kind",
+                                     {{"down", PointerEvent::Kind::Down},
+                                      {"move", PointerEvent::Kind::Move},
+                                      {"up", PointerEvent::Kind::Up}});
   p.device = Named<engine::PointerDevice>(j, "device",
                                           {{"mouse", engine::PointerDevice::Mouse},
                                            {"touch", engine::PointerDevice::Touch},
@@ -76,7 +93,8 @@ PointerEvent PointerFrom(const json& j) {
                                          {"left", engine::MouseButton::Left},
                                          {"right", engine::MouseButton::Right},
                                          {"middle", engine::MouseButton::Middle}});
-  if (j.contains("radius")) p.radius = {j["radius"].at(0).get<float>(), j["radius"].at(1).get<float>()};
+  if (j.contains("radius"))
+    p.radius = {j["radius"].at(0).get<float>(), j["radius"].at(1).get<float>()};
   if (j.contains("tilt")) {
     p.hasTilt = true;
     p.tilt = {j["tilt"].at(0).get<float>(), j["tilt"].at(1).get<float>()};
@@ -89,8 +107,9 @@ PointerEvent PointerFrom(const json& j) {
 
 std::string InputRecording::HeaderLine() const {
   // Ordered, so the file opens with what it is.
-  nlohmann::ordered_json j{{"format", Format},           {"version", Version},       {"seed", seed},
-                           {"frameLength", frameLength}, {"clockStart", clockStart}, {"freshData", freshData}};
+  nlohmann::ordered_json j{
+      {"format", Format},           {"version", Version},       {"seed", seed},
+      {"frameLength", frameLength}, {"clockStart", clockStart}, {"freshData", freshData}};
   return j.dump();
 }
 
@@ -120,7 +139,8 @@ std::string InputRecording::ToText() const {
       out += ClockLine(clockIt->first, clockIt->second) + "\n";
     out += EventLine(e) + "\n";
   }
-  for (; clockIt != clock.end(); ++clockIt) out += ClockLine(clockIt->first, clockIt->second) + "\n";
+  for (; clockIt != clock.end(); ++clockIt)
+    out += ClockLine(clockIt->first, clockIt->second) + "\n";
   if (endFrame) out += EndLine(*endFrame) + "\n";
   return out;
 }
@@ -141,8 +161,9 @@ InputRecording InputRecording::Parse(const std::string& text) {
       if (!j.is_object()) throw std::runtime_error("not a JSON object");
       if (!header) {
         if (!j.contains("format") || j["format"] != Format)
-          throw std::runtime_error(std::string("not a recording (the first line must name the format \"") + Format +
-                                   "\")");
+          throw std::runtime_error(
+              std::string("not a recording (the first line must name the format \"") + Format +
+              "\")");
         if (j.at("version").get<int>() != Version)
           throw std::runtime_error("version " + j["version"].dump() + " is not supported");
         rec.seed = j.at("seed").get<std::uint64_t>();
@@ -160,8 +181,10 @@ InputRecording InputRecording::Parse(const std::string& text) {
         continue;
       }
       const auto frame = j.at("frame").get<std::int64_t>();
-      if (frame < 1) throw std::runtime_error("frame " + std::to_string(frame) + " is before the first frame");
-      if (frame < lastFrame) throw std::runtime_error("frame " + std::to_string(frame) + " is out of order");
+      if (frame < 1)
+        throw std::runtime_error("frame " + std::to_string(frame) + " is before the first frame");
+      if (frame < lastFrame)
+        throw std::runtime_error("frame " + std::to_string(frame) + " is out of order");
       lastFrame = frame;
       if (j.contains("now")) {
         rec.clock[frame] = j["now"].get<double>();
@@ -169,8 +192,8 @@ InputRecording InputRecording::Parse(const std::string& text) {
         rec.events.push_back({frame, PointerFrom(j["pointer"])});
       } else if (j.contains("key")) {
         const json& k = j["key"];
-        engine::KeyEvent key{static_cast<SDL_Keycode>(k.at("code").get<std::int64_t>()), k.at("down").get<bool>(),
-                             k.at("time").get<double>()};
+        engine::KeyEvent key{static_cast<SDL_Keycode>(k.at("code").get<std::int64_t>()),
+                             k.at("down").get<bool>(), k.at("time").get<double>()};
         if (key.time < 0) throw std::runtime_error("negative event time");
         rec.events.push_back({frame, key});
       } else {
@@ -182,7 +205,9 @@ InputRecording InputRecording::Parse(const std::string& text) {
       throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
     }
   }
-  if (!header) throw std::runtime_error("line " + std::to_string(number + 1) + ": no header line (empty file)");
+  if (!header)
+    throw std::runtime_error("line " + std::to_string(number + 1) +
+                             ": no header line (empty file)");
   return rec;
 }
 

@@ -17,8 +17,8 @@ std::string LevelResult::Line() const {
   else
     std::snprintf(boss_, sizeof boss_, "boss %s", boss.c_str());
   char line[160];
-  std::snprintf(line, sizeof line, "level %d: %s  coins %d  %s  %.1f s  shots %d  swipes %d", level, result.c_str(),
-                coins, boss_, seconds, shots, swipes);
+  std::snprintf(line, sizeof line, "level %d: %s  coins %d  %s  %.1f s  shots %d  swipes %d", level,
+                result.c_str(), coins, boss_, seconds, shots, swipes);
   return line;
 }
 
@@ -44,8 +44,9 @@ nlohmann::ordered_json SummaryJson(const std::vector<LevelResult>& levels) {
 
 std::string SummaryLine(const std::vector<LevelResult>& levels) {
   const auto j = SummaryJson(levels);
-  return "summary: " + std::to_string(levels.size()) + " levels, " + std::to_string(j["won"].get<int>()) + " won, " +
-         std::to_string(j["lost"].get<int>()) + " lost, " + std::to_string(j["coins"].get<long long>()) + " coins";
+  return "summary: " + std::to_string(levels.size()) + " levels, " +
+         std::to_string(j["won"].get<int>()) + " won, " + std::to_string(j["lost"].get<int>()) +
+         " lost, " + std::to_string(j["coins"].get<long long>()) + " coins";
 }
 
 }  // namespace bot

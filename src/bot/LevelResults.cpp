@@ -15,7 +15,9 @@ namespace {
 using vs::GameplayState;
 using SwipeHandler = engine::Delegate<void(vs::VSPlayerTankInputSystem::SwipeType)>;
 
-vs::ZRGameManager* Manager() { return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr; }
+vs::ZRGameManager* Manager() {
+  return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr;
+}
 
 vs::ZRBossBattle* Battle() { return vs::ZRBossBattle::Instance.Get(); }
 }  // namespace
@@ -33,20 +35,23 @@ void LevelResults::WatchSwipes() {
   vs::VSPlayerTankInputSystem* mapping =
       manager && manager->Settings() ? manager->Settings()->tanksInputSystem.Get() : nullptr;
   if (mapping == swipeSource_.Get()) return;
-  if (auto* old = swipeSource_.Get()) old->OnSwiped -= SwipeHandler::Bind<&LevelResults::OnSwiped>(this);
+  if (auto* old = swipeSource_.Get())
+    old->OnSwiped -= SwipeHandler::Bind<&LevelResults::OnSwiped>(this);
   swipeSource_ = mapping;
   if (mapping) mapping->OnSwiped += SwipeHandler::Bind<&LevelResults::OnSwiped>(this);
 }
 
 void LevelResults::OnSwiped(vs::VSPlayerTankInputSystem::SwipeType) {
   // The manager shifts the towers on a swipe only during play.
-  if (current_ && vs::ZRGameManager::CurrentState() == GameplayState::Game) ++current_->result.swipes;
+  if (current_ && vs::ZRGameManager::CurrentState() == GameplayState::Game)
+    ++current_->result.swipes;
 }
 
 void LevelResults::LateFrame() {
   // The battle runs inside the Win state; note that it did, before the panels close it.
   if (!current_ || !current_->won) return;
-  if (auto* battle = Battle(); battle && battle->State() != vs::State::Null) current_->battleSeen = true;
+  if (auto* battle = Battle(); battle && battle->State() != vs::State::Null)
+    current_->battleSeen = true;
 }
 
 void LevelResults::EndFrame() {
@@ -67,10 +72,12 @@ void LevelResults::EndFrame() {
       break;
     case GameplayState::Win: {
       current_->won = true;
-      if (auto* battle = Battle(); battle && battle->State() != vs::State::Null) current_->battleSeen = true;
+      if (auto* battle = Battle(); battle && battle->State() != vs::State::Null)
+        current_->battleSeen = true;
       auto* ui = vs::VSUiManager::Instance();
       const auto status = ui ? ui->currentStatus : vs::GameplayStatus::Loading;
-      if (status == vs::GameplayStatus::LevelCompleted || status == vs::GameplayStatus::LevelLose) Finish(false);
+      if (status == vs::GameplayStatus::LevelCompleted || status == vs::GameplayStatus::LevelLose)
+        Finish(false);
       break;
     }
     default:
@@ -104,7 +111,9 @@ void LevelResults::Finish(bool lost) {
   auto* battle = Battle();
   if (!lost && run.battleSeen && battle && battle->bossValue) {
     const auto info = battle->stateLevelInfo;
-    r.boss = info == vs::StateLevelInfo::Win ? "win" : info == vs::StateLevelInfo::Lose ? "lose" : "none";
+    r.boss = info == vs::StateLevelInfo::Win    ? "win"
+             : info == vs::StateLevelInfo::Lose ? "lose"
+                                                : "none";
     r.scoreLevel = battle->bossValue->ScoreLevel;
   }
   results_.push_back(r);

@@ -34,7 +34,9 @@ ThrowawayDataFolder::ThrowawayDataFolder() {
 ThrowawayDataFolder::~ThrowawayDataFolder() {
   std::error_code ec;
   fs::remove_all(path_, ec);
-  if (ec) engine::Log::Warning("Data folder " + path_.string() + " could not be removed: " + ec.message());
+  if (ec)
+    engine::Log::Warning("Data folder " + path_.string() +
+                         " could not be removed: " + ec.message());
   engine::DataFolder::Reset();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "engine/video/VideoPlayer.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "settings/TovuVersionShow.hpp"
 #include "ui/TovuDebugConsole.hpp"
@@ -31,7 +32,6 @@
 #include "ui/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 #include "ui/TovuVideoSurface.hpp"
-#include "game/gameplay/GameplayTypes.hpp"
 
 namespace content {
 

@@ -30,12 +30,18 @@ struct PlatformEntry {
 };
 
 constexpr PlatformEntry kPlatforms[] = {
-    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"}, {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
-    {RuntimePlatform::OSXPlayer, "OSXPlayer"},         {RuntimePlatform::WindowsEditor, "WindowsEditor"},
-    {RuntimePlatform::LinuxEditor, "LinuxEditor"},     {RuntimePlatform::OSXEditor, "OSXEditor"},
-    {RuntimePlatform::Android, "Android"},             {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
-    {RuntimePlatform::TvOS, "tvOS"},                   {RuntimePlatform::WebGL, "WebGLPlayer"},
-    {RuntimePlatform::WSAPlayerX86, "WSAPlayerX86"},   {RuntimePlatform::WSAPlayerX64, "WSAPlayerX64"},
+    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+    {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},
+    {RuntimePlatform::OSXPlayer, "OSXPlayer"},
+    {RuntimePlatform::WindowsEditor, "WindowsEditor"},
+    {RuntimePlatform::LinuxEditor, "LinuxEditor"},
+    {RuntimePlatform::OSXEditor, "OSXEditor"},
+    {RuntimePlatform::Android, "Android"},
+    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+    {RuntimePlatform::TvOS, "tvOS"},
+    {RuntimePlatform::WebGL, "WebGLPlayer"},
+    {RuntimePlatform::WSAPlayerX86, "WSAPlayerX86"},
+    {RuntimePlatform::WSAPlayerX64, "WSAPlayerX64"},
     {RuntimePlatform::WSAPlayerARM, "WSAPlayerARM"},
 };
 
@@ -61,7 +67,8 @@ void HookReset() {
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -130,7 +137,8 @@ void Application::SetPlatform(RuntimePlatform p) {
 
 bool Application::IsEditor() {
   auto p = Platform();
-  return p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::OSXEditor;
+  return p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::LinuxEditor ||
+         p == RuntimePlatform::OSXEditor;
 }
 
 bool Application::IsMobilePlatform() {
@@ -217,7 +225,9 @@ void Application::SetTargetFrameRate(int fps) {
 
 std::filesystem::path Application::PersistentDataPath() { return DataFolder::Get(); }
 
-std::filesystem::path Application::DataPath() { return std::filesystem::path(VARDO_SOURCE_DIR) / "assets"; }
+std::filesystem::path Application::DataPath() {
+  return std::filesystem::path(VARDO_SOURCE_DIR) / "assets";
+}
 
 void Application::Reset() { Current() = State{}; }
 

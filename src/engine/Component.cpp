@@ -47,8 +47,8 @@ void Component::FixedUpdate() { noFixed_ = true; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) {
-    Log::Error("Coroutine couldn't be started because the game object '" + (owner_ ? owner_->Name() : "") +
-               "' is inactive!");
+    Log::Error("Coroutine couldn't be started because the game object '" +
+               (owner_ ? owner_->Name() : "") + "' is inactive!");
     return {};
   }
   std::erase_if(routines_, [](const std::shared_ptr<RoutineCore>& r) { return r->Finished(); });

@@ -77,12 +77,15 @@ void Engine::Frame() {
   t.unscaledDeltaTime = static_cast<float>(raw);
   float clamped = std::min(static_cast<float>(raw), t.maximumDeltaTime);
   t.deltaTime = clamped * t.timeScale;
-  t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+  t.smoothDeltaTime = t.frameCount == 0
+                          ? t.deltaTime
+                          : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
   t.frameCount += 1;
   t.realtimeSinceStartup = now;
   t.unscaledTime += raw;
   // Game time adds up in double precision so round waits land on the frame they should.
-  t.gameTime += static_cast<double>(std::min(raw, static_cast<double>(t.maximumDeltaTime))) * t.timeScale;
+  t.gameTime +=
+      static_cast<double>(std::min(raw, static_cast<double>(t.maximumDeltaTime))) * t.timeScale;
   scheduler_.frameCount = t.frameCount;
   scheduler_.gameTime = t.gameTime;
   scheduler_.realTime = t.realtimeSinceStartup;
@@ -148,7 +151,8 @@ void Engine::RunStarts() {
     Component* c = starts[i];
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    Guarded("Start", [&] { return Who(*c); }, [c] { c->Start(); });
+    Guarded(
+        "Start", [&] { return Who(*c); }, [c] { c->Start(); });
     if (c->live_) pendingLive_.push_back(c);
   }
 }
@@ -178,7 +182,9 @@ void Engine::RunBehaviours(Call call) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
-    Guarded(List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), [&] { return Who(*c); }, [&] { call(c); });
+    Guarded(
+        List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), [&] { return Who(*c); },
+        [&] { call(c); });
     if (list[i] != c) continue;  // left the list during its own call
     bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
     if (idle) {
@@ -219,26 +225,34 @@ void Engine::ComponentLeftLive(Component& c) {
 void Engine::NotifyQuit() {
   if (quitNotified_) return;
   quitNotified_ = true;
-  Guarded("application quit notification", [] { return std::string(); }, [&] { applicationQuitting.Invoke(); });
+  Guarded(
+      "application quit notification", [] { return std::string(); },
+      [&] { applicationQuitting.Invoke(); });
   ForEachScene([](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->Awoken()) Guarded("OnApplicationQuit", [&] { return Who(*c); }, [&] { c->OnApplicationQuit(); });
+      if (c && c->Awoken())
+        Guarded(
+            "OnApplicationQuit", [&] { return Who(*c); }, [&] { c->OnApplicationQuit(); });
   });
 }
 
 void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  Guarded("application pause notification", [] { return std::string(); }, [&] { applicationPaused.Invoke(paused); });
+  Guarded(
+      "application pause notification", [] { return std::string(); },
+      [&] { applicationPaused.Invoke(paused); });
   ForEachScene([paused](Scene& s) {
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->IsActiveAndEnabled()) Guarded("OnApplicationPause", [&] { return Who(*c); }, [&] { c->OnApplicationPause(paused); });
+      if (c && c->IsActiveAndEnabled())
+        Guarded(
+            "OnApplicationPause", [&] { return Who(*c); }, [&] { c->OnApplicationPause(paused); });
   });
 }
 
@@ -290,7 +304,9 @@ void Engine::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   SceneObject& o = c.Owner();
   o.DeactivateComponent(c, true);
-  if (c.awoken_) Guarded("OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
+  if (c.awoken_)
+    Guarded(
+        "OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
   c.destroyed_ = true;
   ComponentLeftLive(c);
   std::erase(starts_, &c);
@@ -315,7 +331,9 @@ void Engine::DestroyNow(SceneObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.StopAllRoutines();
-      if (c.awoken_) Guarded("OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
+      if (c.awoken_)
+        Guarded(
+            "OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
       c.destroyed_ = true;
       ComponentLeftLive(c);
       std::erase(starts_, &c);
@@ -371,7 +389,8 @@ SceneObject* Engine::Instantiate(std::string_view name, Transform* parent) {
   return &root;
 }
 
-SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rotation,
+                                 Transform* parent) {
   auto it = TemplateRegistry().find(name);
   if (it == TemplateRegistry().end()) {
     Log::Error("Template not found: " + std::string(name));
@@ -470,19 +489,23 @@ void Engine::ActivateScene(Scene& s) {
 }
 
 Scene& Engine::LoadFirstScene(std::string_view name) {
-  if (!SceneRegistered(name)) throw std::invalid_argument("unknown first scene: " + std::string(name));
+  if (!SceneRegistered(name))
+    throw std::invalid_argument("unknown first scene: " + std::string(name));
   while (!scenes_.empty()) CloseScene(*scenes_.back());
   Scene& s = BuildScene(std::string(name));
   ActivateScene(s);
   SetActiveScene(s);
-  Guarded("scene loaded notification", [&] { return s.Name(); }, [&] { sceneLoaded.Invoke(s, LoadSceneMode::Single); });
+  Guarded(
+      "scene loaded notification", [&] { return s.Name(); },
+      [&] { sceneLoaded.Invoke(s, LoadSceneMode::Single); });
   return s;
 }
 
 AsyncOperation* Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   if (!SceneRegistered(name)) {
-    Log::Error("Scene '" + std::string(name) +
-               "' couldn't be loaded because it has not been registered or the name is misspelled.");
+    Log::Error(
+        "Scene '" + std::string(name) +
+        "' couldn't be loaded because it has not been registered or the name is misspelled.");
     return nullptr;
   }
   auto op = std::make_unique<AsyncOperation>();
@@ -515,7 +538,9 @@ bool Engine::SetActiveScene(Scene& s) {
   Scene* previous = active_.Get();
   if (previous == &s) return true;
   active_ = Ref<Scene>(&s);
-  Guarded("active scene notification", [&] { return s.Name(); }, [&] { activeSceneChanged.Invoke(previous, &s); });
+  Guarded(
+      "active scene notification", [&] { return s.Name(); },
+      [&] { activeSceneChanged.Invoke(previous, &s); });
   return true;
 }
 
@@ -533,7 +558,9 @@ void Engine::CloseScene(Scene& s) {
     active_ = nullptr;
     if (!scenes_.empty()) SetActiveScene(*scenes_.front());
   }
-  Guarded("scene unloaded notification", [&] { return owned->Name(); }, [&] { sceneUnloaded.Invoke(*owned); });
+  Guarded(
+      "scene unloaded notification", [&] { return owned->Name(); },
+      [&] { sceneUnloaded.Invoke(*owned); });
 }
 
 void Engine::FinishSceneOps() {
@@ -552,10 +579,14 @@ void Engine::FinishSceneOps() {
       ActivateScene(s);
       op->scene = Ref<Scene>(&s);
       if (!active_) SetActiveScene(s);
-      Guarded("scene loaded notification", [&] { return s.Name(); }, [&] { sceneLoaded.Invoke(s, op->mode); });
+      Guarded(
+          "scene loaded notification", [&] { return s.Name(); },
+          [&] { sceneLoaded.Invoke(s, op->mode); });
     }
     op->done = true;
-    Guarded("scene operation callback", [&] { return op->sceneName; }, [&] { op->completed.Invoke(*op); });
+    Guarded(
+        "scene operation callback", [&] { return op->sceneName; },
+        [&] { op->completed.Invoke(*op); });
     finishedOps_.push_back(std::move(op));
   }
 }

@@ -22,10 +22,10 @@ class KeyValueStore;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}              // platform events, input devices
-  virtual void FixedStep(float /*dt*/) {}   // physics integration and contacts
-  virtual void LateFrame() {}               // tweens, animators
-  virtual void Render() {}                  // drawing (nothing when headless)
+  virtual void BeginFrame() {}             // platform events, input devices
+  virtual void FixedStep(float /*dt*/) {}  // physics integration and contacts
+  virtual void LateFrame() {}              // tweens, animators
+  virtual void Render() {}                 // drawing (nothing when headless)
   virtual void EndFrame() {}
   virtual void OnObjectDestroyed(SceneObject& /*o*/) {}
 };
@@ -98,7 +98,8 @@ class Engine {
   static std::vector<std::string> RegisteredScenes();
   // Loads the first scene at once (start-up), replacing whatever is open.
   Scene& LoadFirstScene(std::string_view name);
-  AsyncOperation* LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
+  AsyncOperation* LoadSceneAsync(std::string_view name,
+                                 LoadSceneMode mode = LoadSceneMode::Additive);
   AsyncOperation* UnloadSceneAsync(std::string_view name);
   AsyncOperation* UnloadSceneAsync(Scene& scene);
   int SceneCount() const { return static_cast<int>(scenes_.size()); }

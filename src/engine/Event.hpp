@@ -54,14 +54,18 @@ class Delegate<R(Args...)> {
   template <auto Method, class T>
   static Delegate Bind(T* object) {
     Delegate d;
-    d.call_ = [object](Args... args) -> R { return (object->*Method)(std::forward<Args>(args)...); };
+    d.call_ = [object](Args... args) -> R {
+      return (object->*Method)(std::forward<Args>(args)...);
+    };
     d.key_ = detail::KeyOf(static_cast<const void*>(object), Method);
     return d;
   }
   template <class T, class M>
   static Delegate Member(T* object, M method) {
     Delegate d;
-    d.call_ = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+    d.call_ = [object, method](Args... args) -> R {
+      return (object->*method)(std::forward<Args>(args)...);
+    };
     d.key_ = detail::KeyOf(static_cast<const void*>(object), method);
     return d;
   }
@@ -107,8 +111,14 @@ class Event {
     Guard g(busy_);
     list_.reset();
   }
-  Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
-  Event& operator-=(const Handler& h) { Remove(h); return *this; }
+  Event& operator+=(Handler h) {
+    Add(std::move(h));
+    return *this;
+  }
+  Event& operator-=(const Handler& h) {
+    Remove(h);
+    return *this;
+  }
 
   // Raises to the subscribers present when the raise starts.
   void Invoke(Args... args) const {
@@ -129,7 +139,8 @@ class Event {
   // one pointer, never a handler call.
   struct Guard {
     explicit Guard(std::atomic_flag& f) : flag(f) {
-      while (flag.test_and_set(std::memory_order_acquire)) flag.wait(true, std::memory_order_relaxed);
+      while (flag.test_and_set(std::memory_order_acquire))
+        flag.wait(true, std::memory_order_relaxed);
     }
     ~Guard() {
       flag.clear(std::memory_order_release);

@@ -14,7 +14,8 @@ template <class Who, class F>
 void Guarded(const char* where, Who&& who, F&& f) {
   auto report = [&](const char* what) {
     std::string name = who();
-    Log::Error(std::string("Error in ") + where + (name.empty() ? "" : " of " + name) + ": " + what);
+    Log::Error(std::string("Error in ") + where + (name.empty() ? "" : " of " + name) + ": " +
+               what);
   };
   try {
     std::forward<F>(f)();

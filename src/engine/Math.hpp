@@ -20,12 +20,23 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
   constexpr float SqrLength() const { return x * x + y * y; }
-  Vec2 Normalized() const { float l = Length(); return l > 1e-12f ? *this / l : Vec2{}; }
+  Vec2 Normalized() const {
+    float l = Length();
+    return l > 1e-12f ? *this / l : Vec2{};
+  }
   static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
 };
@@ -39,15 +50,33 @@ struct Vec3 {
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   float Length() const { return std::sqrt(x * x + y * y + z * z); }
   constexpr float SqrLength() const { return x * x + y * y + z * z; }
-  Vec3 Normalized() const { float l = Length(); return l > 1e-12f ? *this / l : Vec3{}; }
+  Vec3 Normalized() const {
+    float l = Length();
+    return l > 1e-12f ? *this / l : Vec3{};
+  }
   static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   static constexpr Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -55,8 +84,12 @@ struct Vec3 {
   static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
   static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-  static Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-  static Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+  static Vec3 Min(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+  }
+  static Vec3 Max(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  }
   static Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDelta) {
     Vec3 d = to - from;
     float l = d.Length();
@@ -86,7 +119,8 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
   constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a}; }
   static constexpr Color Lerp(Color x, Color y, float t) {
-    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+            x.a + (y.a - x.a) * t};
   }
   static constexpr Color FromRgb(std::uint32_t rgb, float a = 1) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
@@ -130,7 +164,8 @@ struct Quat {
   }
   // Rotation by z, then x, then y degrees (the usual editor order).
   static Quat Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) *
+           AngleAxis(zDeg, Vec3::Forward());
   }
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   Vec3 EulerAngles() const;
@@ -152,7 +187,7 @@ struct Mat4 {
   static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
   static Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
   Mat4 operator*(const Mat4& o) const;
-  Vec3 MultiplyPoint(Vec3 p) const;   // with perspective divide
+  Vec3 MultiplyPoint(Vec3 p) const;  // with perspective divide
   Vec3 MultiplyPoint3x4(Vec3 p) const;
   Vec3 MultiplyVector(Vec3 v) const;
   Vec4 Multiply(Vec4 v) const;

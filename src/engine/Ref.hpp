@@ -32,11 +32,12 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(std::nullptr_t) {}                                             // NOLINT
   Ref(T* p) : ptr_(p), life_(p ? p->Life() : nullptr) { Retain(); }  // NOLINT
-  Ref(T& p) : Ref(&p) {}                                               // NOLINT
+  Ref(T& p) : Ref(&p) {}                                             // NOLINT
   Ref(const Ref& o) : ptr_(o.ptr_), life_(o.life_) { Retain(); }
-  Ref(Ref&& o) noexcept : ptr_(std::exchange(o.ptr_, nullptr)), life_(std::exchange(o.life_, nullptr)) {}
+  Ref(Ref&& o) noexcept
+      : ptr_(std::exchange(o.ptr_, nullptr)), life_(std::exchange(o.life_, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : ptr_(o.Raw()), life_(o.RawLife()) {  // NOLINT
     Retain();

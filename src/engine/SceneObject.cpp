@@ -40,12 +40,14 @@ void SceneObject::ActivateComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    Guarded("Awake", [&] { return Who(c); }, [&] { c.Awake(); });
+    Guarded(
+        "Awake", [&] { return Who(c); }, [&] { c.Awake(); });
   }
   if (c.enabled_ && !c.live_ && !c.destroyed_ && !c.destroying_ && activeInHierarchy_) {
     c.live_ = true;
     Engine::Get().ComponentWentLive(c);
-    Guarded("OnEnable", [&] { return Who(c); }, [&] { c.OnEnable(); });
+    Guarded(
+        "OnEnable", [&] { return Who(c); }, [&] { c.OnEnable(); });
   }
 }
 
@@ -54,7 +56,8 @@ void SceneObject::DeactivateComponent(Component& c, bool stopRoutines) {
   if (!c.live_) return;
   c.live_ = false;
   Engine::Get().ComponentLeftLive(c);
-  Guarded("OnDisable", [&] { return Who(c); }, [&] { c.OnDisable(); });
+  Guarded(
+      "OnDisable", [&] { return Who(c); }, [&] { c.OnDisable(); });
 }
 
 void SceneObject::RefreshActive() {

@@ -93,7 +93,8 @@ class SceneObject : public EngineObject {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-    for (auto* child : transform_.Children()) child->Owner().CollectInChildren<T>(out, includeInactive);
+    for (auto* child : transform_.Children())
+      child->Owner().CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);
   // Recomputes the cached hierarchy flag for this subtree and runs the lifecycle calls.

@@ -24,9 +24,15 @@ Scheduler::~Scheduler() {
 
 void Scheduler::Park(WaitEntry e) {
   switch (e.kind) {
-    case WaitKind::FixedStep: fixed_.push_back(std::move(e)); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(e)); break;
-    default: frame_.push_back(std::move(e)); break;
+    case WaitKind::FixedStep:
+      fixed_.push_back(std::move(e));
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(std::move(e));
+      break;
+    default:
+      frame_.push_back(std::move(e));
+      break;
   }
 }
 
@@ -71,7 +77,8 @@ void RunList(std::vector<WaitEntry>& list, Due due, bool (*resume)(WaitEntry&, b
 
 void Scheduler::RunFixedStep() {
   phase = 1;
-  RunList(fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+  RunList(
+      fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
@@ -83,12 +90,18 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
       frame_,
       [&](WaitEntry& e) {
         switch (e.kind) {
-          case WaitKind::NextFrame: return frame > e.frame;
-          case WaitKind::GameTime: return game >= e.until - 1e-6;
-          case WaitKind::RealTime: return real >= e.until - 1e-6;
-          case WaitKind::Frames: return frame >= e.frame;
-          case WaitKind::Predicate: return e.predicate();
-          default: return true;
+          case WaitKind::NextFrame:
+            return frame > e.frame;
+          case WaitKind::GameTime:
+            return game >= e.until - 1e-6;
+          case WaitKind::RealTime:
+            return real >= e.until - 1e-6;
+          case WaitKind::Frames:
+            return frame >= e.frame;
+          case WaitKind::Predicate:
+            return e.predicate();
+          default:
+            return true;
         }
       },
       &Scheduler::Resume);
@@ -97,7 +110,8 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
 void Scheduler::RunEndOfFrame(std::int64_t frame) {
   phase = 3;
   frameCount = frame;
-  RunList(endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+  RunList(
+      endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 std::size_t Scheduler::Parked() const { return fixed_.size() + frame_.size() + endOfFrame_.size(); }

@@ -24,8 +24,8 @@ struct WaitEntry {
   std::coroutine_handle<> handle;
   std::shared_ptr<WaitContext> context;  // null for tasks
   WaitKind kind = WaitKind::NextFrame;
-  double until = 0;             // GameTime / RealTime
-  std::int64_t frame = 0;       // frame registered (NextFrame, EndOfFrame) or target (Frames)
+  double until = 0;        // GameTime / RealTime
+  std::int64_t frame = 0;  // frame registered (NextFrame, EndOfFrame) or target (Frames)
   std::function<bool()> predicate;
   CancellationToken token;
   bool* canceledOut = nullptr;  // set when resumed because of cancellation

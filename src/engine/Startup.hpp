@@ -7,7 +7,13 @@
 
 namespace engine {
 
-enum class StartupPhase { SubsystemRegistration, AfterAssembliesLoaded, BeforeSplashScreen, BeforeSceneLoad, AfterSceneLoad };
+enum class StartupPhase {
+  SubsystemRegistration,
+  AfterAssembliesLoaded,
+  BeforeSplashScreen,
+  BeforeSceneLoad,
+  AfterSceneLoad
+};
 
 class Startup {
  public:

@@ -1,11 +1,11 @@
 #include "engine/Systems.hpp"
 
 #include "engine/Engine.hpp"
-#include "engine/input/InputSystem.hpp"
-#include "engine/physics/PhysicsSystem.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/anim/TweenSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderOutlineFeature.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"

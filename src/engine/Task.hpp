@@ -198,7 +198,9 @@ class CompletionSource {
     s_->error = std::move(e);
     return Finish();
   }
-  bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
+  bool TrySetCanceled() {
+    return TrySetException(std::make_exception_ptr(OperationCanceledException()));
+  }
 
  private:
   bool Finish() {
@@ -214,8 +216,10 @@ namespace Delay {
 inline Task<> NextFrame(CancellationToken t = {}) { co_await wait::NextFrame(std::move(t)); }
 inline Task<> Frames(int n, CancellationToken t = {}) { co_await wait::Frames(n, std::move(t)); }
 inline Task<> Seconds(double s, bool realTime = false, CancellationToken t = {}) {
-  if (realTime) co_await wait::SecondsRealtime(s, std::move(t));
-  else co_await wait::Seconds(s, std::move(t));
+  if (realTime)
+    co_await wait::SecondsRealtime(s, std::move(t));
+  else
+    co_await wait::Seconds(s, std::move(t));
 }
 inline Task<> Milliseconds(double ms, bool realTime = false, CancellationToken t = {}) {
   co_await wait::Milliseconds(ms, realTime, std::move(t));

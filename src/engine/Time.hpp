@@ -44,7 +44,7 @@ class SimulatedClock : public Clock {
 // The engine's frame times, read by everything through the static accessors.
 class Time {
  public:
-  static float DeltaTime();          // scaled; the fixed step inside FixedUpdate
+  static float DeltaTime();  // scaled; the fixed step inside FixedUpdate
   static float UnscaledDeltaTime();
   static float SmoothDeltaTime();
   static float FixedDeltaTime();
@@ -53,7 +53,7 @@ class Time {
   static void SetTimeScale(float s);
   static std::int64_t FrameCount();
   static double RealtimeSinceStartup();
-  static double GameTime();          // scaled seconds since start-up
+  static double GameTime();  // scaled seconds since start-up
   static double UnscaledTime();
   static bool InFixedStep();
 

@@ -46,7 +46,9 @@ class Transform {
   void Translate(Vec3 delta, Space space = Space::Self);
   void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
   void LookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::Up());
-  void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) { LookAt(target.Position(), worldUp); }
+  void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) {
+    LookAt(target.Position(), worldUp);
+  }
 
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
   Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }

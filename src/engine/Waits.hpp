@@ -58,9 +58,13 @@ inline Awaitable NextFrame(CancellationToken t = {}) {
   return Awaitable(std::move(e));
 }
 // Resumes at the end of this frame, after rendering.
-inline Awaitable EndOfFrame(CancellationToken t = {}) { return Awaitable(Make(WaitKind::EndOfFrame, std::move(t))); }
+inline Awaitable EndOfFrame(CancellationToken t = {}) {
+  return Awaitable(Make(WaitKind::EndOfFrame, std::move(t)));
+}
 // Resumes after the next physics step.
-inline Awaitable FixedStep(CancellationToken t = {}) { return Awaitable(Make(WaitKind::FixedStep, std::move(t))); }
+inline Awaitable FixedStep(CancellationToken t = {}) {
+  return Awaitable(Make(WaitKind::FixedStep, std::move(t)));
+}
 // Seconds of game time (scaled by the time scale).
 inline Awaitable Seconds(double s, CancellationToken t = {}) {
   auto e = Make(WaitKind::GameTime, std::move(t));

@@ -22,22 +22,28 @@ class RecordingAnalyticsProvider : public tovu::IAnalyticsProvider {
   };
 
   RecordingAnalyticsProvider() {
-    Hub::OnAppPauseEvent += Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Pause>(this);
-    Hub::OnAppResumeEvent += Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Resume>(this);
+    Hub::OnAppPauseEvent +=
+        Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Pause>(this);
+    Hub::OnAppResumeEvent +=
+        Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Resume>(this);
     Hub::OnGameStartedEvent += StartedHandler();
     Hub::OnGameFinishedEvent += FinishedHandler();
     Hub::OnTrackCustomEvent += CustomHandler();
     Hub::OnTrackProgressEvent +=
-        decltype(Hub::OnTrackProgressEvent)::Handler::Bind<&RecordingAnalyticsProvider::Progress>(this);
+        decltype(Hub::OnTrackProgressEvent)::Handler::Bind<&RecordingAnalyticsProvider::Progress>(
+            this);
   }
   ~RecordingAnalyticsProvider() override {
-    Hub::OnAppPauseEvent -= Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Pause>(this);
-    Hub::OnAppResumeEvent -= Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Resume>(this);
+    Hub::OnAppPauseEvent -=
+        Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Pause>(this);
+    Hub::OnAppResumeEvent -=
+        Hub::AnalyticsEvent<>::Handler::Bind<&RecordingAnalyticsProvider::Resume>(this);
     Hub::OnGameStartedEvent -= StartedHandler();
     Hub::OnGameFinishedEvent -= FinishedHandler();
     Hub::OnTrackCustomEvent -= CustomHandler();
     Hub::OnTrackProgressEvent -=
-        decltype(Hub::OnTrackProgressEvent)::Handler::Bind<&RecordingAnalyticsProvider::Progress>(this);
+        decltype(Hub::OnTrackProgressEvent)::Handler::Bind<&RecordingAnalyticsProvider::Progress>(
+            this);
   }
   RecordingAnalyticsProvider(const RecordingAnalyticsProvider&) = delete;
   RecordingAnalyticsProvider& operator=(const RecordingAnalyticsProvider&) = delete;
@@ -48,13 +54,16 @@ class RecordingAnalyticsProvider : public tovu::IAnalyticsProvider {
   }
 
   decltype(Hub::OnGameStartedEvent)::Handler StartedHandler() {
-    return decltype(Hub::OnGameStartedEvent)::Handler::Bind<&RecordingAnalyticsProvider::Started>(this);
+    return decltype(Hub::OnGameStartedEvent)::Handler::Bind<&RecordingAnalyticsProvider::Started>(
+        this);
   }
   decltype(Hub::OnGameFinishedEvent)::Handler FinishedHandler() {
-    return decltype(Hub::OnGameFinishedEvent)::Handler::Bind<&RecordingAnalyticsProvider::Finish>(this);
+    return decltype(Hub::OnGameFinishedEvent)::Handler::Bind<&RecordingAnalyticsProvider::Finish>(
+        this);
   }
   decltype(Hub::OnTrackCustomEvent)::Handler CustomHandler() {
-    return decltype(Hub::OnTrackCustomEvent)::Handler::Bind<&RecordingAnalyticsProvider::Custom>(this);
+    return decltype(Hub::OnTrackCustomEvent)::Handler::Bind<&RecordingAnalyticsProvider::Custom>(
+        this);
   }
 
   std::vector<bool> initializeCalls;

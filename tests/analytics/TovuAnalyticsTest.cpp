@@ -1,5 +1,3 @@
-#include "analytics/TovuAnalytics.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "analytics/RecordingAnalyticsProvider.hpp"
+#include "analytics/TovuAnalytics.hpp"
 #include "core/TovuRootForSingletons.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Task.hpp"
@@ -23,9 +22,8 @@ class TovuAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.OpenEmptyScene();
-    engine::Tasks::SetUnobservedErrorHandler([this](std::exception_ptr e) {
-      unobserved.push_back(engine::Tasks::Describe(e));
-    });
+    engine::Tasks::SetUnobservedErrorHandler(
+        [this](std::exception_ptr e) { unobserved.push_back(engine::Tasks::Describe(e)); });
   }
   void TearDown() override { engine::Tasks::SetUnobservedErrorHandler(nullptr); }
 
@@ -51,7 +49,8 @@ TEST_F(TovuAnalyticsTest, EventsReachEveryProviderInSubscriptionOrderInsideTheCa
     EXPECT_FALSE(p->startedProperties.at(0).has_value());
     EXPECT_EQ(p->custom, std::vector<std::string>{"tapped"});
     ASSERT_EQ(p->progress.size(), 1u);
-    EXPECT_EQ(p->progress[0], (tovu::ProgressEvent{tovu::ProgressEvent::Status::Fail, "world", "zone", "", 12}));
+    EXPECT_EQ(p->progress[0],
+              (tovu::ProgressEvent{tovu::ProgressEvent::Status::Fail, "world", "zone", "", 12}));
   }
   EXPECT_EQ(order, std::vector<std::string>{"third tapped 7"});
   world.Step(2);
@@ -138,12 +137,13 @@ TEST_F(TovuAnalyticsTest, InitializeKeepsTheListStartsProvidersInOrderAndParksTh
   EXPECT_EQ(a->initializeCalls, std::vector<bool>{true});
   EXPECT_EQ(b->initializeCalls, std::vector<bool>{true});
   ASSERT_TRUE(TovuAnalytics::HasInstance());
-  EXPECT_EQ(TovuAnalytics::Instance()->GetTransform().Parent(), tovu::TovuRootForSingletons::Instance());
+  EXPECT_EQ(TovuAnalytics::Instance()->GetTransform().Parent(),
+            tovu::TovuRootForSingletons::Instance());
 
   // Providers made before Initialize already hear events; again with a new list replaces it.
   auto c = std::make_shared<RecordingAnalyticsProvider>();
-  TovuAnalytics::Initialize(false, std::make_shared<TovuAnalytics::ProviderList>(
-                                       TovuAnalytics::ProviderList{c}));
+  TovuAnalytics::Initialize(
+      false, std::make_shared<TovuAnalytics::ProviderList>(TovuAnalytics::ProviderList{c}));
   EXPECT_EQ(c->initializeCalls, std::vector<bool>{false});
   EXPECT_EQ(a->initializeCalls.size(), 1u);
   TovuAnalytics::OnGameStarted("level001");

@@ -1,6 +1,6 @@
-#include "bot/AutoPlayer.hpp"
-
 #include <gtest/gtest.h>
+
+#include "bot/AutoPlayer.hpp"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST(AutoPlayerTest, BestShiftMatchesTheNearestWallsColours) {
       {"nearer keeps", {{{K::Wall, Y, 10}, {K::Wall, Y, 2}, {K::None, 0, 0}}}, {0, 1, 2}, 0},
       {"after a swipe", {{{K::Wall, B, 4}, {K::None, 0, 0}, {K::None, 0, 0}}}, {1, 2, 0}, 2},
   };
-  for (const auto& c : cases) EXPECT_EQ(AutoPlayer::BestShift(c.lanes, c.towerIndex, colours), c.shift) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(AutoPlayer::BestShift(c.lanes, c.towerIndex, colours), c.shift) << c.what;
 }
 
 TEST(AutoPlayerTest, FiresOnlyWhereAShotHurtsOrCollects) {
@@ -47,7 +48,8 @@ TEST(AutoPlayerTest, FiresOnlyWhereAShotHurtsOrCollects) {
       {"a pick-up any colour collects", {{{K::Pickup, 0, 6}, {K::Wall, R, 2}, {K::None, 0, 0}}}, 0},
       {"nothing there", {{{K::None, 0, 0}, {K::None, 0, 0}, {K::None, 0, 0}}}, -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(AutoPlayer::LaneToFire(c.lanes, laneColours), c.lane) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(AutoPlayer::LaneToFire(c.lanes, laneColours), c.lane) << c.what;
 }
 
 }  // namespace

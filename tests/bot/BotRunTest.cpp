@@ -1,13 +1,13 @@
 // The bot through the real executable: a short autoplay, its recording replayed, a broken
 // recording refused. Each run costs a second or so, so they are few.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "support/GameProcess.hpp"
 #include "support/TestWorld.hpp"
@@ -21,8 +21,8 @@ using testing_support::GameRun;
 // it would do to a player's own folder (and what it leaves in the temporary folder) shows there.
 GameRun RunAsPlayer(const fs::path& home, const std::string& args) {
   fs::create_directories(home / "tmp");
-  const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() + "' TMPDIR='" +
-                          (home / "tmp").string() + "' ";
+  const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" +
+                          (home / "data").string() + "' TMPDIR='" + (home / "tmp").string() + "' ";
   GameRun run;
   FILE* pipe = ::popen((env + "'" + VARDO_EXE + "' " + args + " 2>&1").c_str(), "r");
   if (!pipe) return run;
@@ -63,8 +63,9 @@ class BotRunTest : public ::testing::Test {
 TEST_F(BotRunTest, AutoplayWinsTheFirstLevelOnItsOwnFolderAndReplaysTheSameRun) {
   const auto rec = home / "run.rec";
   const auto first = home / "first.json";
-  const GameRun run = RunAsPlayer(home, "--headless --autoplay --levels 1 --seed 3 --record '" + rec.string() +
-                                            "' --summary-json '" + first.string() + "'");
+  const GameRun run =
+      RunAsPlayer(home, "--headless --autoplay --levels 1 --seed 3 --record '" + rec.string() +
+                            "' --summary-json '" + first.string() + "'");
   const std::string out = testing_support::Joined(run.lines);
   ASSERT_EQ(run.exitCode, 0) << out;
   EXPECT_GE(testing_support::Find(run.lines, "level 1: won"), 0) << out;
@@ -81,8 +82,9 @@ TEST_F(BotRunTest, AutoplayWinsTheFirstLevelOnItsOwnFolderAndReplaysTheSameRun) 
   // The replay, recorded again, applies the same events on the same frames and ends the same.
   const auto again = home / "again.rec";
   const auto second = home / "second.json";
-  const GameRun replay = RunAsPlayer(home, "--headless --replay '" + rec.string() + "' --record '" + again.string() +
-                                               "' --summary-json '" + second.string() + "'");
+  const GameRun replay =
+      RunAsPlayer(home, "--headless --replay '" + rec.string() + "' --record '" + again.string() +
+                            "' --summary-json '" + second.string() + "'");
   ASSERT_EQ(replay.exitCode, 0) << testing_support::Joined(replay.lines);
   EXPECT_EQ(Read(second), Read(first));
   const auto events = EventLines(rec);
@@ -93,8 +95,9 @@ TEST_F(BotRunTest, AutoplayWinsTheFirstLevelOnItsOwnFolderAndReplaysTheSameRun) 
 
 TEST_F(BotRunTest, ABrokenRecordingIsRefusedNamingItsFileAndLine) {
   const auto rec = home / "broken.rec";
-  std::ofstream(rec) << R"({"format":"vardo-siege-input","version":1,"seed":1,"frameLength":0.02,"clockStart":0,"freshData":true})"
-                     << "\n{\"frame\":3,\"pointer\":{\"kind\":\"down\"\n";
+  std::ofstream(rec)
+      << R"({"format":"vardo-siege-input","version":1,"seed":1,"frameLength":0.02,"clockStart":0,"freshData":true})"
+      << "\n{\"frame\":3,\"pointer\":{\"kind\":\"down\"\n";
   const GameRun run = RunAsPlayer(home, "--headless --replay '" + rec.string() + "'");
   const std::string out = testing_support::Joined(run.lines);
   EXPECT_NE(run.exitCode, 0) << out;

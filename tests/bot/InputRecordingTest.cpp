@@ -1,9 +1,8 @@
-#include "bot/InputRecording.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "bot/InputRecording.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -65,7 +64,8 @@ TEST(InputRecordingTest, ACutShortRecordingHasNoEnd) {
 
 TEST(InputRecordingTest, BadLinesAreRefusedNamingTheLine) {
   const std::string header = Sample().HeaderLine() + "\n";
-  const std::string event = R"({"frame":5,"pointer":{"kind":"down","device":"touch","id":1,"x":1,"y":2,"time":0.1,"pressure":1,"button":"none"}})";
+  const std::string event =
+      R"({"frame":5,"pointer":{"kind":"down","device":"touch","id":1,"x":1,"y":2,"time":0.1,"pressure":1,"button":"none"}})";
   struct Case {
     std::string text;
     std::string message;
@@ -75,21 +75,27 @@ TEST(InputRecordingTest, BadLinesAreRefusedNamingTheLine) {
       {"{\"frame\":1}\n", "line 1: not a recording"},
       {header + "{not json\n", "line 2:"},
       {header + "[1,2]\n", "line 2: not a JSON object"},
-      {header + event + "\n" + R"({"frame":4,"now":1.0})" + "\n", "line 3: frame 4 is out of order"},
+      {header + event + "\n" + R"({"frame":4,"now":1.0})" + "\n",
+       "line 3: frame 4 is out of order"},
       {header + R"({"frame":0,"now":1.0})" + "\n", "line 2: frame 0 is before the first frame"},
-      {header + R"({"frame":2,"pointer":{"kind":"hover"}})" + "\n", "line 2: unknown kind \"hover\""},
+      {header + R"({"frame":2,"pointer":{"kind":"hover"}})" + "\n",
+       "line 2: unknown kind \"hover\""},
       {header + R"({"frame":2,"pointer":{"kind":"down","device":"touch"}})" + "\n", "line 2:"},
-      {header + R"({"frame":2,"key":{"code":115,"down":true,"time":-1}})" + "\n", "line 2: negative event time"},
+      {header + R"({"frame":2,"key":{"code":115,"down":true,"time":-1}})" + "\n",
+       "line 2: negative event time"},
       {header + R"({"frame":2})" + "\n", "line 2: a line with neither"},
       {header + R"({"end":3})" + "\n" + event + "\n", "line 3: a line after the end line"},
-      {R"({"format":"vardo-siege-input","version":99})" "\n", "line 1: version 99 is not supported"},
+      {R"({"format":"vardo-siege-input","version":99})"
+       "\n",
+       "line 1: version 99 is not supported"},
   };
   for (const auto& c : cases) {
     try {
       InputRecording::Parse(c.text);
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what() << "\nfor: " << c.text;
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << e.what() << "\nfor: " << c.text;
     }
   }
 }
@@ -102,7 +108,8 @@ TEST(InputRecordingTest, LoadNamesTheFile) {
     InputRecording::Load(file);
     ADD_FAILURE() << "a broken file was accepted";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(file.string() + ": line 2:"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file.string() + ": line 2:"), std::string::npos)
+        << e.what();
   }
   EXPECT_THROW(InputRecording::Load(dir / "missing.rec"), std::runtime_error);
   std::filesystem::remove_all(dir);

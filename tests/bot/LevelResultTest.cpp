@@ -1,6 +1,6 @@
-#include "bot/LevelResult.hpp"
-
 #include <gtest/gtest.h>
+
+#include "bot/LevelResult.hpp"
 
 namespace {
 
@@ -14,11 +14,12 @@ std::vector<LevelResult> TwoLevels() {
 
 TEST(LevelResultTest, SummaryJsonHasExactlyTheFieldsInOrderWithTotals) {
   const auto j = bot::SummaryJson(TwoLevels());
-  EXPECT_EQ(j.dump(),
-            R"({"levels":[)"
-            R"({"level":1,"result":"won","coins":48,"boss":"win","scoreLevel":2.4,"seconds":37.25,"shots":52,"swipes":7},)"
-            R"({"level":2,"result":"lost","coins":3,"boss":"none","scoreLevel":0.0,"seconds":12.0,"shots":20,"swipes":1})"
-            R"(],"won":1,"lost":1,"coins":51})");
+  EXPECT_EQ(
+      j.dump(),
+      R"({"levels":[)"
+      R"({"level":1,"result":"won","coins":48,"boss":"win","scoreLevel":2.4,"seconds":37.25,"shots":52,"swipes":7},)"
+      R"({"level":2,"result":"lost","coins":3,"boss":"none","scoreLevel":0.0,"seconds":12.0,"shots":20,"swipes":1})"
+      R"(],"won":1,"lost":1,"coins":51})");
   EXPECT_EQ(bot::SummaryJson({}).dump(), R"({"levels":[],"won":0,"lost":0,"coins":0})");
 }
 

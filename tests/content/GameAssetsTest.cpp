@@ -32,9 +32,10 @@ namespace {
 using namespace engine;
 using vs::LevelObject;
 
-constexpr const char* kBuffAssets[] = {"BuffSpeedFire", "BuffBustDamage", "BuffTimeDilation", "BuffStarKiller"};
-constexpr const char* kPassiveAssets[] = {"PassiveSpeedFire", "PassiveBustDamage", "PassiveTimeDilation",
-                                          "PassiveStarKiller"};
+constexpr const char* kBuffAssets[] = {"BuffSpeedFire", "BuffBustDamage", "BuffTimeDilation",
+                                       "BuffStarKiller"};
+constexpr const char* kPassiveAssets[] = {"PassiveSpeedFire", "PassiveBustDamage",
+                                          "PassiveTimeDilation", "PassiveStarKiller"};
 constexpr const char* kUpgradeAssets[] = {"UpgradeGunLeft", "UpgradeGunMiddle", "UpgradeGunRight"};
 
 class GameAssets : public ::testing::Test {
@@ -62,7 +63,8 @@ class GameAssets : public ::testing::Test {
   int LevelHeals(const vs::Level& level) {
     int sum = 0;
     for (const LevelObject& o : level.LevelObjects)
-      if (o.Type == LevelObject::TypeObject::Enemy) sum += Built(o.ObjectTemplate.name).GetComponent<vs::Wall>()->defaultHeals;
+      if (o.Type == LevelObject::TypeObject::Enemy)
+        sum += Built(o.ObjectTemplate.name).GetComponent<vs::Wall>()->defaultHeals;
     return sum * level.factorHeals;
   }
 
@@ -119,12 +121,14 @@ TEST_F(GameAssets, EveryAssetLoadsAndNamesRegisteredTemplatesOfItsKind) {
     EXPECT_NE(tank.GetComponent<vs::Tanks>(), nullptr);
     EXPECT_TRUE(tank.CompareTag("Tank"));
     EXPECT_TRUE(so->tanksLayerMask.Contains(tank.Layer()));  // the tank-pick ray sees it
-    auto* tower = Built(so->towerTemplates[static_cast<std::size_t>(i)].name).GetComponent<vs::Tower>();
+    auto* tower =
+        Built(so->towerTemplates[static_cast<std::size_t>(i)].name).GetComponent<vs::Tower>();
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(tower->color, static_cast<vs::VSColor>(i));
   }
   ASSERT_TRUE(known(so->inputSystemTemplate.name));
-  EXPECT_NE(Built(so->inputSystemTemplate.name).GetComponent<vs::VSPlayerTankInputSystem>(), nullptr);
+  EXPECT_NE(Built(so->inputSystemTemplate.name).GetComponent<vs::VSPlayerTankInputSystem>(),
+            nullptr);
   ASSERT_TRUE(known(game->uiControllerTemplate.name));
   EXPECT_NE(Built(game->uiControllerTemplate.name).GetComponent<vs::VSUiController>(), nullptr);
 
@@ -134,8 +138,12 @@ TEST_F(GameAssets, EveryAssetLoadsAndNamesRegisteredTemplatesOfItsKind) {
       ASSERT_TRUE(known(name)) << "level " << l << ": " << name;
       SceneObject& built = Built(name);
       switch (o.Type) {
-        case LevelObject::TypeObject::Enemy: EXPECT_NE(built.GetComponent<vs::Wall>(), nullptr) << name; break;
-        case LevelObject::TypeObject::Money: EXPECT_NE(built.GetComponent<vs::Coin>(), nullptr) << name; break;
+        case LevelObject::TypeObject::Enemy:
+          EXPECT_NE(built.GetComponent<vs::Wall>(), nullptr) << name;
+          break;
+        case LevelObject::TypeObject::Money:
+          EXPECT_NE(built.GetComponent<vs::Coin>(), nullptr) << name;
+          break;
         case LevelObject::TypeObject::Buff: {
           auto* pickup = built.GetComponent<vs::Buff>();
           ASSERT_NE(pickup, nullptr) << name;
@@ -175,11 +183,13 @@ TEST_F(GameAssets, LevelsStartSimpleAndGrowHarder) {
     std::map<int, std::set<vs::VSColor>> colours;
     for (const LevelObject& o : level.LevelObjects)
       if (o.Type == LevelObject::TypeObject::Enemy) colours[o.IdRoad].insert(o.colorRoad);
-    return std::any_of(colours.begin(), colours.end(), [](const auto& lane) { return lane.second.size() > 1; });
+    return std::any_of(colours.begin(), colours.end(),
+                       [](const auto& lane) { return lane.second.size() > 1; });
   };
   auto hasBuff = [](const vs::Level& level) {
-    return std::any_of(level.LevelObjects.begin(), level.LevelObjects.end(),
-                       [](const LevelObject& o) { return o.Type == LevelObject::TypeObject::Buff; });
+    return std::any_of(
+        level.LevelObjects.begin(), level.LevelObjects.end(),
+        [](const LevelObject& o) { return o.Type == LevelObject::TypeObject::Buff; });
   };
   int mixed = 0, withBuffs = 0;
   for (std::size_t l = levels.size() - 10; l < levels.size(); ++l) {

@@ -46,7 +46,8 @@ void GameSceneWorld::OpenGame() {
   vs::VSLevelConstruct::InstantiateSingleton(true);
   world.Step();
   vs::VSUiLoader::Initialize();
-  ASSERT_TRUE(StepUntil([] { return vs::ZRGameManager::CurrentState() == vs::GameplayState::Lobby; }, 1));
+  ASSERT_TRUE(
+      StepUntil([] { return vs::ZRGameManager::CurrentState() == vs::GameplayState::Lobby; }, 1));
   world.Step();
 }
 
@@ -60,7 +61,8 @@ bool GameSceneWorld::StepUntil(const std::function<bool()>& done, double maxSeco
 }
 
 Vec2 GameSceneWorld::ScreenOf(const vs::Tanks& tank) const {
-  const Vec3 p = Camera::Main()->WorldToScreenPoint(tank.GetTransform().Position() + Vec3{0, 0.7f, 0});
+  const Vec3 p =
+      Camera::Main()->WorldToScreenPoint(tank.GetTransform().Position() + Vec3{0, 0.7f, 0});
   return {p.x, p.y};
 }
 
@@ -92,7 +94,9 @@ int GameSceneWorld::CountNear(const Texture2D& image, Color target, int toleranc
   const Color32 t = Color32::From(target);
   int n = 0;
   for (const Color32& c : image.GetPixels32())
-    if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance && std::abs(c.b - t.b) <= tolerance) ++n;
+    if (std::abs(c.r - t.r) <= tolerance && std::abs(c.g - t.g) <= tolerance &&
+        std::abs(c.b - t.b) <= tolerance)
+      ++n;
   return n;
 }
 
@@ -116,8 +120,10 @@ void GameSceneWorld::PlaySmartly(double seconds) {
     if (level)
       for (const auto& o : level->LevelObjects) {
         SceneObject* instance = o.CurrentObject();
-        const vs::Wall* wall = instance && instance->ActiveSelf() ? instance->GetComponent<vs::Wall>() : nullptr;
-        if (wall && (!nearest || wall->GetTransform().Position().z < nearest->GetTransform().Position().z))
+        const vs::Wall* wall =
+            instance && instance->ActiveSelf() ? instance->GetComponent<vs::Wall>() : nullptr;
+        if (wall &&
+            (!nearest || wall->GetTransform().Position().z < nearest->GetTransform().Position().z))
           nearest = wall;
       }
     if (!nearest) {

@@ -43,7 +43,9 @@ class GameSceneWorld : public ::testing::Test {
   // Plays like a careful player for a while: the wall nearest the tanks is fired at by its
   // lane's tank when that tank carries its colour; otherwise the towers are swiped round.
   void PlaySmartly(double seconds);
-  engine::SceneObject* Find(const std::string& name) const { return engine::Engine::Get().FindObject(name); }
+  engine::SceneObject* Find(const std::string& name) const {
+    return engine::Engine::Get().FindObject(name);
+  }
   // Draws one frame into a software surface and reads it back, kept as NAME.png when
   // VARDO_SHOT_DIR is set; the frames between pictures are not drawn, which keeps tests quick.
   std::unique_ptr<engine::Texture2D> Shot(const std::string& name);

@@ -45,7 +45,8 @@ TEST_F(GameSceneLook, EveryScreenOfALevelShowsItsColoursAndPanels) {
   Click("buttonUpgradeUI");
 
   Click("StartButton");
-  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
   world.StepSeconds(3.5);
   HoldTank(0, 0.6);
   world.StepSeconds(0.3);
@@ -56,17 +57,20 @@ TEST_F(GameSceneLook, EveryScreenOfALevelShowsItsColoursAndPanels) {
     EXPECT_GT(CountNear(*play, vs::VSColorValue(c)), 400) << vs::VSColorName(c);
 
   // Win the level: hold each lane until nothing is left.
-  for (int round = 0; round < 6 && Manager().CurrentGameplayState() == vs::GameplayState::Game; ++round)
+  for (int round = 0; round < 6 && Manager().CurrentGameplayState() == vs::GameplayState::Game;
+       ++round)
     for (int lane = 0; lane < 3; ++lane) HoldTank(lane, 1.0);
   // The win ends in the boss fight: tap through it, ten taps a second.
   int frame = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    if (++frame % 6 == 0) {
-      InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
-      InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
-    }
-    return Ui().currentStatus == vs::GameplayStatus::LevelCompleted;
-  }, 30));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (++frame % 6 == 0) {
+          InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
+          InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
+        }
+        return Ui().currentStatus == vs::GameplayStatus::LevelCompleted;
+      },
+      30));
   world.StepSeconds(0.5);
   Shot("level-completed");
 
@@ -85,7 +89,8 @@ TEST_F(GameSceneLook, ALaterLevelFillsTheTrackWithWallsCoinsAndPickUps) {
   EXPECT_TRUE(Ui().tapUpgrade->ActiveSelf());  // 350 coins buy an upgrade
   Shot("lobby-with-coins");
   Click("StartButton");
-  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
   PlaySmartly(14);
   ASSERT_EQ(Manager().CurrentGameplayState(), vs::GameplayState::Game);
   HoldTank(1, 0.3);

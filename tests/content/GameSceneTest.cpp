@@ -80,11 +80,13 @@ TEST_F(GameSceneSmoke, TheFirstLevelIsPlayedFromTheLobbyToItsWin) {
   world.Step();
   Manager().OnPressStarted();
   bool damaged = false;
-  const bool down = StepUntil([&] {
-    Manager().OnPressing();
-    damaged = damaged || (wall.Owner().ActiveSelf() && wall.Heals() < 3);
-    return !wall.Owner().ActiveSelf();
-  }, 6);
+  const bool down = StepUntil(
+      [&] {
+        Manager().OnPressing();
+        damaged = damaged || (wall.Owner().ActiveSelf() && wall.Heals() < 3);
+        return !wall.Owner().ActiveSelf();
+      },
+      6);
   Manager().OnPressEnd();
   EXPECT_GT(Tank(0).ShotCount(), 0);
   EXPECT_TRUE(damaged);
@@ -99,17 +101,20 @@ TEST_F(GameSceneSmoke, TheFirstLevelIsPlayedFromTheLobbyToItsWin) {
     for (int lane = 0; lane < 3; ++lane) HoldTank(lane, 1.5);
   // The win ends in the boss fight: tap through it, ten taps a second.
   int frame = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    if (++frame % 6 == 0) {
-      InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
-      InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
-    }
-    return Ui().currentStatus == GameplayStatus::LevelCompleted;
-  }, 30));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (++frame % 6 == 0) {
+          InputSystem::Current()->InjectMouseButton(MouseButton::Left, true, {360, 640});
+          InputSystem::Current()->InjectMouseButton(MouseButton::Left, false, {360, 640});
+        }
+        return Ui().currentStatus == GameplayStatus::LevelCompleted;
+      },
+      30));
   EXPECT_EQ(Manager().Level(), 1);
   EXPECT_TRUE(Ui().panelCompletedUI->ActiveSelf());
   EXPECT_EQ(Ui().textInfoLevelCompleted->text, "Level 1 \n COMPLETED");
-  EXPECT_EQ(Ui().countMoneyFromWinPanel->text, "x" + std::to_string(Manager().CountCoinsFromLevel()));
+  EXPECT_EQ(Ui().countMoneyFromWinPanel->text,
+            "x" + std::to_string(Manager().CountCoinsFromLevel()));
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0) << Errors(world.LogCapture());
 
   // The next level starts from the win panel's button.
@@ -121,7 +126,7 @@ TEST_F(GameSceneSmoke, TheFirstLevelIsPlayedFromTheLobbyToItsWin) {
 TEST_F(GameSceneSmoke, AfterASwipeTheWrongColourHealsAndGrowsTheWall) {
   vs::Wall& wall = StartFirstLevel();
   Manager().OnSwiped(vs::VSPlayerTankInputSystem::SwipeType::Left);  // the yellow tower goes left
-  world.StepSeconds(0.6);                                             // and lands
+  world.StepSeconds(0.6);                                            // and lands
   ASSERT_EQ(Tank(0).targetTower->color, vs::VSColor::Yellow);
   HoldTank(0, 3);
   EXPECT_GT(wall.Heals(), 3);

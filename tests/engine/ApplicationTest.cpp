@@ -28,14 +28,25 @@ class ApplicationTest : public ::testing::Test {
 
 TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksReachTheOpener) {
   const char* refused[] = {
-      "file:///etc/passwd", "javascript:alert(1)", "JavaScript:alert(1)", "ftp://example.com",
-      "mailto:a@example.com", "http:example.com", "https://", "https:///path", "example.com",
-      "https://exa mple.com", "https://example.com\n--flag", "httpx://example.com",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "JavaScript:alert(1)",
+      "ftp://example.com",
+      "mailto:a@example.com",
+      "http:example.com",
+      "https://",
+      "https:///path",
+      "example.com",
+      "https://exa mple.com",
+      "https://example.com\n--flag",
+      "httpx://example.com",
   };
   for (const char* url : refused) {
     world.LogCapture().Clear();
     EXPECT_FALSE(Application::OpenUrl(url)) << url;
-    EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "only http and https addresses are opened")) << url;
+    EXPECT_TRUE(
+        world.LogCapture().ContainsAt(LogLevel::Error, "only http and https addresses are opened"))
+        << url;
   }
   world.LogCapture().Clear();
   EXPECT_FALSE(Application::OpenUrl(""));
@@ -44,8 +55,10 @@ TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksReachTheOpener) {
 
   EXPECT_TRUE(Application::OpenUrl("https://www.instagram.com/tovu"));
   EXPECT_TRUE(Application::OpenUrl("HTTP://example.com/a?b=c#d"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.instagram.com/tovu", "HTTP://example.com/a?b=c#d"}));
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Info, "opening link https://www.instagram.com/tovu"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.instagram.com/tovu",
+                                              "HTTP://example.com/a?b=c#d"}));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Info, "opening link https://www.instagram.com/tovu"));
 }
 
 TEST_F(ApplicationTest, ARefusedLinkIsLoggedOnOneLine) {
@@ -58,7 +71,8 @@ TEST_F(ApplicationTest, ARefusedLinkIsLoggedOnOneLine) {
 TEST_F(ApplicationTest, AnOpenerFailureIsAnError) {
   openerSucceeds = false;
   EXPECT_FALSE(Application::OpenUrl("https://example.com"));
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "https://example.com could not be opened"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "https://example.com could not be opened"));
 }
 
 TEST_F(ApplicationTest, TheDefaultOpenerOpensNothingInAHeadlessRun) {

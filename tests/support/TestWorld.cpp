@@ -1,8 +1,9 @@
 #include "support/TestWorld.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
-#include <unistd.h>
 
 #include "engine/Systems.hpp"
 
@@ -36,7 +37,8 @@ TestWorld::~TestWorld() {
 }
 
 engine::Scene& TestWorld::OpenEmptyScene(const std::string& name) {
-  if (!engine::Engine::SceneRegistered(name)) engine::Engine::RegisterScene(name, [](engine::Scene&) {});
+  if (!engine::Engine::SceneRegistered(name))
+    engine::Engine::RegisterScene(name, [](engine::Scene&) {});
   return engine_->LoadFirstScene(name);
 }
 

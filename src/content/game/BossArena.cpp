@@ -35,7 +35,9 @@ constexpr Vec3 kBarStart{0, 0.02f, 27.5f};
 constexpr float kBarSpacing = 2.0f;
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
-std::shared_ptr<Material> Bright(const char* name, Color c) { return SharedMaterial(name, c, true); }
+std::shared_ptr<Material> Bright(const char* name, Color c) {
+  return SharedMaterial(name, c, true);
+}
 
 // The root is what the battle moves and scales; the animator's motion plays on "visual", so the
 // two never fight over the same placement.
@@ -69,7 +71,8 @@ Fighter BuildHero(Scene& s) {
   const auto red = ColorMaterial(VSColor::Red);
   for (float x : {-0.17f, 0.17f}) {
     Part(v, "Leg", PrimitiveType::Box, {x, 0.3f, 0}, {0.24f, 0.6f, 0.28f}, blue);
-    Part(v, "Boot", PrimitiveType::Box, {x, 0.06f, 0.04f}, {0.28f, 0.12f, 0.38f}, Solid("Hero boot", palette::kTracks));
+    Part(v, "Boot", PrimitiveType::Box, {x, 0.06f, 0.04f}, {0.28f, 0.12f, 0.38f},
+         Solid("Hero boot", palette::kTracks));
   }
   Part(v, "Body", PrimitiveType::Box, {0, 0.9f, 0}, {0.66f, 0.62f, 0.4f}, blue);
   Part(v, "Belt", PrimitiveType::Box, {0, 0.64f, 0}, {0.7f, 0.1f, 0.44f}, yellow);
@@ -79,7 +82,8 @@ Fighter BuildHero(Scene& s) {
     Part(v, "Arm", PrimitiveType::Box, {x, 0.92f, 0}, {0.18f, 0.52f, 0.2f}, blue);
     Part(v, "Glove", PrimitiveType::Sphere, {x, 0.62f, 0.02f}, {0.24f, 0.24f, 0.24f}, red);
   }
-  Part(v, "Head", PrimitiveType::Sphere, {0, 1.42f, 0}, {0.44f, 0.44f, 0.44f}, Solid("Hero skin", Color::FromRgb(0xf1c27d)));
+  Part(v, "Head", PrimitiveType::Sphere, {0, 1.42f, 0}, {0.44f, 0.44f, 0.44f},
+       Solid("Hero skin", Color::FromRgb(0xf1c27d)));
   Part(v, "Helmet", PrimitiveType::Box, {0, 1.6f, -0.02f}, {0.46f, 0.14f, 0.46f}, yellow);
   return f;
 }
@@ -109,7 +113,8 @@ Fighter BuildBoss(Scene& s) {
     Part(v, "Eye", PrimitiveType::Sphere, {x * 0.42f, 4.45f, 0.55f}, {0.26f, 0.18f, 0.12f}, eye);
   }
   Part(v, "Body", PrimitiveType::Box, {0, 2.6f, 0}, {1.9f, 2.1f, 1.2f}, hide);
-  Part(v, "Belly", PrimitiveType::Box, {0, 2.3f, 0.58f}, {1.2f, 1.2f, 0.1f}, Solid("Boss belly", Color::FromRgb(0x6b3f7f)));
+  Part(v, "Belly", PrimitiveType::Box, {0, 2.3f, 0.58f}, {1.2f, 1.2f, 0.1f},
+       Solid("Boss belly", Color::FromRgb(0x6b3f7f)));
   Part(v, "Head", PrimitiveType::Box, {0, 4.35f, 0}, {1.2f, 1.05f, 1.05f}, hide);
   Part(v, "Jaw", PrimitiveType::Box, {0, 3.95f, 0.5f}, {0.9f, 0.22f, 0.1f}, eye);
   return f;
@@ -119,8 +124,8 @@ Fighter BuildBoss(Scene& s) {
 void BuildScoreObject(SceneObject& root) {
   root.SetName("ScoreObject");
   auto* score = root.AddComponent<vs::ZRScoreObject>();
-  SceneObject& tile = Part(root.GetTransform(), "Tile", PrimitiveType::Box, {0, 0.06f, 0}, {1.8f, 0.12f, 1.8f},
-                           Solid("Score tile", Color::FromRgb(0x56607a)));
+  SceneObject& tile = Part(root.GetTransform(), "Tile", PrimitiveType::Box, {0, 0.06f, 0},
+                           {1.8f, 0.12f, 1.8f}, Solid("Score tile", Color::FromRgb(0x56607a)));
   score->meshRenderer = tile.GetComponent<Renderer>();
   score->defaultMaterial = Solid("Score tile", Color::FromRgb(0x56607a));
   score->selectMaterial = Bright("Score tile lit", palette::kGold);
@@ -131,7 +136,8 @@ void BuildScoreObject(SceneObject& root) {
   const auto glow = Bright("Score spark", Color::FromRgb(0xfff2a8));
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * 60.0f;
-    SceneObject& spark = Part(burst.GetTransform(), "Spark", PrimitiveType::Box, {}, {0.18f, 0.18f, 0.18f}, glow);
+    SceneObject& spark =
+        Part(burst.GetTransform(), "Spark", PrimitiveType::Box, {}, {0.18f, 0.18f, 0.18f}, glow);
     const Quat turn = Quat::Euler(0, a, 0);
     spark.GetTransform().SetLocalPosition(turn * Vec3{0, static_cast<float>(i % 2) * 0.3f, 1.05f});
     spark.GetTransform().SetLocalRotation(Quat::Euler(45, a, 45));
@@ -143,8 +149,10 @@ void BuildScoreObject(SceneObject& root) {
 void BuildRunway(Scene& s) {
   Transform& t = s.CreateObject("BossRunway").GetTransform();
   // The meadow goes on past the backstop, with a strip under the bar.
-  Part(t, "Meadow", PrimitiveType::Plane, {0, -0.02f, 82}, {7, 1, 7}, SharedMaterial("Meadow", palette::kGround), -3);
-  Part(t, "Strip", PrimitiveType::Plane, {0, 0, 71}, {0.3f, 1, 7.8f}, SharedMaterial("Road", palette::kTrack), -2);
+  Part(t, "Meadow", PrimitiveType::Plane, {0, -0.02f, 82}, {7, 1, 7},
+       SharedMaterial("Meadow", palette::kGround), -3);
+  Part(t, "Strip", PrimitiveType::Plane, {0, 0, 71}, {0.3f, 1, 7.8f},
+       SharedMaterial("Road", palette::kTrack), -2);
 }
 
 }  // namespace

@@ -11,10 +11,14 @@ namespace content::game {
 namespace {
 const char* Caption(vs::VSMyBuff::TypeBuff kind) {
   switch (kind) {
-    case vs::VSMyBuff::TypeBuff::SpeedFire: return "SPEED";
-    case vs::VSMyBuff::TypeBuff::BustDamage: return "POWER";
-    case vs::VSMyBuff::TypeBuff::TimeDilation: return "SLOW";
-    case vs::VSMyBuff::TypeBuff::StarKiller: return "STAR";
+    case vs::VSMyBuff::TypeBuff::SpeedFire:
+      return "SPEED";
+    case vs::VSMyBuff::TypeBuff::BustDamage:
+      return "POWER";
+    case vs::VSMyBuff::TypeBuff::TimeDilation:
+      return "SLOW";
+    case vs::VSMyBuff::TypeBuff::StarKiller:
+      return "STAR";
   }
   return "";
 }

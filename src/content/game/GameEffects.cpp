@@ -26,8 +26,8 @@ namespace {
 using namespace engine;
 
 // The panels the blurred picture lies behind.
-constexpr const char* kBlurredPanels[] = {"panelPauseLevel", "panelSettingsGame", "panelCompletedUI",
-                                          "panelLevelLose"};
+constexpr const char* kBlurredPanels[] = {"panelPauseLevel", "panelSettingsGame",
+                                          "panelCompletedUI", "panelLevelLose"};
 
 Camera* SceneMainCamera(Scene& scene) {
   for (const auto& o : scene.Objects())
@@ -48,7 +48,8 @@ std::shared_ptr<Texture2D> WaveTexture() {
         const float wobble = 0.08f * std::sin(2 * kPi * 2 * u);
         const float crest = 0.5f + 0.5f * std::sin(2 * kPi * (3 * v + wobble));
         const float sparkle = 0.5f + 0.5f * std::sin(2 * kPi * (5 * u + 2 * v));
-        t->SetPixel(x, y, Color::Lerp(deep, light, std::pow(crest, 3.0f) * (0.6f + 0.4f * sparkle)));
+        t->SetPixel(x, y,
+                    Color::Lerp(deep, light, std::pow(crest, 3.0f) * (0.6f + 0.4f * sparkle)));
       }
     t->Apply();
     return t;
@@ -90,8 +91,8 @@ void AddBlur(Scene& scene, Transform& canvasRoot, Camera* main) {
   for (const char* name : kBlurredPanels) {
     Transform* panel = canvasRoot.Find(name);
     if (!panel) {
-      Log::Error(std::string("GameEffects: no panel ") + name + " under " + canvasRoot.Owner().Name() +
-                 "; the blur will not show behind it");
+      Log::Error(std::string("GameEffects: no panel ") + name + " under " +
+                 canvasRoot.Owner().Name() + "; the blur will not show behind it");
       continue;
     }
     backdrop->panels.emplace_back(&panel->Owner());
@@ -120,9 +121,11 @@ void AddWater(Scene& scene) {
   Transform& root = scene.CreateObject("Water").GetTransform();
   for (const WaterPatch& w : kWater) {
     // Over the meadow, beside the road: the painter's order puts flat ground layers by order.
-    SceneObject& o = Part(root, w.name, PrimitiveType::Plane, w.centre, {w.size.x / 10, 1, w.size.y / 10}, look, -2);
+    SceneObject& o = Part(root, w.name, PrimitiveType::Plane, w.centre,
+                          {w.size.x / 10, 1, w.size.y / 10}, look, -2);
     auto& material = o.GetComponent<MeshRenderer>()->InstanceMaterial();
-    material.mainTextureScale = {std::round(w.size.x / kRippleMetres), std::round(w.size.y / kRippleMetres)};
+    material.mainTextureScale = {std::round(w.size.x / kRippleMetres),
+                                 std::round(w.size.y / kRippleMetres)};
     o.AddComponent<vs::ImitationWater>();
   }
 }

@@ -22,7 +22,8 @@ std::shared_ptr<Material> SharedMaterial(const std::string& name, Color color, b
 }
 
 std::shared_ptr<Material> ColorMaterial(vs::VSColor color) {
-  return SharedMaterial(std::string("Lane ") + std::string(vs::VSColorName(color)), vs::VSColorValue(color));
+  return SharedMaterial(std::string("Lane ") + std::string(vs::VSColorName(color)),
+                        vs::VSColorValue(color));
 }
 
 std::shared_ptr<Material> GlowMaterial(vs::VSColor color) {
@@ -38,8 +39,8 @@ std::shared_ptr<Material> WithOutline(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<Material> OutlinedColorMaterial(vs::VSColor color) {
-  return WithOutline(
-      SharedMaterial(std::string("Outlined ") + std::string(vs::VSColorName(color)), vs::VSColorValue(color)));
+  return WithOutline(SharedMaterial(std::string("Outlined ") + std::string(vs::VSColorName(color)),
+                                    vs::VSColorValue(color)));
 }
 
 std::shared_ptr<const Mesh> PrismMesh() {
@@ -75,11 +76,13 @@ std::shared_ptr<const Mesh> PrismMesh() {
   return prism;
 }
 
-std::shared_ptr<const Mesh> MergedBoxes(const std::string& name, std::initializer_list<BoxPart> parts) {
+std::shared_ptr<const Mesh> MergedBoxes(const std::string& name,
+                                        std::initializer_list<BoxPart> parts) {
   return MergedBoxes(name, std::vector<BoxPart>(parts));
 }
 
-std::shared_ptr<const Mesh> MergedBoxes(const std::string& name, const std::vector<BoxPart>& parts) {
+std::shared_ptr<const Mesh> MergedBoxes(const std::string& name,
+                                        const std::vector<BoxPart>& parts) {
   static std::map<std::string, std::shared_ptr<const Mesh>> kept;
   auto& mesh = kept[name];
   if (mesh) return mesh;
@@ -99,15 +102,18 @@ std::shared_ptr<const Mesh> MergedBoxes(const std::string& name, const std::vect
 
 std::shared_ptr<const Mesh> ShapeMesh(vs::VSColor color) {
   switch (vs::VSColorSymbolOf(color)) {
-    case vs::VSColorSymbol::Circle: return Mesh::Primitive(PrimitiveType::Sphere);
-    case vs::VSColorSymbol::Triangle: return PrismMesh();
-    case vs::VSColorSymbol::Square: return Mesh::Primitive(PrimitiveType::Box);
+    case vs::VSColorSymbol::Circle:
+      return Mesh::Primitive(PrimitiveType::Sphere);
+    case vs::VSColorSymbol::Triangle:
+      return PrismMesh();
+    case vs::VSColorSymbol::Square:
+      return Mesh::Primitive(PrimitiveType::Box);
   }
   return Mesh::Primitive(PrimitiveType::Box);
 }
 
-SceneObject& Part(Transform& parent, const std::string& name, std::shared_ptr<const Mesh> mesh, Vec3 position,
-                  Vec3 scale, std::shared_ptr<Material> material, int sortingOrder) {
+SceneObject& Part(Transform& parent, const std::string& name, std::shared_ptr<const Mesh> mesh,
+                  Vec3 position, Vec3 scale, std::shared_ptr<Material> material, int sortingOrder) {
   SceneObject& o = Engine::Get().CreateObject(name, &parent);
   o.GetTransform().SetLocalPosition(position);
   o.GetTransform().SetLocalScale(scale);
@@ -116,12 +122,14 @@ SceneObject& Part(Transform& parent, const std::string& name, std::shared_ptr<co
   return o;
 }
 
-SceneObject& Part(Transform& parent, const std::string& name, PrimitiveType type, Vec3 position, Vec3 scale,
-                  std::shared_ptr<Material> material, int sortingOrder) {
-  return Part(parent, name, Mesh::Primitive(type), position, scale, std::move(material), sortingOrder);
+SceneObject& Part(Transform& parent, const std::string& name, PrimitiveType type, Vec3 position,
+                  Vec3 scale, std::shared_ptr<Material> material, int sortingOrder) {
+  return Part(parent, name, Mesh::Primitive(type), position, scale, std::move(material),
+              sortingOrder);
 }
 
-ui::WorldText& Label3D(SceneObject& o, const std::string& text, Vec3 offset, float characterSize, Color color) {
+ui::WorldText& Label3D(SceneObject& o, const std::string& text, Vec3 offset, float characterSize,
+                       Color color) {
   auto* label = o.AddComponent<ui::WorldText>(text);
   label->offset = offset;
   label->characterSize = characterSize;

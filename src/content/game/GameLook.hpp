@@ -18,8 +18,8 @@ namespace content::game {
 // Lanes: x of lanes 0, 1, 2. The wrap-around tower move (lane 2 to lane 0) is just over the
 // tower's jump distance, so that tower hops over the others.
 inline constexpr float kLaneX[3] = {-2.6f, 0.0f, 2.6f};
-inline constexpr float kPortalZ = 24.0f;   // where level objects come out
-inline constexpr float kStoneZ = 26.0f;    // the backstop behind the portals
+inline constexpr float kPortalZ = 24.0f;  // where level objects come out
+inline constexpr float kStoneZ = 26.0f;   // the backstop behind the portals
 inline constexpr float kMountHeight = 1.15f;
 
 namespace palette {
@@ -68,8 +68,10 @@ struct BoxPart {
   engine::Quat rotation = engine::Quat::Identity();
 };
 // Several boxes as one mesh (made once per name): one object to move instead of many.
-std::shared_ptr<const engine::Mesh> MergedBoxes(const std::string& name, std::initializer_list<BoxPart> parts);
-std::shared_ptr<const engine::Mesh> MergedBoxes(const std::string& name, const std::vector<BoxPart>& parts);
+std::shared_ptr<const engine::Mesh> MergedBoxes(const std::string& name,
+                                                std::initializer_list<BoxPart> parts);
+std::shared_ptr<const engine::Mesh> MergedBoxes(const std::string& name,
+                                                const std::vector<BoxPart>& parts);
 
 // A child showing a mesh, placed and scaled in its parent's space.
 engine::SceneObject& Part(engine::Transform& parent, const std::string& name,

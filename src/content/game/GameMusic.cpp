@@ -69,7 +69,8 @@ const float* WaveTable(const Timbre& t) {
     for (const Timbre& timbre : {kFlute, kBass, kStab, kBell, kHarp, kSoftBass}) {
       std::array<float, kTableSize> w{};
       for (std::size_t i = 0; i < kTableSize; ++i)
-        w[i] = timbre.h1 * sine[i] + timbre.h2 * sine[(i * 2) % kTableSize] + timbre.h3 * sine[(i * 3) % kTableSize];
+        w[i] = timbre.h1 * sine[i] + timbre.h2 * sine[(i * 2) % kTableSize] +
+               timbre.h3 * sine[(i * 3) % kTableSize];
       made.emplace(timbre.id, w);
     }
     return made;
@@ -83,7 +84,8 @@ float EnvelopeAt(const Timbre& t, int i, int samples, int attack, int release) {
   const float a = static_cast<float>(attack) / kRate;
   float g = i < attack ? static_cast<float>(i) / static_cast<float>(attack)
                        : t.sustain + (1.0f - t.sustain) * std::exp(-t.decay * (s - a));
-  if (i >= samples) g *= std::max(0.0f, 1.0f - static_cast<float>(i - samples) / static_cast<float>(release));
+  if (i >= samples)
+    g *= std::max(0.0f, 1.0f - static_cast<float>(i - samples) / static_cast<float>(release));
   return g;
 }
 
@@ -126,14 +128,16 @@ Buffer Kick() {
     const float f = 45.0f + 85.0f * std::exp(-t * 30.0f);
     phase += f / kRate;
     phase -= std::floor(phase);
-    out[static_cast<std::size_t>(i)] = table[static_cast<int>(phase * kTableSize) & (kTableSize - 1)] * std::exp(-t * 16.0f);
+    out[static_cast<std::size_t>(i)] =
+        table[static_cast<int>(phase * kTableSize) & (kTableSize - 1)] * std::exp(-t * 16.0f);
   }
   return out;
 }
 
 // Noise through a one-pole filter: brightness 1 keeps the hiss, lower is duller; highPass
 // takes the body out for a hat.
-Buffer NoiseHit(float seconds, float decayPerSecond, float brightness, bool highPass, std::uint32_t seed) {
+Buffer NoiseHit(float seconds, float decayPerSecond, float brightness, bool highPass,
+                std::uint32_t seed) {
   const int n = static_cast<int>(seconds * kRate);
   Buffer out(static_cast<std::size_t>(n));
   std::uint32_t x = seed;
@@ -161,7 +165,8 @@ class Score {
   // tailSeconds leaves room after the last bar for notes still ringing.
   Score(float beatsPerMinute, int bars, NoteCache& notes, float tailSeconds = 0)
       : eighth_(static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate))),
-        mix_(static_cast<std::size_t>(eighth_ * 8 * bars + static_cast<int>(tailSeconds * kRate)), 0.0f),
+        mix_(static_cast<std::size_t>(eighth_ * 8 * bars + static_cast<int>(tailSeconds * kRate)),
+             0.0f),
         notes_(notes) {}
 
   int Eighths() const { return static_cast<int>(mix_.size()) / eighth_; }
@@ -171,11 +176,14 @@ class Score {
     if (midi <= 0 || length <= 0) return;
     auto key = std::make_tuple(t.id, midi, length);
     auto it = notes_.find(key);
-    if (it == notes_.end()) it = notes_.emplace(key, RenderNote(t, Midi(midi), length * eighth_ - eighth_ / 16)).first;
+    if (it == notes_.end())
+      it = notes_.emplace(key, RenderNote(t, Midi(midi), length * eighth_ - eighth_ / 16)).first;
     if (lead && lead_.empty()) lead_.assign(mix_.size(), 0.0f);
     Lay(lead ? lead_ : mix_, it->second, at * eighth_, gain);
   }
-  void Hit(const Buffer& sound, int at, float gain, int nudge = 0) { Lay(mix_, sound, at * eighth_ + nudge, gain); }
+  void Hit(const Buffer& sound, int at, float gain, int nudge = 0) {
+    Lay(mix_, sound, at * eighth_ + nudge, gain);
+  }
   // What was laid so far, as it is: a bar to be laid into a whole piece.
   Buffer Take() { return std::move(mix_); }
 
@@ -227,7 +235,8 @@ struct Step {
 };
 
 // Lays a melody from eighth `at` on; returns where it ended.
-int Melody(Score& score, const Timbre& t, std::span<const Step> steps, int at, float gain, bool lead) {
+int Melody(Score& score, const Timbre& t, std::span<const Step> steps, int at, float gain,
+           bool lead) {
   for (const Step& s : steps) {
     score.Note(t, s.midi, at, s.eighths, gain, lead);
     at += s.eighths;
@@ -261,8 +270,9 @@ void LayBars(Score& score, std::span<const Chord> bars, MakeBar makeBar) {
 // "Meadow March": bright C major at 120 beats a minute, 16 bars (32 s). A flute over a bouncing
 // bass, off-beat chord stabs, kick and clap with light hats.
 Buffer MeadowMarch() {
-  constexpr Chord bars[16] = {{C, false}, {G, false}, {A, true},  {F, false}, {C, false}, {G, false},
-                              {F, false}, {G, false}, {A, true},  {F, false}, {C, false}, {G, false},
+  constexpr Chord bars[16] = {{C, false}, {G, false}, {A, true},  {F, false},
+                              {C, false}, {G, false}, {F, false}, {G, false},
+                              {A, true},  {F, false}, {C, false}, {G, false},
                               {F, false}, {G, false}, {C, false}, {G, false}};
   constexpr Step tune[] = {
       {76, 2}, {79, 1}, {76, 1}, {74, 2}, {72, 2},  // C
@@ -290,10 +300,12 @@ Buffer MeadowMarch() {
   auto accompaniment = [&](Chord c) {
     Score bar(120, 1, notes, 0.3f);
     // R . R R' 5 . R 5: the bass bounces on the root with an octave and a fifth.
-    const Step bass[] = {{c.root - 12, 2}, {c.root - 12, 1}, {c.root, 1}, {c.Fifth() - 12, 2}, {c.root - 12, 1}, {c.Fifth() - 12, 1}};
+    const Step bass[] = {{c.root - 12, 2},    {c.root - 12, 1}, {c.root, 1},
+                         {c.Fifth() - 12, 2}, {c.root - 12, 1}, {c.Fifth() - 12, 1}};
     Melody(bar, kBass, bass, 0, 0.42f, false);
     for (int beat = 0; beat < 4; ++beat) {
-      for (int note : {c.root + 12, c.Third() + 12, c.Fifth() + 12}) bar.Note(kStab, note, beat * 2 + 1, 1, 0.07f);
+      for (int note : {c.root + 12, c.Third() + 12, c.Fifth() + 12})
+        bar.Note(kStab, note, beat * 2 + 1, 1, 0.07f);
     }
     bar.Hit(kick, 0, 0.55f);
     bar.Hit(kick, 4, 0.5f);
@@ -311,8 +323,9 @@ Buffer MeadowMarch() {
 // "Evening Camp": a calm A minor at 84 beats a minute, 12 bars (about 34 s). Bells over a
 // harp's broken chords and a soft bass; a kick on the one, a rim on the three, a quiet shaker.
 Buffer EveningCamp() {
-  constexpr Chord bars[12] = {{A, true}, {F, false}, {C, false}, {G, false}, {A, true}, {F, false},
-                              {C, false}, {G, false}, {D, true}, {A, true}, {F, false}, {E, false}};
+  constexpr Chord bars[12] = {{A, true}, {F, false}, {C, false}, {G, false},
+                              {A, true}, {F, false}, {C, false}, {G, false},
+                              {D, true}, {A, true},  {F, false}, {E, false}};
   constexpr Step tune[] = {
       {76, 2}, {81, 2}, {79, 1}, {76, 1}, {72, 2},  // Am
       {72, 3}, {74, 1}, {72, 2}, {69, 2},           // F
@@ -336,7 +349,8 @@ Buffer EveningCamp() {
     bar.Note(kSoftBass, c.root - 12, 0, 6, 0.4f);
     bar.Note(kSoftBass, c.Fifth() - 12, 6, 2, 0.3f);
     // The harp climbs the chord and comes back down: 1 5 8 10 12 10 8 5.
-    const int harp[8] = {c.root, c.Fifth(), c.root + 12, c.Third() + 12, c.Fifth() + 12, c.Third() + 12, c.root + 12, c.Fifth()};
+    const int harp[8] = {c.root,         c.Fifth(),      c.root + 12, c.Third() + 12,
+                         c.Fifth() + 12, c.Third() + 12, c.root + 12, c.Fifth()};
     for (int e = 0; e < 8; ++e) bar.Note(kHarp, harp[e], e, 2, 0.11f);
     bar.Hit(kick, 0, 0.38f);
     bar.Hit(rim, 4, 0.09f);
@@ -354,10 +368,13 @@ struct PieceInfo {
   float beatsPerMinute;
   int bars;
   Buffer (*compose)();
-  int Frames() const { return static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate)) * 8 * bars; }
+  int Frames() const {
+    return static_cast<int>(std::lround(60.0 / beatsPerMinute / 2 * kRate)) * 8 * bars;
+  }
 };
 
-const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch}, {"Evening Camp", 84, 12, &EveningCamp}};
+const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch},
+                             {"Evening Camp", 84, 12, &EveningCamp}};
 
 // Composing a piece takes tens of milliseconds, too long for the main thread: the first time
 // any piece is wanted, every piece is composed on a thread of its own, and each is kept for the
@@ -390,7 +407,8 @@ void ComposeGameMusic() { Compositions(); }
 std::vector<engine::AudioClipPtr> MakeGameMusic() {
   std::vector<engine::AudioClipPtr> clips;
   for (std::size_t i = 0; i < std::size(kPieces); ++i)
-    clips.push_back(engine::AudioClip::Create(kPieces[i].name, kPieces[i].Frames(), 1, kRate, [i] { return Composed(i); }));
+    clips.push_back(engine::AudioClip::Create(kPieces[i].name, kPieces[i].Frames(), 1, kRate,
+                                              [i] { return Composed(i); }));
   return clips;
 }
 

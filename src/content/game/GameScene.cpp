@@ -1,13 +1,12 @@
 #include "content/game/GameScene.hpp"
 
-#include "content/game/GameInput.hpp"
-
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "content/game/BossArena.hpp"
 #include "content/game/GameEffects.hpp"
+#include "content/game/GameInput.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameMusic.hpp"
 #include "content/game/GameSounds.hpp"
@@ -46,15 +45,15 @@ constexpr float kMenuPitch = 43.0f;
 constexpr float kFieldOfView = 42.0f;
 
 // Passive buffs granted by daily rewards, by their stored ID (1 to 4).
-constexpr const char* kPassiveBuffs[] = {"PassiveSpeedFire", "PassiveBustDamage", "PassiveTimeDilation",
-                                         "PassiveStarKiller"};
+constexpr const char* kPassiveBuffs[] = {"PassiveSpeedFire", "PassiveBustDamage",
+                                         "PassiveTimeDilation", "PassiveStarKiller"};
 // One gun upgrade per tank, in lane order.
 constexpr const char* kUpgrades[] = {"UpgradeGunLeft", "UpgradeGunMiddle", "UpgradeGunRight"};
 
 // The boss fight's view: lower, nearer and from the side, on both fighters where they meet.
 constexpr Vec3 kBossCameraPosition{9.0f, 9.0f, -1.0f};
 constexpr Vec3 kBossLookAt{0, 3.0f, 13.0f};
-constexpr float kRigEaseRate = 3.0f;     // per second: about a second to settle
+constexpr float kRigEaseRate = 3.0f;  // per second: about a second to settle
 
 // The rig carries the pose turning (VSCameraState) and the "BossBattle" animator; the camera is
 // its first child. While the animator is on, its motion owns the rig's place: home, or the
@@ -89,10 +88,12 @@ vs::VSCameraState& BuildCamera(Scene& s, Animator*& rigAnimator) {
                            Transform& r = rigRef->GetTransform();
                            Transform& c = cameraRef->GetTransform();
                            const Vec3 home = fight ? kBossCameraPosition : kCameraPosition;
-                           // The rig keeps its pose turning; the camera turns on it towards the fight.
-                           const Quat look = fight ? r.Rotation().Inverse() *
-                                                         Quat::LookRotation(kBossLookAt - kBossCameraPosition)
-                                                   : Quat::Identity();
+                           // The rig keeps its pose turning; the camera turns on it towards the
+                           // fight.
+                           const Quat look =
+                               fight ? r.Rotation().Inverse() *
+                                           Quat::LookRotation(kBossLookAt - kBossCameraPosition)
+                                     : Quat::Identity();
                            // Settled (nearly every frame of play): nothing to move.
                            if (Vec3::Distance(r.Position(), home) < 1e-4f &&
                                Vec3::Distance(c.LocalPosition(), Vec3::Zero()) < 1e-4f &&
@@ -113,9 +114,10 @@ void BuildTrack(Scene& s) {
 
   Transform& world = s.CreateObject("Track").GetTransform();
   // Ground first, then the markings lying on it: the painter's order cannot sort flat overlaps.
-  Part(world, "Meadow", PrimitiveType::Plane, {0, -0.02f, 12}, {7, 1, 7}, SharedMaterial("Meadow", palette::kGround),
-       -3);
-  Part(world, "Road", PrimitiveType::Plane, {0, 0, 12}, {0.84f, 1, 4.0f}, SharedMaterial("Road", palette::kTrack), -2);
+  Part(world, "Meadow", PrimitiveType::Plane, {0, -0.02f, 12}, {7, 1, 7},
+       SharedMaterial("Meadow", palette::kGround), -3);
+  Part(world, "Road", PrimitiveType::Plane, {0, 0, 12}, {0.84f, 1, 4.0f},
+       SharedMaterial("Road", palette::kTrack), -2);
   // The dashes and posts never move: each set is one mesh, drawn as one.
   std::vector<BoxPart> dashes, posts;
   for (float x : {-1.3f, 1.3f})
@@ -123,12 +125,15 @@ void BuildTrack(Scene& s) {
       dashes.push_back({{x, 0.01f, -1.5f + 2.2f * static_cast<float>(dash)}, {0.1f, 0.02f, 1.2f}});
   for (float x : {-4.3f, 4.3f})
     for (int post = 0; post < 7; ++post)
-      posts.push_back({{x * 1.08f, 0.5f, 1.0f + 4.0f * static_cast<float>(post)}, {0.3f, 1.0f, 0.3f}});
-  Part(world, "Lane Lines", MergedBoxes("Lane lines", dashes), {}, {1, 1, 1}, SharedMaterial("Lane line", palette::kLaneLine),
-       -1);
-  Part(world, "Posts", MergedBoxes("Posts", posts), {}, {1, 1, 1}, SharedMaterial("Post", Color::FromRgb(0xf2f2f2)));
+      posts.push_back(
+          {{x * 1.08f, 0.5f, 1.0f + 4.0f * static_cast<float>(post)}, {0.3f, 1.0f, 0.3f}});
+  Part(world, "Lane Lines", MergedBoxes("Lane lines", dashes), {}, {1, 1, 1},
+       SharedMaterial("Lane line", palette::kLaneLine), -1);
+  Part(world, "Posts", MergedBoxes("Posts", posts), {}, {1, 1, 1},
+       SharedMaterial("Post", Color::FromRgb(0xf2f2f2)));
   for (float x : {-4.3f, 4.3f})
-    Part(world, "Kerb", PrimitiveType::Box, {x, 0.15f, 10}, {0.35f, 0.3f, 36}, SharedMaterial("Kerb", palette::kKerb));
+    Part(world, "Kerb", PrimitiveType::Box, {x, 0.15f, 10}, {0.35f, 0.3f, 36},
+         SharedMaterial("Kerb", palette::kKerb));
 
   // The backstop behind the portals: shots that got through stop here.
   SceneObject& stone = world.Owner().CreateChild("Stone");
@@ -139,7 +144,8 @@ void BuildTrack(Scene& s) {
     const float x = -3.9f + 1.3f * static_cast<float>(i);
     const float h = 2.2f + 0.5f * static_cast<float>((i * 5) % 3);
     Part(stone.GetTransform(), "Block", PrimitiveType::Box, {x, h * 0.5f, 0}, {1.25f, h, 1.0f},
-         SharedMaterial(i % 2 ? "Stone dark" : "Stone", i % 2 ? Color::FromRgb(0x7a7468) : palette::kStone));
+         SharedMaterial(i % 2 ? "Stone dark" : "Stone",
+                        i % 2 ? Color::FromRgb(0x7a7468) : palette::kStone));
   }
 }
 
@@ -150,7 +156,9 @@ void BuildLanes(Scene& s) {
     const float x = kLaneX[i];
     tanks.CreateChild("Lane" + std::to_string(i)).GetTransform().SetLocalPosition({x, 0, 0});
     // The tanks aim a little above the ground at the far end, so a shot crosses every wall.
-    walls.CreateChild("Lane" + std::to_string(i)).GetTransform().SetLocalPosition({x, 0.5f, kPortalZ});
+    walls.CreateChild("Lane" + std::to_string(i))
+        .GetTransform()
+        .SetLocalPosition({x, 0.5f, kPortalZ});
   }
 
   SceneObject& portalRoot = s.CreateObject("Portals");
@@ -162,7 +170,8 @@ void BuildLanes(Scene& s) {
     lane.GetTransform().SetLocalRotation(Quat::Euler(0, 180, 0));
     portal->portals[static_cast<std::size_t>(i)] = &lane;
     if (SceneObject* model = Engine::Get().Instantiate(templates::kPortal, &lane.GetTransform()))
-      portal->objectsPortal[static_cast<std::size_t>(i)] = model->GetComponent<vs::VSPortalObject>();
+      portal->objectsPortal[static_cast<std::size_t>(i)] =
+          model->GetComponent<vs::VSPortalObject>();
   }
 }
 
@@ -181,7 +190,8 @@ void BuildSystems(Scene& s, const GameUiParts& ui) {
   buffs->contentBuff = ui.activeBuffCells;
   buffs->ContentPassBuff = ui.passiveBuffCells;
   for (const char* name : kPassiveBuffs)
-    if (vs::VSBuff* b = vs::VSBuff::Load(name)) buffs->pasBuff.push_back(b);  // a missing one was reported
+    if (vs::VSBuff* b = vs::VSBuff::Load(name))
+      buffs->pasBuff.push_back(b);  // a missing one was reported
 
   auto* upgrades = s.CreateObject("UpgradeManager").AddComponent<vs::ZRUpgrade>();
   upgrades->upgradeUiTemplate = {templates::kUpgradeRow};

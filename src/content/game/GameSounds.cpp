@@ -26,7 +26,8 @@ engine::AudioClipPtr Clip(const char* name, Signal s, float peak = 0.8f) {
 
 // A bright, short "pew": a square falling fast in pitch over a puff of noise.
 Signal Shot() {
-  Signal s = AudioSynth::Glide(Waveform::Square, 1046, 262, 0.1f, 0.35f, {0.002f, 0.02f, 0.6f, 0.05f});
+  Signal s =
+      AudioSynth::Glide(Waveform::Square, 1046, 262, 0.1f, 0.35f, {0.002f, 0.02f, 0.6f, 0.05f});
   return AudioSynth::Mix(s, AudioSynth::Noise(0.05f, 0.3f, {0.001f, 0.0f, 1.0f, 0.04f}, 0.7f, 7));
 }
 
@@ -38,37 +39,45 @@ Signal Hit() {
 
 // A block growing back: a wobbling rise, a little sour, so a wrong colour sounds wrong.
 Signal Heal() {
-  Signal up = AudioSynth::Glide(Waveform::Triangle, 330, 660, 0.2f, 0.4f, {0.01f, 0.0f, 1.0f, 0.06f});
-  Signal sour = AudioSynth::Glide(Waveform::Triangle, 349, 699, 0.2f, 0.25f, {0.01f, 0.0f, 1.0f, 0.06f});
+  Signal up =
+      AudioSynth::Glide(Waveform::Triangle, 330, 660, 0.2f, 0.4f, {0.01f, 0.0f, 1.0f, 0.06f});
+  Signal sour =
+      AudioSynth::Glide(Waveform::Triangle, 349, 699, 0.2f, 0.25f, {0.01f, 0.0f, 1.0f, 0.06f});
   return AudioSynth::Mix(up, sour);
 }
 
 // Air moving: filtered noise swelling and fading, with a faint rising whistle.
 Signal Swipe() {
   Signal air = AudioSynth::Noise(0.22f, 0.5f, {0.07f, 0.0f, 1.0f, 0.13f}, 0.2f, 23);
-  return AudioSynth::Mix(air, AudioSynth::Glide(Waveform::Sine, 380, 1100, 0.2f, 0.08f, {0.05f, 0.0f, 1.0f, 0.1f}));
+  return AudioSynth::Mix(
+      air, AudioSynth::Glide(Waveform::Sine, 380, 1100, 0.2f, 0.08f, {0.05f, 0.0f, 1.0f, 0.1f}));
 }
 
 // The classic two-note coin.
 Signal Coin(int first, int second) {
   const Envelope e{0.002f, 0.02f, 0.7f, 0.03f};
-  return AudioSynth::Concat({AudioSynth::Tone(Waveform::Square, Midi(first), 0.06f, 0.3f, e),
-                             AudioSynth::Tone(Waveform::Square, Midi(second), 0.16f, 0.3f, {0.002f, 0.05f, 0.5f, 0.1f})});
+  return AudioSynth::Concat(
+      {AudioSynth::Tone(Waveform::Square, Midi(first), 0.06f, 0.3f, e),
+       AudioSynth::Tone(Waveform::Square, Midi(second), 0.16f, 0.3f, {0.002f, 0.05f, 0.5f, 0.1f})});
 }
 
 // An upgrade bought: a quick major arpeggio and its chord ringing on.
 Signal LevelUp(int root) {
-  const Note notes[] = {{Midi(root), 1}, {Midi(root + 4), 1}, {Midi(root + 7), 1}, {Midi(root + 12), 2}};
-  Signal run = AudioSynth::Melody(Waveform::Triangle, notes, 720, 0.45f, {0.003f, 0.02f, 0.8f, 0.03f});
+  const Note notes[] = {
+      {Midi(root), 1}, {Midi(root + 4), 1}, {Midi(root + 7), 1}, {Midi(root + 12), 2}};
+  Signal run =
+      AudioSynth::Melody(Waveform::Triangle, notes, 720, 0.45f, {0.003f, 0.02f, 0.8f, 0.03f});
   const float chord[] = {Midi(root + 12), Midi(root + 16), Midi(root + 19)};
-  return AudioSynth::Mix(run, AudioSynth::Chord(Waveform::Sine, chord, 0.35f, 0.4f, {0.01f, 0.1f, 0.4f, 0.2f}), 1.0f,
-                         0.25f);
+  return AudioSynth::Mix(
+      run, AudioSynth::Chord(Waveform::Sine, chord, 0.35f, 0.4f, {0.01f, 0.1f, 0.4f, 0.2f}), 1.0f,
+      0.25f);
 }
 
 // Not enough coins: two falling buzzes.
 Signal Fail() {
   const Envelope e{0.004f, 0.02f, 0.8f, 0.04f};
-  return AudioSynth::Concat({AudioSynth::Glide(Waveform::Saw, 311, 247, 0.12f, 0.3f, e), AudioSynth::Silence(0.03f),
+  return AudioSynth::Concat({AudioSynth::Glide(Waveform::Saw, 311, 247, 0.12f, 0.3f, e),
+                             AudioSynth::Silence(0.03f),
                              AudioSynth::Glide(Waveform::Saw, 247, 147, 0.2f, 0.3f, e)});
 }
 
@@ -96,11 +105,13 @@ const Clips& AllClips() {
     c.hit = {Clip("Block hit", Hit())};
     c.heal = {Clip("Block healed", Heal(), 0.6f)};
     c.swipe = {Clip("Swipe", Swipe(), 0.6f)};
-    c.coin = {Clip("Coin 1", Coin(83, 88), 0.55f), Clip("Coin 2", Coin(85, 90), 0.55f), Clip("Coin 3", Coin(81, 86), 0.55f)};
+    c.coin = {Clip("Coin 1", Coin(83, 88), 0.55f), Clip("Coin 2", Coin(85, 90), 0.55f),
+              Clip("Coin 3", Coin(81, 86), 0.55f)};
     c.levelUp = {Clip("Level up 1", LevelUp(72)), Clip("Level up 2", LevelUp(74))};
     c.fail = {Clip("Fail", Fail(), 0.6f)};
     c.kick = {Clip("Kick", Kick())};
-    c.blow = {Clip("Blow 1", Blow(41, 220)), Clip("Blow 2", Blow(43, 180)), Clip("Blow 3", Blow(47, 260))};
+    c.blow = {Clip("Blow 1", Blow(41, 220)), Clip("Blow 2", Blow(43, 180)),
+              Clip("Blow 3", Blow(47, 260))};
     return c;
   }();
   return clips;

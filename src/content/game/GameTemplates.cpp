@@ -51,12 +51,18 @@ using vs::VSColor;
 constexpr VSColor kColors[3] = {VSColor::Blue, VSColor::Yellow, VSColor::Red};
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
-std::shared_ptr<Material> Bright(const char* name, Color c) { return SharedMaterial(name, c, true); }
+std::shared_ptr<Material> Bright(const char* name, Color c) {
+  return SharedMaterial(name, c, true);
+}
 // Outlined: tanks and walls stand out from the track.
-std::shared_ptr<Material> Edged(const char* name, Color c) { return WithOutline(SharedMaterial(name, c)); }
+std::shared_ptr<Material> Edged(const char* name, Color c) {
+  return WithOutline(SharedMaterial(name, c));
+}
 
 // A short-lived effect object that switches itself off after that long.
-void LivesFor(SceneObject& effect, float seconds) { effect.AddComponent<vs::VSParticle>()->TimeLife = seconds; }
+void LivesFor(SceneObject& effect, float seconds) {
+  effect.AddComponent<vs::VSParticle>()->TimeLife = seconds;
+}
 
 // ---- tanks and towers ---------------------------------------------------------------------
 
@@ -67,18 +73,21 @@ void BuildTank(SceneObject& root) {
   root.AddComponent<BoxCollider>(Vec3{2.1f, 2.6f, 2.2f}, Vec3{0, 1.3f, 0});
   Transform& t = root.GetTransform();
   // The hull's outlined material is its own: the tank hands "Tank hull" to its shots.
-  Part(t, "Hull", PrimitiveType::Box, {0, 0.62f, 0}, {1.7f, 0.5f, 1.9f}, Edged("Tank hull edged", palette::kHull));
+  Part(t, "Hull", PrimitiveType::Box, {0, 0.62f, 0}, {1.7f, 0.5f, 1.9f},
+       Edged("Tank hull edged", palette::kHull));
   Part(t, "Glacis", PrimitiveType::Box, {0, 0.9f, 0}, {1.35f, 0.12f, 1.5f},
        Edged("Tank deck", Color::FromRgb(0x566273)));
   for (float x : {-0.88f, 0.88f}) {
-    Part(t, "Track", PrimitiveType::Box, {x, 0.32f, 0}, {0.42f, 0.56f, 2.15f}, Edged("Tank tracks", palette::kTracks));
+    Part(t, "Track", PrimitiveType::Box, {x, 0.32f, 0}, {0.42f, 0.56f, 2.15f},
+         Edged("Tank tracks", palette::kTracks));
     for (float z : {-0.7f, 0.0f, 0.7f})
       Part(t, "Wheel", PrimitiveType::Cylinder, {x * 1.14f, 0.32f, z}, {0.36f, 0.05f, 0.36f},
            Solid("Tank wheel", palette::kGrey))
           .GetTransform()
           .SetLocalRotation(Quat::Euler(0, 0, 90));
   }
-  Part(t, "Ring", PrimitiveType::Cylinder, {0, 1.02f, 0}, {1.05f, 0.06f, 1.05f}, Solid("Tank ring", palette::kTracks));
+  Part(t, "Ring", PrimitiveType::Cylinder, {0, 1.02f, 0}, {1.05f, 0.06f, 1.05f},
+       Solid("Tank ring", palette::kTracks));
   SceneObject& mount = root.CreateChild("TowerMount");
   mount.GetTransform().SetLocalPosition({0, kMountHeight, 0});
   auto* tank = root.AddComponent<vs::Tanks>();
@@ -95,16 +104,16 @@ void BuildTower(SceneObject& root, VSColor color) {
   tower->heightY = AnimationCurve{{0, 0, 0, 0}, {0.45f, 2.4f, 0, 0}, {0.9f, 0, 0, 0}};
   tower->heightY.SmoothTangents();
 
-  SceneObject& ready = Part(t, "Ready", PrimitiveType::Cylinder, {0, -0.05f, 0}, {1.45f, 0.02f, 1.45f},
-                            GlowMaterial(color));
+  SceneObject& ready = Part(t, "Ready", PrimitiveType::Cylinder, {0, -0.05f, 0},
+                            {1.45f, 0.02f, 1.45f}, GlowMaterial(color));
   ready.SetActive(false);
   tower->particleState = &ready;
 
-  SceneObject& body =
-      Part(t, "Body", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.95f, 0.3f, 0.95f}, OutlinedColorMaterial(color));
+  SceneObject& body = Part(t, "Body", PrimitiveType::Cylinder, {0, 0.3f, 0}, {0.95f, 0.3f, 0.95f},
+                           OutlinedColorMaterial(color));
   tower->renderer = body.GetComponent<MeshRenderer>();
-  SceneObject& gun =
-      Part(t, "Gun", PrimitiveType::Box, {0, 0.38f, 0.62f}, {0.24f, 0.24f, 1.0f}, OutlinedColorMaterial(color));
+  SceneObject& gun = Part(t, "Gun", PrimitiveType::Box, {0, 0.38f, 0.62f}, {0.24f, 0.24f, 1.0f},
+                          OutlinedColorMaterial(color));
   tower->gunRenderer = gun.GetComponent<MeshRenderer>();
   SceneObject& muzzle = root.CreateChild("Muzzle");
   muzzle.GetTransform().SetLocalPosition({0, 0.38f, 1.2f});
@@ -124,8 +133,9 @@ void BuildShot(SceneObject& root) {
   auto* fire = root.AddComponent<vs::VSFire>();
   const Vec3 sizes[3] = {{0.5f, 0.5f, 0.5f}, {0.62f, 0.62f, 0.45f}, {0.46f, 0.46f, 0.46f}};
   for (int c = 0; c < 3; ++c) {
-    SceneObject& effect = Part(root.GetTransform(), "Effect " + std::string(vs::VSColorName(kColors[c])),
-                               ShapeMesh(kColors[c]), {}, sizes[c], GlowMaterial(kColors[c]));
+    SceneObject& effect =
+        Part(root.GetTransform(), "Effect " + std::string(vs::VSColorName(kColors[c])),
+             ShapeMesh(kColors[c]), {}, sizes[c], GlowMaterial(kColors[c]));
     effect.SetActive(false);
     fire->particel[static_cast<std::size_t>(c)] = &effect;
   }
@@ -157,11 +167,13 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
   root.AddComponent<vs::VSWall>();
   Transform& t = root.GetTransform();
   // Few parts: a wall moves every frame, and so does everything under it.
-  SceneObject& body = Part(t, "Body", PrimitiveType::Box, {0, s.y * 0.5f, 0}, s, OutlinedColorMaterial(VSColor::Blue));
+  SceneObject& body = Part(t, "Body", PrimitiveType::Box, {0, s.y * 0.5f, 0}, s,
+                           OutlinedColorMaterial(VSColor::Blue));
   // A stone coping and footing frame the coloured blocks.
   Part(t, "Frame",
        MergedBoxes(std::string("Wall frame ") + kind.name,
-                   {{{0, s.y + 0.06f, 0}, {s.x + 0.12f, 0.12f, s.z + 0.12f}}, {{0, 0.06f, 0}, {s.x + 0.1f, 0.12f, s.z + 0.1f}}}),
+                   {{{0, s.y + 0.06f, 0}, {s.x + 0.12f, 0.12f, s.z + 0.12f}},
+                    {{0, 0.06f, 0}, {s.x + 0.1f, 0.12f, s.z + 0.1f}}}),
        {}, {1, 1, 1}, Edged("Wall stone", Color::FromRgb(0xd9d4c7)));
 
   auto* wall = root.AddComponent<vs::Wall>();
@@ -180,23 +192,24 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
   // Local +z faces the tanks (the wall comes out of its portal turned round).
   const float front = s.z * 0.5f + 0.12f;
   const Quat turned = Quat::Euler(45, 45, 0);
-  SceneObject& damage = Part(t, "Damage",
-                             MergedBoxes(std::string("Wall sparks ") + kind.name,
-                                         {{{-0.45f * s.x, s.y * 0.35f, front}, {0.16f, 0.16f, 0.16f}, turned},
-                                          {{0, s.y * 0.58f, front}, {0.16f, 0.16f, 0.16f}, turned},
-                                          {{0.45f * s.x, s.y * 0.8f, front}, {0.16f, 0.16f, 0.16f}, turned}}),
-                             {}, {1, 1, 1}, Bright("Spark", Color::FromRgb(0xfff1c2)));
+  SceneObject& damage =
+      Part(t, "Damage",
+           MergedBoxes(std::string("Wall sparks ") + kind.name,
+                       {{{-0.45f * s.x, s.y * 0.35f, front}, {0.16f, 0.16f, 0.16f}, turned},
+                        {{0, s.y * 0.58f, front}, {0.16f, 0.16f, 0.16f}, turned},
+                        {{0.45f * s.x, s.y * 0.8f, front}, {0.16f, 0.16f, 0.16f}, turned}}),
+           {}, {1, 1, 1}, Bright("Spark", Color::FromRgb(0xfff1c2)));
   damage.SetActive(false);
   LivesFor(damage, kSparkSeconds);
   wall->particleDamage = &damage;
   const float hx = 0.5f * s.x, hy = s.y + 0.3f, hz = front - 0.1f;
-  SceneObject& heal = Part(t, "Heal",
-                           MergedBoxes(std::string("Wall heal ") + kind.name,
-                                       {{{-hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
-                                        {{-hx, hy, hz}, {0.36f, 0.1f, 0.1f}},
-                                        {{hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
-                                        {{hx, hy, hz}, {0.36f, 0.1f, 0.1f}}}),
-                           {}, {1, 1, 1}, Bright("Heal", palette::kGreen));
+  SceneObject& heal = Part(
+      t, "Heal",
+      MergedBoxes(std::string("Wall heal ") + kind.name, {{{-hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
+                                                          {{-hx, hy, hz}, {0.36f, 0.1f, 0.1f}},
+                                                          {{hx, hy, hz}, {0.1f, 0.36f, 0.1f}},
+                                                          {{hx, hy, hz}, {0.36f, 0.1f, 0.1f}}}),
+      {}, {1, 1, 1}, Bright("Heal", palette::kGreen));
   heal.SetActive(false);
   LivesFor(heal, kSparkSeconds);
   wall->particleHeal = &heal;
@@ -227,7 +240,8 @@ void BuildCoin(SceneObject& root, int coins, int discs) {
   coin->countCoin = coins;
   coin->explosionEffect = {templates::kCoinBurst};
   if (coins > 1)
-    Label3D(root, std::string("+").append(std::to_string(coins)), {0, 1.35f, 0}, 0.45f, palette::kGold);
+    Label3D(root, std::string("+").append(std::to_string(coins)), {0, 1.35f, 0}, 0.45f,
+            palette::kGold);
 }
 
 struct BuffKind {
@@ -246,18 +260,21 @@ void BuildBuffPickup(SceneObject& root, const BuffKind& kind) {
   root.AddComponent<SphereCollider>(0.65f, Vec3{0, 0.9f, 0}, true);
   auto* pickup = root.AddComponent<vs::Buff>();
   pickup->buff = vs::VSBuff::Load(kind.assetName);
-  std::shared_ptr<Material> look =
-      pickup->buff && pickup->buff->color ? pickup->buff->color : Solid("Buff fallback", palette::kGrey);
+  std::shared_ptr<Material> look = pickup->buff && pickup->buff->color
+                                       ? pickup->buff->color
+                                       : Solid("Buff fallback", palette::kGrey);
   SceneObject& gem = root.CreateChild("Gem");
   gem.GetTransform().SetLocalPosition({0, 0.9f, 0});
   gem.AddComponent<Spinner>()->degreesPerSecond = {0, 120, 0};
   Part(gem.GetTransform(), "Core", PrimitiveType::Box, {}, {0.62f, 0.62f, 0.62f}, look)
       .GetTransform()
       .SetLocalRotation(Quat::Euler(45, 0, 45));
-  Part(gem.GetTransform(), "Halo", PrimitiveType::Cylinder, {}, {1.25f, 0.03f, 1.25f}, Bright("Buff halo", palette::kWhite))
+  Part(gem.GetTransform(), "Halo", PrimitiveType::Cylinder, {}, {1.25f, 0.03f, 1.25f},
+       Bright("Buff halo", palette::kWhite))
       .GetTransform()
       .SetLocalRotation(Quat::Euler(90, 0, 0));
-  Label3D(root.CreateChild("Glyph"), kind.glyph, {0, 1.9f, 0}, 0.6f, Color::Lerp(look->color, Color::White(), 0.5f));
+  Label3D(root.CreateChild("Glyph"), kind.glyph, {0, 1.9f, 0}, 0.6f,
+          Color::Lerp(look->color, Color::White(), 0.5f));
 }
 
 // ---- portal, decal, effects ------------------------------------------------------------------
@@ -270,8 +287,10 @@ void BuildPortal(SceneObject& root) {
     SceneObject& model = root.CreateChild(std::string(vs::VSColorName(color)));
     Transform& m = model.GetTransform();
     for (float x : {-1.2f, 1.2f})
-      Part(m, "Pillar", PrimitiveType::Box, {x, 1.3f, 0}, {0.26f, 2.6f, 0.5f}, ColorMaterial(color));
-    Part(m, "Lintel", PrimitiveType::Box, {0, 2.72f, 0}, {2.75f, 0.34f, 0.56f}, ColorMaterial(color));
+      Part(m, "Pillar", PrimitiveType::Box, {x, 1.3f, 0}, {0.26f, 2.6f, 0.5f},
+           ColorMaterial(color));
+    Part(m, "Lintel", PrimitiveType::Box, {0, 2.72f, 0}, {2.75f, 0.34f, 0.56f},
+         ColorMaterial(color));
     // The gate's far side, dark in its colour, so the opening reads as a way through.
     Part(m, "Veil", PrimitiveType::Box, {0, 1.28f, -0.3f}, {2.14f, 2.56f, 0.05f},
          SharedMaterial(std::string("Veil ") + std::string(vs::VSColorName(color)),
@@ -339,7 +358,8 @@ void BuildDamageLabel(SceneObject& root) {
 void BuildBuffCell(SceneObject& root) {
   root.AddComponent<RectTransform>()->sizeDelta = {100, 124};
   Transform& t = root.GetTransform();
-  Image& back = Panel(t, "Back", {0.5f, 1}, {96, 96}, {0, 0}, Color{0.05f, 0.08f, 0.16f, 0.75f}, 48);
+  Image& back =
+      Panel(t, "Back", {0.5f, 1}, {96, 96}, {0, 0}, Color{0.05f, 0.08f, 0.16f, 0.75f}, 48);
   back.sprite = Sprites::Circle(96);
   back.type = ImageType::Simple;
   back.raycastTarget = false;
@@ -380,7 +400,8 @@ void BuildUpgradeRow(SceneObject& root) {
   icon->raycastTarget = false;
   row->iconsImage = icon;
 
-  auto* caption = &Label(t, "Caption", "TANK", 20, {0, 1}, {220, 28}, {140, -14}, true, Color::FromRgb(0x9fb3d9));
+  auto* caption = &Label(t, "Caption", "TANK", 20, {0, 1}, {220, 28}, {140, -14}, true,
+                         Color::FromRgb(0x9fb3d9));
   caption->alignment = TextAnchor::MiddleLeft;
   root.AddComponent<RowCaption>()->text = caption;
   Text& level = Label(t, "Level", "GUN lvl. 0", 32, {0, 1}, {280, 44}, {140, -42});
@@ -388,7 +409,8 @@ void BuildUpgradeRow(SceneObject& root) {
   row->levelText = &level;
   Image& bar = Gauge(t, "Progress", {0, 0}, {270, 30}, {140, 22}, palette::kGreen, 0);
   row->progress = &bar;
-  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20, {0.5f, 0.5f}, {270, 30}, {0, 0});
+  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20, {0.5f, 0.5f},
+                           {270, 30}, {0, 0});
   row->experienceText = &experience;
 
   Ref<vs::UpgradeUI> self(row);
@@ -413,7 +435,8 @@ void BuildUiController(SceneObject& root) {
     SceneObject& w = Container(t, name);
     w.AddComponent<Canvas>();
     Backdrop(w.GetTransform(), "Dim", Color{0, 0, 0, 0.6f});
-    Panel(w.GetTransform(), "Card", {0.5f, 0.5f}, {620, 700}, {}, palette::kPanel, 30).raycastTarget = false;
+    Panel(w.GetTransform(), "Card", {0.5f, 0.5f}, {620, 700}, {}, palette::kPanel, 30)
+        .raycastTarget = false;
     Label(w.GetTransform(), "Title", title, 48, {0.5f, 0.5f}, {600, 70}, {0, 280});
     Label(w.GetTransform(), "Subtitle", subtitle, 28, {0.5f, 0.5f}, {600, 44}, {0, 220}, false,
           palette::kSubtitle);
@@ -421,11 +444,12 @@ void BuildUiController(SceneObject& root) {
     return w;
   };
   // The windows are empty for now: daily rewards and the social links fill them later.
-  controller->dailyRewardsWindow = window("DailyRewardsWindow", "DAILY REWARDS", "Ежедневные награды").GetComponent<Canvas>();
+  controller->dailyRewardsWindow =
+      window("DailyRewardsWindow", "DAILY REWARDS", "Ежедневные награды").GetComponent<Canvas>();
   SceneObject& social = window("SocialWindow", "SOCIAL", "Мы в соцсетях");
   controller->socialWindow = social.GetComponent<Canvas>();
-  controller->countSocialLink = &Label(social.GetTransform(), "CountSocialLink", "0/4", 32, {0.5f, 0.5f}, {300, 50},
-                                       {0, 140}, true, palette::kGold);
+  controller->countSocialLink = &Label(social.GetTransform(), "CountSocialLink", "0/4", 32,
+                                       {0.5f, 0.5f}, {300, 50}, {0, 140}, true, palette::kGold);
   SceneObject& right = Container(t, "LobbyRightPanel");
   right.AddComponent<Canvas>();
   right.SetActive(false);
@@ -455,10 +479,12 @@ void RegisterGameTemplates() {
   LayerMask::SetLayerName(kTankLayer, "Tank");
   for (int i = 0; i < 3; ++i) {
     Register(templates::kTank[i], &BuildTank);
-    Register(templates::kTower[i], [color = kColors[i]](SceneObject& root) { BuildTower(root, color); });
+    Register(templates::kTower[i],
+             [color = kColors[i]](SceneObject& root) { BuildTower(root, color); });
   }
   Register(templates::kShot, &BuildShot);
-  for (const WallKind& kind : kWalls) Register(kind.name, [&kind](SceneObject& root) { BuildWall(root, kind); });
+  for (const WallKind& kind : kWalls)
+    Register(kind.name, [&kind](SceneObject& root) { BuildWall(root, kind); });
   Register(templates::kCoin, [](SceneObject& root) { BuildCoin(root, 1, 1); });
   Register(templates::kCoinStack, [](SceneObject& root) { BuildCoin(root, 5, 3); });
   for (const BuffKind& kind : kBuffs)

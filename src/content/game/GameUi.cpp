@@ -7,9 +7,9 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
-#include "content/game/OnboardingUi.hpp"
 #include "content/game/LevelCaption.hpp"
 #include "content/game/LevelProgressView.hpp"
+#include "content/game/OnboardingUi.hpp"
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
 #include "engine/Engine.hpp"
@@ -73,7 +73,8 @@ std::shared_ptr<Sprite> ToggleSprite(bool on) {
   return s;
 }
 
-vs::VSUIToggle& ToggleRow(Transform& card, const std::string& name, const std::string& caption, float y) {
+vs::VSUIToggle& ToggleRow(Transform& card, const std::string& name, const std::string& caption,
+                          float y) {
   Text& label = Label(card, name + "Label", caption, 30, {0, 0.5f}, {360, 60}, {40, y});
   label.alignment = TextAnchor::MiddleLeft;
   auto& o = CreateUiObject(name, card);
@@ -115,14 +116,18 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->coinsUiText = &coins;
 
   SceneObject& progress = Container(root, "progressUI");
-  Image& progressCard = Panel(progress.GetTransform(), "Card", {0.5f, 1}, {290, 104}, {62, -18}, kHud, 30);
+  Image& progressCard =
+      Panel(progress.GetTransform(), "Card", {0.5f, 1}, {290, 104}, {62, -18}, kHud, 30);
   progressCard.raycastTarget = false;
   auto* view = progressCard.Owner().AddComponent<LevelProgressView>();
-  view->levelText = &Label(progressCard.GetTransform(), "Level", "LEVEL 1", 26, {0.5f, 1}, {280, 36}, {0, -6});
-  view->gauge = &Gauge(progressCard.GetTransform(), "Gauge", {0.5f, 0}, {260, 40}, {0, 14}, palette::kGreen, 0);
-  view->countText = &Label(progressCard.GetTransform(), "Count", "0/0", 26, {0.5f, 0}, {260, 40}, {0, 14});
-  TextButton(progress.GetTransform(), "PauseButton", "\u2016", {1, 1}, {96, 96}, {-18, -18}, kBlueButton,
-             OnSettings(&vs::ZRGameManagerSO::PauseGame), 48);
+  view->levelText =
+      &Label(progressCard.GetTransform(), "Level", "LEVEL 1", 26, {0.5f, 1}, {280, 36}, {0, -6});
+  view->gauge = &Gauge(progressCard.GetTransform(), "Gauge", {0.5f, 0}, {260, 40}, {0, 14},
+                       palette::kGreen, 0);
+  view->countText =
+      &Label(progressCard.GetTransform(), "Count", "0/0", 26, {0.5f, 0}, {260, 40}, {0, 14});
+  TextButton(progress.GetTransform(), "PauseButton", "\u2016", {1, 1}, {96, 96}, {-18, -18},
+             kBlueButton, OnSettings(&vs::ZRGameManagerSO::PauseGame), 48);
   ui->progressUI = &Hidden(progress);
 
   SceneObject& buffs = Container(root, "panelBuffUI");
@@ -140,16 +145,19 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
 
   SceneObject& title = Container(root, "tanksMenu");
   Label(title.GetTransform(), "Title", "VARDO SIEGE", 70, {0.5f, 1}, {700, 90}, {0, -150});
-  Label(title.GetTransform(), "Subtitle", "Осада Вардо", 34, {0.5f, 1}, {700, 50}, {0, -236}, false, palette::kGold);
-  Panel(title.GetTransform(), "HintBack", {0.5f, 1}, {680, 84}, {0, -293}, kHud, 20).raycastTarget = false;
+  Label(title.GetTransform(), "Subtitle", "Осада Вардо", 34, {0.5f, 1}, {700, 50}, {0, -236}, false,
+        palette::kGold);
+  Panel(title.GetTransform(), "HintBack", {0.5f, 1}, {680, 84}, {0, -293}, kHud, 20).raycastTarget =
+      false;
   Label(title.GetTransform(), "Hint",
-        "Hold a tank to fire, swipe to swap the towers.\nДержи танк, чтобы стрелять, свайп меняет башни.", 22,
-        {0.5f, 1}, {680, 70}, {0, -300}, false, Color::FromRgb(0xe6efff));
+        "Hold a tank to fire, swipe to swap the towers.\nДержи танк, чтобы стрелять, свайп меняет "
+        "башни.",
+        22, {0.5f, 1}, {680, 70}, {0, -300}, false, Color::FromRgb(0xe6efff));
   ui->SetTanksMenu(&Hidden(title));
 
   SceneObject& start = Container(root, "startUI");
-  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {420, 140}, {0, 300}, palette::kGreen,
-             OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 68);
+  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {420, 140}, {0, 300},
+             palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 68);
   start.AddComponent<LevelCaption>()->text =
       &Label(start.GetTransform(), "NextLevel", "LEVEL 1", 34, {0.5f, 0}, {420, 50}, {0, 452});
   ui->startUI = &Hidden(start);
@@ -163,11 +171,11 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   };
   ui->pointEnabledUpgrade = point("pointEnabledUpgrade", 272);
   ui->pointDisableUpgrade = point("pointDisableUpgrade", -700);
-  Image& drawer = Panel(drawerPanel.GetTransform(), "contentUpgrade", {0.5f, 0}, {690, 660}, {0, -700},
-                        palette::kPanel, 34);
+  Image& drawer = Panel(drawerPanel.GetTransform(), "contentUpgrade", {0.5f, 0}, {690, 660},
+                        {0, -700}, palette::kPanel, 34);
   Label(drawer.GetTransform(), "Title", "UPGRADES", 46, {0.5f, 1}, {600, 64}, {0, -22});
-  Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26, {0.5f, 1}, {600, 40}, {0, -80}, false,
-        palette::kSubtitle);
+  Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26, {0.5f, 1}, {600, 40}, {0, -80},
+        false, palette::kSubtitle);
   auto& rows = CreateUiObject("Rows", drawer.GetTransform());
   RectOf(rows).Place({0.5f, 0.5f}, {640, 150}, {0, -50});
   rows.AddComponent<StackLayout>()->step = {0, -162};
@@ -175,19 +183,22 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->contentUpgrade = &drawer.Owner();
   ui->panelUpgradeUI = &drawerPanel;
 
-  Button& upgrade = TextButton(root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {380, 112}, {0, 148}, palette::kOrange,
-                               [manager] {
-                                 if (manager) manager->OpenUpgrade();
-                               },
-                               40);
-  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption")) RectOf(caption->Owner()).SetAnchoredPosition({26, 2});
+  Button& upgrade = TextButton(
+      root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {380, 112}, {0, 148}, palette::kOrange,
+      [manager] {
+        if (manager) manager->OpenUpgrade();
+      },
+      40);
+  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption"))
+    RectOf(caption->Owner()).SetAnchoredPosition({26, 2});
   auto& arrow = CreateUiObject("Arrow", upgrade.GetTransform());
   RectOf(arrow).Place({0, 0.5f}, {44, 44}, {26, 2});
   auto* arrowImage = arrow.AddComponent<Image>();
   arrowImage->sprite = UpArrowSprite();
   arrowImage->raycastTarget = false;
   ui->buttonUpgradeArrow = arrowImage;
-  Image& hint = Panel(upgrade.GetTransform(), "tapUpgrade", {1, 1}, {60, 60}, {16, 16}, palette::kRedButton, 30);
+  Image& hint = Panel(upgrade.GetTransform(), "tapUpgrade", {1, 1}, {60, 60}, {16, 16},
+                      palette::kRedButton, 30);
   hint.sprite = Sprites::Circle(64);
   hint.type = ImageType::Simple;
   hint.raycastTarget = false;
@@ -196,46 +207,53 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->tapUpgrade = &Hidden(hint.Owner());
   ui->buttonUpgradeUI = &Hidden(upgrade.Owner());
 
-  Button& settings = TextButton(root, "buttonOpenSettings", "\u2699", {1, 1}, {96, 96}, {-18, -18}, kBlueButton,
-                                [manager] {
-                                  if (manager) manager->OpenPanelSettings(true);
-                                },
-                                52);
+  Button& settings = TextButton(
+      root, "buttonOpenSettings", "\u2699", {1, 1}, {96, 96}, {-18, -18}, kBlueButton,
+      [manager] {
+        if (manager) manager->OpenPanelSettings(true);
+      },
+      52);
   ui->buttonOpenSettings = &Hidden(settings.Owner());
 
   SceneObject& timer = Container(root, "timerStartUI");
   Label(timer.GetTransform(), "Ready", "READY?", 60, {0.5f, 0.5f}, {600, 90}, {0, 120});
-  Label(timer.GetTransform(), "Count", "3", 180, {0.5f, 0.5f}, {400, 220}, {0, -40}, true, palette::kGold);
+  Label(timer.GetTransform(), "Count", "3", 180, {0.5f, 0.5f}, {400, 220}, {0, -40}, true,
+        palette::kGold);
   ui->timerStartUI = &Hidden(timer);
 
   // Nothing in the game opens the boss info status; its panel names the fight.
   SceneObject& bossInfo = Container(root, "panelBossInfo");
-  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34, {0.5f, 1}, {684, 50}, {0, -100}, true,
-        palette::kGold);
+  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34, {0.5f, 1}, {684, 50},
+        {0, -100}, true, palette::kGold);
   ui->panelBossInfo = &Hidden(bossInfo);
 
   // The fight itself shows both healths at the top and the energy the taps charge below.
   SceneObject& bossAttack = Container(root, "panelBossAttack");
-  Image& bossCard = Panel(bossAttack.GetTransform(), "Healths", {0.5f, 1}, {684, 150}, {0, -140}, kHud, 26);
+  Image& bossCard =
+      Panel(bossAttack.GetTransform(), "Healths", {0.5f, 1}, {684, 150}, {0, -140}, kHud, 26);
   bossCard.raycastTarget = false;
   Label(bossCard.GetTransform(), "You", "YOU", 26, {0, 1}, {120, 40}, {20, -14});
-  ui->healsPlayerBossBattle = &Gauge(bossCard.GetTransform(), "healsPlayerBossBattle", {0, 1}, {500, 34}, {150, -18},
-                                     palette::kGreen);
+  ui->healsPlayerBossBattle = &Gauge(bossCard.GetTransform(), "healsPlayerBossBattle", {0, 1},
+                                     {500, 34}, {150, -18}, palette::kGreen);
   Label(bossCard.GetTransform(), "Boss", "BOSS", 26, {0, 0}, {120, 40}, {20, 22});
-  ui->healsBossBossBattle = &Gauge(bossCard.GetTransform(), "healsBossBossBattle", {0, 0}, {500, 34}, {150, 26},
-                                   palette::kRedButton);
-  Image& attackCard = Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
+  ui->healsBossBossBattle = &Gauge(bossCard.GetTransform(), "healsBossBossBattle", {0, 0},
+                                   {500, 34}, {150, 26}, palette::kRedButton);
+  Image& attackCard =
+      Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
   attackCard.raycastTarget = false;
-  Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28, {0.5f, 1}, {600, 44}, {0, -14});
-  ui->energyBossBattle = &Gauge(attackCard.GetTransform(), "energyBossBattle", {0.5f, 0}, {600, 50}, {0, 56},
-                                palette::kOrange, 0);
-  Label(attackCard.GetTransform(), "Tap", "TAP!", 30, {0.5f, 0}, {300, 40}, {0, 10}, true, palette::kGold);
+  Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28, {0.5f, 1}, {600, 44},
+        {0, -14});
+  ui->energyBossBattle = &Gauge(attackCard.GetTransform(), "energyBossBattle", {0.5f, 0}, {600, 50},
+                                {0, 56}, palette::kOrange, 0);
+  Label(attackCard.GetTransform(), "Tap", "TAP!", 30, {0.5f, 0}, {300, 40}, {0, 10}, true,
+        palette::kGold);
   ui->panelBossAttack = &Hidden(bossAttack);
 
   // Damage numbers float over the HUD, under the modal panels.
   ui->contenSpawnUI = &Container(root, "contenSpawnUI");
 
-  // ---- modal panels ------------------------------------------------------------------------------
+  // ---- modal panels
+  // ------------------------------------------------------------------------------
   auto lobbyButton = [&](Transform& card, Vec2 at, Vec2 size) {
     TextButton(card, "LobbyButton", "LOBBY", {0.5f, 0.5f}, size, at, kBlueButton,
                OnSettings(&vs::ZRGameManagerSO::ButtonGoToLobby), 40);
@@ -244,34 +262,36 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& completed = Container(root, "panelCompletedUI");
   {
     Transform& card = Card(completed, {620, 720});
-    Label(card, "Stars", "\u2605 \u2605 \u2605", 64, {0.5f, 0.5f}, {500, 80}, {0, 270}, true, palette::kGold);
-    ui->textInfoLevelCompleted = &Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 56, {0.5f, 0.5f},
-                                        {600, 160}, {0, 130});
+    Label(card, "Stars", "\u2605 \u2605 \u2605", 64, {0.5f, 0.5f}, {500, 80}, {0, 270}, true,
+          palette::kGold);
+    ui->textInfoLevelCompleted = &Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 56,
+                                        {0.5f, 0.5f}, {600, 160}, {0, 130});
     CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -20});
-    Text& won = Label(card, "countMoneyFromWinPanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, -20}, true,
-                      palette::kGold);
+    Text& won = Label(card, "countMoneyFromWinPanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, -20},
+                      true, palette::kGold);
     won.alignment = TextAnchor::MiddleLeft;
     ui->countMoneyFromWinPanel = &won;
     lobbyButton(card, {-146, -230}, {260, 116});
-    TextButton(card, "NextButton", "NEXT \u25B6", {0.5f, 0.5f}, {260, 116}, {146, -230}, palette::kGreen,
-               OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
+    TextButton(card, "NextButton", "NEXT \u25B6", {0.5f, 0.5f}, {260, 116}, {146, -230},
+               palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
   }
   ui->panelCompletedUI = &Hidden(completed);
 
   SceneObject& lost = Container(root, "panelLevelLose");
   {
     Transform& card = Card(lost, {620, 700});
-    Label(card, "Title", "LEVEL FAILED", 58, {0.5f, 0.5f}, {600, 80}, {0, 220}, true, Color::FromRgb(0xff7a70));
+    Label(card, "Title", "LEVEL FAILED", 58, {0.5f, 0.5f}, {600, 80}, {0, 220}, true,
+          Color::FromRgb(0xff7a70));
     Label(card, "Subtitle", "Стена дошла до танков", 28, {0.5f, 0.5f}, {600, 44}, {0, 150}, false,
           palette::kSubtitle);
     CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, 10});
-    Text& kept = Label(card, "countMoneyFromLosePanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, 10}, true,
-                       palette::kGold);
+    Text& kept = Label(card, "countMoneyFromLosePanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, 10},
+                       true, palette::kGold);
     kept.alignment = TextAnchor::MiddleLeft;
     ui->countMoneyFromLosePanel = &kept;
     lobbyButton(card, {-146, -220}, {260, 116});
-    TextButton(card, "RetryButton", "RETRY \u21BB", {0.5f, 0.5f}, {260, 116}, {146, -220}, palette::kOrange,
-               OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
+    TextButton(card, "RetryButton", "RETRY \u21BB", {0.5f, 0.5f}, {260, 116}, {146, -220},
+               palette::kOrange, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
   }
   ui->panelLevelLose = &Hidden(lost);
 
@@ -279,9 +299,10 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   {
     Transform& card = Card(pause, {560, 580});
     Label(card, "Title", "PAUSE", 64, {0.5f, 0.5f}, {500, 90}, {0, 200});
-    Label(card, "Subtitle", "Пауза", 30, {0.5f, 0.5f}, {500, 44}, {0, 132}, false, palette::kSubtitle);
-    TextButton(card, "ResumeButton", "RESUME \u25B6", {0.5f, 0.5f}, {400, 120}, {0, 10}, palette::kGreen,
-               OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 44);
+    Label(card, "Subtitle", "Пауза", 30, {0.5f, 0.5f}, {500, 44}, {0, 132}, false,
+          palette::kSubtitle);
+    TextButton(card, "ResumeButton", "RESUME \u25B6", {0.5f, 0.5f}, {400, 120}, {0, 10},
+               palette::kGreen, OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 44);
     lobbyButton(card, {0, -150}, {400, 120});
   }
   ui->panelPauseLevel = &Hidden(pause);
@@ -290,7 +311,8 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   {
     Transform& card = Card(settingsPanel, {620, 640});
     Label(card, "Title", "SETTINGS", 56, {0.5f, 0.5f}, {500, 80}, {0, 240});
-    Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false, palette::kSubtitle);
+    Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false,
+          palette::kSubtitle);
     // The settings live on the canvas, which is always active, so the stored settings apply
     // at the scene's start while the panel is still hidden.
     auto* settings = canvas.AddComponent<vs::VSSettings>();
@@ -299,20 +321,22 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
     settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION · ВИБРО", -150);
     parts.settings = settings;
     // The tutorial runs again at the next level start.
-    TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {360, 88}, {0, -252}, kBlueButton,
-               ReplayTutorialAction(), 34);
-    TextButton(card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
-               [manager] {
-                 if (manager) manager->OpenPanelSettings(false);
-               },
-               40);
+    TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {360, 88}, {0, -252},
+               kBlueButton, ReplayTutorialAction(), 34);
+    TextButton(
+        card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
+        [manager] {
+          if (manager) manager->OpenPanelSettings(false);
+        },
+        40);
   }
   ui->panelSettingsGame = &Hidden(settingsPanel);
 
   SceneObject& bossDone = Container(root, "panelBossCompleted");
   {
     Transform& card = Card(bossDone, {600, 420});
-    Label(card, "Title", "BOSS DEFEATED", 54, {0.5f, 0.5f}, {560, 80}, {0, 60}, true, palette::kGold);
+    Label(card, "Title", "BOSS DEFEATED", 54, {0.5f, 0.5f}, {560, 80}, {0, 60}, true,
+          palette::kGold);
     Label(card, "Subtitle", "Босс повержен!", 32, {0.5f, 0.5f}, {560, 50}, {0, -20}, false);
   }
   ui->panelBossCompleted = &Hidden(bossDone);

@@ -11,8 +11,8 @@ namespace content::game {
 using namespace engine;
 using namespace engine::ui;
 
-Image& Panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position, Color color,
-             int radius) {
+Image& Panel(Transform& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position,
+             Color color, int radius) {
   auto& o = CreateUiObject(name, parent);
   RectOf(o).Place(anchor, size, position);
   auto* image = o.AddComponent<Image>();
@@ -36,8 +36,8 @@ SceneObject& Container(Transform& parent, const std::string& name) {
   return o;
 }
 
-Text& Label(Transform& parent, const std::string& name, const std::string& text, int size, Vec2 anchor,
-            Vec2 rectSize, Vec2 position, bool bold, Color color) {
+Text& Label(Transform& parent, const std::string& name, const std::string& text, int size,
+            Vec2 anchor, Vec2 rectSize, Vec2 position, bool bold, Color color) {
   auto& o = CreateUiObject(name, parent);
   RectOf(o).Place(anchor, rectSize, position);
   auto* label = o.AddComponent<Text>(text, size);
@@ -48,8 +48,9 @@ Text& Label(Transform& parent, const std::string& name, const std::string& text,
   return *label;
 }
 
-Button& TextButton(Transform& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 size,
-                   Vec2 position, Color color, std::function<void()> onClick, int fontSize) {
+Button& TextButton(Transform& parent, const std::string& name, const std::string& caption,
+                   Vec2 anchor, Vec2 size, Vec2 position, Color color,
+                   std::function<void()> onClick, int fontSize) {
   Image& face = Panel(parent, name, anchor, size, position, color, 28);
   auto* button = face.Owner().AddComponent<Button>();
   if (onClick) button->onClick += std::move(onClick);
@@ -68,8 +69,8 @@ Button& TextButton(Transform& parent, const std::string& name, const std::string
   return *button;
 }
 
-Image& Gauge(Transform& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position, Color fill,
-             float amount) {
+Image& Gauge(Transform& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position,
+             Color fill, float amount) {
   Image& track = Panel(parent, name, anchor, size, position, Color{0, 0, 0, 0.55f}, 10);
   track.raycastTarget = false;
   auto& barObject = CreateUiObject("Fill", track.GetTransform());
@@ -83,7 +84,8 @@ Image& Gauge(Transform& parent, const std::string& name, Vec2 anchor, Vec2 size,
   return *bar;
 }
 
-Image& CoinIcon(Transform& parent, const std::string& name, Vec2 anchor, float size, Vec2 position) {
+Image& CoinIcon(Transform& parent, const std::string& name, Vec2 anchor, float size,
+                Vec2 position) {
   auto& o = CreateUiObject(name, parent);
   RectOf(o).Place(anchor, {size, size}, position);
   auto* rim = o.AddComponent<Image>();

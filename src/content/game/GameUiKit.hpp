@@ -14,28 +14,32 @@ namespace content::game {
 
 // A rounded panel of that colour placed at an anchor of its parent.
 engine::ui::Image& Panel(engine::Transform& parent, const std::string& name, engine::Vec2 anchor,
-                         engine::Vec2 size, engine::Vec2 position, engine::Color color, int radius = 24);
+                         engine::Vec2 size, engine::Vec2 position, engine::Color color,
+                         int radius = 24);
 // A panel filling its parent (a dimmed backdrop behind a card, or an invisible container).
-engine::ui::Image& Backdrop(engine::Transform& parent, const std::string& name, engine::Color color);
+engine::ui::Image& Backdrop(engine::Transform& parent, const std::string& name,
+                            engine::Color color);
 // An empty container filling its parent: no graphic, so it catches no pointer.
 engine::SceneObject& Container(engine::Transform& parent, const std::string& name);
 
-engine::ui::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, int size,
-                        engine::Vec2 anchor, engine::Vec2 rectSize, engine::Vec2 position, bool bold = true,
-                        engine::Color color = engine::Color::White());
+engine::ui::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text,
+                        int size, engine::Vec2 anchor, engine::Vec2 rectSize, engine::Vec2 position,
+                        bool bold = true, engine::Color color = engine::Color::White());
 
 // A rounded button with a bold caption; onClick runs the action.
-engine::ui::Button& TextButton(engine::Transform& parent, const std::string& name, const std::string& caption,
-                               engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 position, engine::Color color,
+engine::ui::Button& TextButton(engine::Transform& parent, const std::string& name,
+                               const std::string& caption, engine::Vec2 anchor, engine::Vec2 size,
+                               engine::Vec2 position, engine::Color color,
                                std::function<void()> onClick, int fontSize = 40);
 
 // A horizontal gauge: a dark track with a filled bar inside; returns the bar.
-engine::ui::Image& Gauge(engine::Transform& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 size,
-                         engine::Vec2 position, engine::Color fill, float amount = 1);
+engine::ui::Image& Gauge(engine::Transform& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 size, engine::Vec2 position, engine::Color fill,
+                         float amount = 1);
 
 // The coin: a gold disc with a darker rim, as an image.
-engine::ui::Image& CoinIcon(engine::Transform& parent, const std::string& name, engine::Vec2 anchor, float size,
-                            engine::Vec2 position);
+engine::ui::Image& CoinIcon(engine::Transform& parent, const std::string& name, engine::Vec2 anchor,
+                            float size, engine::Vec2 position);
 
 // An arrow pointing up; flipped vertically it points down.
 std::shared_ptr<engine::ui::Sprite> UpArrowSprite();

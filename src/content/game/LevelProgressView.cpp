@@ -25,7 +25,8 @@ void LevelProgressView::Update() {
     shownCount_ = count;
     shownTotal_ = total;
     if (countText) countText->text = std::to_string(count) + "/" + std::to_string(total);
-    if (gauge) gauge->fillAmount = total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
+    if (gauge)
+      gauge->fillAmount = total > 0 ? static_cast<float>(count) / static_cast<float>(total) : 0.0f;
   }
   // The level being played is the one after those won.
   const int number = manager.Level() + 1;

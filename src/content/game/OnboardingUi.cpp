@@ -29,7 +29,9 @@ constexpr Color kPlus = Color::FromRgb(0x5ef08a);
 // Where the tanks' row is on the screen, and the middle tank's centre on it.
 constexpr float kTanksRowY = 300;
 
-float LineCount(const std::string& text) { return 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n')); }
+float LineCount(const std::string& text) {
+  return 1.0f + static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A hand with its index finger up; its tip is the top centre of the sprite.
 std::shared_ptr<Sprite> HandSprite() {
@@ -49,8 +51,8 @@ std::shared_ptr<Sprite> HandSprite() {
   return hand;
 }
 
-Image& Picture(Transform& parent, const std::string& name, std::shared_ptr<Sprite> sprite, Vec2 anchor, Vec2 size,
-               Vec2 position, Color color) {
+Image& Picture(Transform& parent, const std::string& name, std::shared_ptr<Sprite> sprite,
+               Vec2 anchor, Vec2 size, Vec2 position, Color color) {
   auto& o = CreateUiObject(name, parent);
   RectOf(o).Place(anchor, size, position);
   auto* image = o.AddComponent<Image>();
@@ -61,20 +63,22 @@ Image& Picture(Transform& parent, const std::string& name, std::shared_ptr<Sprit
 }
 
 // A lane colour as the game shows it: the colour with its shape's glyph on it.
-Image& ColourChip(Transform& parent, const std::string& name, vs::VSColor colour, bool block, Vec2 position,
-                  float size) {
-  Image& chip = block ? Panel(parent, name, {0.5f, 0.5f}, {size, size}, position, vs::VSColorValue(colour), 14)
-                      : Picture(parent, name, Sprites::Circle(96), {0.5f, 0.5f}, {size, size}, position,
-                                vs::VSColorValue(colour));
+Image& ColourChip(Transform& parent, const std::string& name, vs::VSColor colour, bool block,
+                  Vec2 position, float size) {
+  Image& chip = block ? Panel(parent, name, {0.5f, 0.5f}, {size, size}, position,
+                              vs::VSColorValue(colour), 14)
+                      : Picture(parent, name, Sprites::Circle(96), {0.5f, 0.5f}, {size, size},
+                                position, vs::VSColorValue(colour));
   chip.raycastTarget = false;
-  Label(chip.GetTransform(), "Symbol", std::string(vs::VSColorSymbolGlyph(colour)), static_cast<int>(size * 0.45f),
-        {0.5f, 0.5f}, {size, size}, {0, 0});
+  Label(chip.GetTransform(), "Symbol", std::string(vs::VSColorSymbolGlyph(colour)),
+        static_cast<int>(size * 0.45f), {0.5f, 0.5f}, {size, size}, {0, 0});
   return chip;
 }
 
 // A finger pointing at a screen point, breathing so it catches the eye.
 void PointingHand(Transform& parent, Vec2 tip) {
-  Image& hand = Picture(parent, "Hand", HandSprite(), {0.5f, 0}, {96, 128}, {tip.x, tip.y - 128}, kHand);
+  Image& hand =
+      Picture(parent, "Hand", HandSprite(), {0.5f, 0}, {96, 128}, {tip.x, tip.y - 128}, kHand);
   RectOf(hand.Owner()).pivot = {0.5f, 1};
   RectOf(hand.Owner()).SetAnchoredPosition(tip);
   hand.Owner().AddComponent<Pulse>()->amplitude = 0.08f;
@@ -82,24 +86,27 @@ void PointingHand(Transform& parent, Vec2 tip) {
 
 // One screen: a dimmed backdrop that keeps presses off the level, and a card with the step,
 // the English line, the Russian under it and the close button. Returns the card.
-Transform& Screen(Transform& root, int number, const std::string& title, const std::string& subtitle,
-                  float cardHeight, const Ref<vs::VSOnBoarding>& onBoarding) {
+Transform& Screen(Transform& root, int number, const std::string& title,
+                  const std::string& subtitle, float cardHeight,
+                  const Ref<vs::VSOnBoarding>& onBoarding) {
   SceneObject& screen = Container(root, "OnBoard" + std::to_string(number));
   Backdrop(screen.GetTransform(), "Dim", kDim);
-  Image& card = Panel(screen.GetTransform(), "Card", {0.5f, 1}, {640, cardHeight}, {0, -170}, palette::kPanel, 34);
+  Image& card = Panel(screen.GetTransform(), "Card", {0.5f, 1}, {640, cardHeight}, {0, -170},
+                      palette::kPanel, 34);
   card.raycastTarget = false;
   Transform& t = card.GetTransform();
-  Label(t, "Step", std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount), 26, {0.5f, 1},
-        {200, 36}, {0, -20}, true, palette::kGold);
+  Label(t, "Step", std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount),
+        26, {0.5f, 1}, {200, 36}, {0, -20}, true, palette::kGold);
   const float titleHeight = 46 * LineCount(title);
   Label(t, "Title", title, 36, {0.5f, 1}, {620, titleHeight}, {0, -64});
-  Label(t, "Subtitle", subtitle, 26, {0.5f, 1}, {600, 34 * LineCount(subtitle)}, {0, -80 - titleHeight}, false,
-        palette::kSubtitle);
-  TextButton(t, "CloseOnBoard", "GOT IT", {0.5f, 0}, {300, 104}, {0, 28}, palette::kGreen,
-             [onBoarding] {
-               if (onBoarding) onBoarding->CloseOnBoard();
-             },
-             40);
+  Label(t, "Subtitle", subtitle, 26, {0.5f, 1}, {600, 34 * LineCount(subtitle)},
+        {0, -80 - titleHeight}, false, palette::kSubtitle);
+  TextButton(
+      t, "CloseOnBoard", "GOT IT", {0.5f, 0}, {300, 104}, {0, 28}, palette::kGreen,
+      [onBoarding] {
+        if (onBoarding) onBoarding->CloseOnBoard();
+      },
+      40);
   screen.SetActive(false);
   return t;
 }
@@ -110,31 +117,37 @@ void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
                            Ref<vs::VSOnBoarding>(onBoarding));
   Transform& screen = *card.Parent();
   // A ring on the middle tank and the finger on it.
-  Image& ring = Picture(screen, "Target", Sprites::Ring(128, 10), {0.5f, 0}, {150, 150}, {0, kTanksRowY - 75},
-                        palette::kGold);
+  Image& ring = Picture(screen, "Target", Sprites::Ring(128, 10), {0.5f, 0}, {150, 150},
+                        {0, kTanksRowY - 75}, palette::kGold);
   ring.Owner().AddComponent<Pulse>();
   PointingHand(screen, {0, kTanksRowY - 10});
   onBoarding.onBoard.emplace_back(&screen.Owner());
 }
 
 void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
-  Transform& card = Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Свайпни, чтобы поменять цвета местами.",
-                           560, Ref<vs::VSOnBoarding>(onBoarding));
+  Transform& card =
+      Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Свайпни, чтобы поменять цвета местами.", 560,
+             Ref<vs::VSOnBoarding>(onBoarding));
   // The three towers' colours with an arrow each way between them.
   const vs::VSColor colours[3] = {vs::VSColor::Blue, vs::VSColor::Yellow, vs::VSColor::Red};
   for (int i = 0; i < 3; ++i)
-    ColourChip(card, "Colour" + std::to_string(i + 1), colours[i], false, {(i - 1) * 190.0f, -20}, 96);
-  Picture(card, "ArrowLeft", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {-95, -20}, palette::kGold).GetTransform()
+    ColourChip(card, "Colour" + std::to_string(i + 1), colours[i], false, {(i - 1) * 190.0f, -20},
+               96);
+  Picture(card, "ArrowLeft", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {-95, -20}, palette::kGold)
+      .GetTransform()
       .SetLocalScale({-1, 1, 1});
-  Picture(card, "ArrowRight", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {95, -20}, palette::kGold);
+  Picture(card, "ArrowRight", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {95, -20},
+          palette::kGold);
 
   // The finger over the tanks with the swipe's way shown beside it.
   Transform& screen = *card.Parent();
   PointingHand(screen, {0, kTanksRowY + 20});
-  Picture(screen, "SwipeLeft", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {-120, kTanksRowY - 40}, kHand)
+  Picture(screen, "SwipeLeft", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {-120, kTanksRowY - 40},
+          kHand)
       .GetTransform()
       .SetLocalScale({-1, 1, 1});
-  Picture(screen, "SwipeRight", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {120, kTanksRowY - 40}, kHand);
+  Picture(screen, "SwipeRight", Sprites::Arrow(64), {0.5f, 0}, {70, 70}, {120, kTanksRowY - 40},
+          kHand);
   onBoarding.onBoard.emplace_back(&screen.Owner());
 }
 

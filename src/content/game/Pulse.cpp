@@ -8,7 +8,8 @@
 namespace content::game {
 
 void Pulse::Update() {
-  const float s = 1 + amplitude * static_cast<float>(std::sin(engine::Time::UnscaledTime() * speed));
+  const float s =
+      1 + amplitude * static_cast<float>(std::sin(engine::Time::UnscaledTime() * speed));
   GetTransform().SetLocalScale({s, s, 1});
 }
 

@@ -5,6 +5,8 @@
 
 namespace content::game {
 
-void Spinner::Update() { GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime(), engine::Space::Self); }
+void Spinner::Update() {
+  GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime(), engine::Space::Self);
+}
 
 }  // namespace content::game

@@ -19,8 +19,10 @@ class AudioRing {
     std::size_t done = 0;
     while (done < left.size()) {
       const std::size_t run = std::min(left.size() - done, static_cast<std::size_t>(kSize) - pos_);
-      std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(done), run, data_[0].begin() + static_cast<std::ptrdiff_t>(pos_));
-      std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(done), run, data_[1].begin() + static_cast<std::ptrdiff_t>(pos_));
+      std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(done), run,
+                  data_[0].begin() + static_cast<std::ptrdiff_t>(pos_));
+      std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(done), run,
+                  data_[1].begin() + static_cast<std::ptrdiff_t>(pos_));
       done += run;
       pos_ = (pos_ + run) % kSize;
     }

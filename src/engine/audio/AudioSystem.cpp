@@ -62,8 +62,9 @@ void AudioSystem::SpectrumOf(const AudioRing& ring, std::span<float> samples, in
   std::fill(samples.begin(), samples.end(), 0.0f);
   if (!FrequencyBands::ValidBinCount(samples.size())) {
     Log::Error(who + ": spectrum size must be a power of two from " +
-               std::to_string(FrequencyBands::kMinBins) + " to " + std::to_string(FrequencyBands::kMaxBins) +
-               ", got " + std::to_string(samples.size()));
+               std::to_string(FrequencyBands::kMinBins) + " to " +
+               std::to_string(FrequencyBands::kMaxBins) + ", got " +
+               std::to_string(samples.size()));
     return;
   }
   if (channel < 0 || channel > 1) {

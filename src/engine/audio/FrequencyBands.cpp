@@ -33,7 +33,8 @@ float FrequencyBands::WindowWeight(FFTWindow window, int i, int n) {
   return 1.0f;
 }
 
-bool FrequencyBands::Compute(std::span<const float> signal, FFTWindow window, std::span<float> out) {
+bool FrequencyBands::Compute(std::span<const float> signal, FFTWindow window,
+                             std::span<float> out) {
   if (!ValidBinCount(out.size()) || signal.size() != out.size() * 2) return false;
   const std::size_t n = signal.size();
   std::vector<std::complex<double>> a(n);

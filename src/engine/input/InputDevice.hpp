@@ -11,7 +11,8 @@ const char* DeviceKindName(DeviceKind kind);
 
 class InputDevice {
  public:
-  InputDevice(DeviceKind kind, std::string name, int id) : kind_(kind), name_(std::move(name)), id_(id) {}
+  InputDevice(DeviceKind kind, std::string name, int id)
+      : kind_(kind), name_(std::move(name)), id_(id) {}
   virtual ~InputDevice() = default;
   InputDevice(const InputDevice&) = delete;
   InputDevice& operator=(const InputDevice&) = delete;

@@ -21,13 +21,18 @@ double StampOrNow(std::optional<double> time) {
 double SdlSeconds(Uint32 timestampMs) { return timestampMs / 1000.0; }
 
 // SDL's mouse coordinates are logical pixels from the top-left corner.
-Vec2 FromSdlMouse(int x, int y) { return {static_cast<float>(x), kScreenHeight - static_cast<float>(y)}; }
+Vec2 FromSdlMouse(int x, int y) {
+  return {static_cast<float>(x), kScreenHeight - static_cast<float>(y)};
+}
 
 const char* KindName(PointerEvent::Kind k) {
   switch (k) {
-    case PointerEvent::Kind::Down: return "Down";
-    case PointerEvent::Kind::Move: return "Move";
-    case PointerEvent::Kind::Up: return "Up";
+    case PointerEvent::Kind::Down:
+      return "Down";
+    case PointerEvent::Kind::Move:
+      return "Move";
+    case PointerEvent::Kind::Up:
+      return "Up";
   }
   return "?";
 }
@@ -68,15 +73,17 @@ void InputSystem::Apply(PointerEvent e) {
     case PointerDevice::Touch: {
       auto& screen = static_cast<Touchscreen&>(AddDevice(DeviceKind::Touchscreen));
       if (!screen.Apply(e)) {
-        Log::Warning(std::string("Input: touch ") + std::to_string(e.id) + " " + KindName(e.kind) +
-                     (e.kind == PointerEvent::Kind::Down ? " while already down" : " without a press") +
-                     "; ignored");
+        Log::Warning(
+            std::string("Input: touch ") + std::to_string(e.id) + " " + KindName(e.kind) +
+            (e.kind == PointerEvent::Kind::Down ? " while already down" : " without a press") +
+            "; ignored");
         return;
       }
       break;
     }
     case PointerDevice::Pen:
-      if (!static_cast<Pen&>(AddDevice(DeviceKind::Pen)).Apply(e)) return;  // the tip is already there
+      if (!static_cast<Pen&>(AddDevice(DeviceKind::Pen)).Apply(e))
+        return;  // the tip is already there
       break;
   }
   framePointers_.push_back(e);
@@ -194,7 +201,8 @@ void InputSystem::SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper)
 InputSystem::PrimaryPointerState InputSystem::PrimaryPointer() const {
   if (touchscreen_)
     for (const Touch& t : touchscreen_->Touches())
-      if (t.phase != TouchPhase::Ended || t.pressedThisFrame) return {t.position, t.pressedThisFrame};
+      if (t.phase != TouchPhase::Ended || t.pressedThisFrame)
+        return {t.position, t.pressedThisFrame};
   if (pen_ && (pen_->Tip().IsPressed() || pen_->Tip().WasPressedThisFrame()))
     return {pen_->Position(), pen_->Tip().WasPressedThisFrame()};
   return {mouse_->Position(), mouse_->Left().WasPressedThisFrame()};
@@ -206,7 +214,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
   if (!liveInput_) return;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // SDL's copy of a touch; the touch reports itself
+      if (e.motion.which == SDL_TOUCH_MOUSEID)
+        return;  // SDL's copy of a touch; the touch reports itself
       PointerEvent p;
       p.kind = PointerEvent::Kind::Move;
       p.device = PointerDevice::Mouse;
@@ -220,10 +229,17 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       PointerEvent p;
       switch (e.button.button) {
-        case SDL_BUTTON_LEFT: p.button = MouseButton::Left; break;
-        case SDL_BUTTON_RIGHT: p.button = MouseButton::Right; break;
-        case SDL_BUTTON_MIDDLE: p.button = MouseButton::Middle; break;
-        default: return;  // side buttons mean nothing to the game
+        case SDL_BUTTON_LEFT:
+          p.button = MouseButton::Left;
+          break;
+        case SDL_BUTTON_RIGHT:
+          p.button = MouseButton::Right;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          p.button = MouseButton::Middle;
+          break;
+        default:
+          return;  // side buttons mean nothing to the game
       }
       p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
       p.device = PointerDevice::Mouse;
@@ -235,13 +251,15 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
       float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      queue_.emplace_back(Scroll{Vec2{e.wheel.preciseX, e.wheel.preciseY} * sign, SdlSeconds(e.wheel.timestamp)});
+      queue_.emplace_back(
+          Scroll{Vec2{e.wheel.preciseX, e.wheel.preciseY} * sign, SdlSeconds(e.wheel.timestamp)});
       return;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (e.key.repeat) return;
-      queue_.emplace_back(KeyEvent{e.key.keysym.sym, e.type == SDL_KEYDOWN, SdlSeconds(e.key.timestamp)});
+      queue_.emplace_back(
+          KeyEvent{e.key.keysym.sym, e.type == SDL_KEYDOWN, SdlSeconds(e.key.timestamp)});
       return;
     }
     case SDL_FINGERDOWN:
@@ -255,12 +273,14 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
 }
 
 void InputSystem::HandleFinger(const SDL_TouchFingerEvent& f) {
-  if (f.touchId == SDL_MOUSE_TOUCHID) return;  // SDL's copy of a mouse click; the mouse reports itself
+  if (f.touchId == SDL_MOUSE_TOUCHID)
+    return;  // SDL's copy of a mouse click; the mouse reports itself
   PointerEvent p;
   p.kind = f.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
            : f.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                     : PointerEvent::Kind::Move;
-  p.position = touchMapper_ ? touchMapper_(f.x, f.y) : Vec2{f.x * kScreenWidth, (1.0f - f.y) * kScreenHeight};
+  p.position = touchMapper_ ? touchMapper_(f.x, f.y)
+                            : Vec2{f.x * kScreenWidth, (1.0f - f.y) * kScreenHeight};
   p.time = SdlSeconds(f.timestamp);
   p.pressure = f.pressure;
   if (IsPenDevice(f.touchId)) {
@@ -297,7 +317,8 @@ void InputSystem::InjectMouseMove(Vec2 position, std::optional<double> time) {
   queue_.emplace_back(p);
 }
 
-void InputSystem::InjectMouseButton(MouseButton button, bool down, Vec2 position, std::optional<double> time) {
+void InputSystem::InjectMouseButton(MouseButton button, bool down, Vec2 position,
+                                    std::optional<double> time) {
   PointerEvent p;
   p.kind = down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
   p.device = PointerDevice::Mouse;
@@ -311,8 +332,8 @@ void InputSystem::InjectMouseScroll(Vec2 delta, std::optional<double> time) {
   queue_.emplace_back(Scroll{delta, StampOrNow(time)});
 }
 
-void InputSystem::InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 position, float pressure, Vec2 radius,
-                              std::optional<double> time) {
+void InputSystem::InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 position, float pressure,
+                              Vec2 radius, std::optional<double> time) {
   PointerEvent p;
   p.kind = kind;
   p.device = PointerDevice::Touch;
@@ -324,8 +345,8 @@ void InputSystem::InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 positio
   queue_.emplace_back(p);
 }
 
-void InputSystem::InjectPen(PointerEvent::Kind kind, Vec2 position, float pressure, std::optional<Vec2> tilt,
-                            float twist, std::optional<double> time) {
+void InputSystem::InjectPen(PointerEvent::Kind kind, Vec2 position, float pressure,
+                            std::optional<Vec2> tilt, float twist, std::optional<double> time) {
   PointerEvent p;
   p.kind = kind;
   p.device = PointerDevice::Pen;

@@ -61,7 +61,8 @@ class InputSystem : public EngineSystem {
   // Times left out (or negative) are the real time since start-up at the call.
   void InjectPointer(PointerEvent e);
   void InjectMouseMove(Vec2 position, std::optional<double> time = {});
-  void InjectMouseButton(MouseButton button, bool down, Vec2 position, std::optional<double> time = {});
+  void InjectMouseButton(MouseButton button, bool down, Vec2 position,
+                         std::optional<double> time = {});
   void InjectMouseScroll(Vec2 delta, std::optional<double> time = {});
   void InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 position, float pressure = 1,
                    Vec2 radius = {}, std::optional<double> time = {});

@@ -5,9 +5,12 @@ namespace engine {
 namespace {
 int Index(MouseButton b) {
   switch (b) {
-    case MouseButton::Right: return 1;
-    case MouseButton::Middle: return 2;
-    default: return 0;
+    case MouseButton::Right:
+      return 1;
+    case MouseButton::Middle:
+      return 2;
+    default:
+      return 0;
   }
 }
 }  // namespace

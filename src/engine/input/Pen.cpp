@@ -3,7 +3,8 @@
 namespace engine {
 
 bool Pen::Apply(PointerEvent& e) {
-  if (e.kind != PointerEvent::Kind::Move && tip_.IsPressed() == (e.kind == PointerEvent::Kind::Down))
+  if (e.kind != PointerEvent::Kind::Move &&
+      tip_.IsPressed() == (e.kind == PointerEvent::Kind::Down))
     return false;
   e.id = 0;
   e.button = MouseButton::None;

@@ -11,8 +11,9 @@ const Touch* Touchscreen::Find(int touchId) const {
 }
 
 int Touchscreen::ActiveCount() const {
-  return static_cast<int>(std::count_if(touches_.begin(), touches_.end(),
-                                        [](const Touch& t) { return t.phase != TouchPhase::Ended; }));
+  return static_cast<int>(std::count_if(touches_.begin(), touches_.end(), [](const Touch& t) {
+    return t.phase != TouchPhase::Ended;
+  }));
 }
 
 void Touchscreen::NewFrame() {
@@ -25,7 +26,8 @@ void Touchscreen::NewFrame() {
 }
 
 bool Touchscreen::Apply(PointerEvent& e) {
-  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
   bool down = it != touches_.end() && it->phase != TouchPhase::Ended;
   if (e.kind == PointerEvent::Kind::Down) {
     if (down) return false;

@@ -27,7 +27,8 @@ struct Touch {
 
 class Touchscreen : public InputDevice {
  public:
-  Touchscreen(int id, std::string name) : InputDevice(DeviceKind::Touchscreen, std::move(name), id) {}
+  Touchscreen(int id, std::string name)
+      : InputDevice(DeviceKind::Touchscreen, std::move(name), id) {}
 
   // Fingers down, plus those lifted this frame, in the order they touched.
   const std::vector<Touch>& Touches() const { return touches_; }

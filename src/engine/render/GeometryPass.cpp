@@ -229,12 +229,12 @@ void GeometryPass::DrawOutline(const Kept& k) {
   auto toView = [&](Vec3 v) {
     return Vec3{n[0][0] * v.x + n[0][1] * v.y + n[0][2] * v.z,
                 n[1][0] * v.x + n[1][1] * v.y + n[1][2] * v.z,
-                n[2][0] * v.x + n[2][1] * v.y + n[2][2] * v.z} * sign;
+                n[2][0] * v.x + n[2][1] * v.y + n[2][2] * v.z} *
+           sign;
   };
 
   // The same width in pixels near and far: a pixel at the renderer's distance is this wide.
-  const float thickness =
-      mat.outlineWidth / 1280.0f * 2.0f / focal_ * std::max(k.centreZ, nearZ_);
+  const float thickness = mat.outlineWidth / 1280.0f * 2.0f / focal_ * std::max(k.centreZ, nearZ_);
   // Each corner moves so every face meeting there moves out by the thickness: with m the mean
   // of the corner's unit normals, m / |m|^2 does that exactly for a box's corner or edge and
   // comes to the normal itself on a smooth surface. Sharp tips are held back.
@@ -266,7 +266,8 @@ void GeometryPass::DrawOutline(const Kept& k) {
   const float depth = farthest + 1e-3f;
   const auto& idx = mesh->triangles;
   for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-    const Vec3 a = view_[static_cast<std::size_t>(idx[t])], b = view_[static_cast<std::size_t>(idx[t + 1])],
+    const Vec3 a = view_[static_cast<std::size_t>(idx[t])],
+               b = view_[static_cast<std::size_t>(idx[t + 1])],
                c = view_[static_cast<std::size_t>(idx[t + 2])];
     if (a.z < nearZ_ && b.z < nearZ_ && c.z < nearZ_) continue;
     if (a.z > farZ_ && b.z > farZ_ && c.z > farZ_) continue;

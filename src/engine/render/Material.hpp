@@ -23,7 +23,7 @@ class Material {
   std::shared_ptr<Texture> mainTexture;
   Vec2 mainTextureOffset{};
   Vec2 mainTextureScale{1, 1};
-  bool unlit = false;  // drawn in its own colour, ignoring the light
+  bool unlit = false;    // drawn in its own colour, ignoring the light
   bool outline = false;  // carries the "Outline" pass
   Color outlineColor = Color::Black();
   float outlineWidth = 4;  // pixels of the 1280-pixel-high screen, whatever the target's size

@@ -38,7 +38,8 @@ void AddFace(Mesh& m, Vec3 centre, Vec3 normal, Vec3 u, Vec3 v) {
 
 const OutlineHull& Mesh::Hull() const {
   // Also made again when vertices were added or removed without recalculating the bounds.
-  if (!hull_ || hull_->corner.size() != vertices.size()) hull_ = std::make_shared<const OutlineHull>(*this);
+  if (!hull_ || hull_->corner.size() != vertices.size())
+    hull_ = std::make_shared<const OutlineHull>(*this);
   return *hull_;
 }
 

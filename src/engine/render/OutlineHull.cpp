@@ -18,7 +18,8 @@ OutlineHull::OutlineHull(const Mesh& mesh) {
   };
   corner.resize(mesh.vertices.size());
   for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-    auto [it, added] = byPosition.try_emplace(key(mesh.vertices[i]), static_cast<int>(byPosition.size()));
+    auto [it, added] =
+        byPosition.try_emplace(key(mesh.vertices[i]), static_cast<int>(byPosition.size()));
     corner[i] = it->second;
   }
   std::vector<std::vector<Vec3>> perCorner(byPosition.size());
@@ -31,7 +32,8 @@ OutlineHull::OutlineHull(const Mesh& mesh) {
     if (n.Length() < 1e-12f) continue;  // degenerate: no direction to give
     const Vec3 unit = n.Normalized();
     for (std::size_t j = 0; j < 3; ++j) {
-      auto& list = perCorner[static_cast<std::size_t>(corner[static_cast<std::size_t>(idx[t + j])])];
+      auto& list =
+          perCorner[static_cast<std::size_t>(corner[static_cast<std::size_t>(idx[t + j])])];
       // A flat face made of two triangles counts once, or it would pull the corner its way.
       bool seen = false;
       for (const Vec3& m : list) seen = seen || Vec3::Dot(m, unit) > 0.9999f;

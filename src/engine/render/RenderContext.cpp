@@ -4,7 +4,8 @@
 
 namespace engine {
 
-void RenderContext::DrawRenderers(const DrawingSettings& drawing, const FilteringSettings& filtering) {
+void RenderContext::DrawRenderers(const DrawingSettings& drawing,
+                                  const FilteringSettings& filtering) {
   geometry_.DrawRenderers(drawing.shaderPassName, filtering);
 }
 

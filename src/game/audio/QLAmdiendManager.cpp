@@ -11,7 +11,8 @@ namespace vs {
 void QLAmdiendManager::Start() {
   if (!source) source = Owner().GetComponent<engine::AudioSource>();
   if (!source) {
-    engine::Log::Error("QLAmdiendManager on \"" + Owner().Name() + "\": no AudioSource to play the music on");
+    engine::Log::Error("QLAmdiendManager on \"" + Owner().Name() +
+                       "\": no AudioSource to play the music on");
     return;
   }
   StartRoutine(ChangeClip());
@@ -45,7 +46,8 @@ engine::Routine QLAmdiendManager::ChangeClip() {
   // Music switched off when a change starts ends the player for good.
   if (!source || !source->Enabled()) co_return;
   if (clips.empty()) {
-    if (!warnedEmpty_) engine::Log::Warning("QLAmdiendManager on \"" + Owner().Name() + "\": no music clips");
+    if (!warnedEmpty_)
+      engine::Log::Warning("QLAmdiendManager on \"" + Owner().Name() + "\": no music clips");
     warnedEmpty_ = true;
     co_return;
   }

@@ -29,8 +29,8 @@ class QLAmdiendManager : public engine::Component {
 
   std::vector<engine::AudioClipPtr> clips;
   engine::Ref<engine::AudioSource> source;
-  float maxVolume = 0.3f;                              // what a fade-in rises to
-  float maxScale = 100;                                // kept for the authored visualiser
+  float maxVolume = 0.3f;                                       // what a fade-in rises to
+  float maxScale = 100;                                         // kept for the authored visualiser
   std::vector<engine::Ref<engine::SceneObject>> spawnSampless;  // kept for the authored visualiser
 
   // Draws until it differs from the piece now playing, remembers it and returns it.

@@ -7,7 +7,8 @@ namespace vs {
 
 void VSSoundManager::PlayRandomOneShot(const ClipList& list, float volumeScale) {
   if (!audioSource || list.empty()) return;
-  const auto& clip = list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
+  const auto& clip =
+      list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
   if (clip) audioSource->PlayOneShot(clip, volumeScale);
 }
 

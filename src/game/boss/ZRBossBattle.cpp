@@ -24,12 +24,12 @@ engine::Ref<ZRBossBattle> ZRBossBattle::Instance;
 
 namespace {
 
-constexpr float kFightDistance = 5.5f;    // closer than this, the blows begin
-constexpr float kTapEnergy = 9.0f;        // energy of one tap
-constexpr float kPlayerBlow = 55.0f;      // the boss falls to the second
-constexpr float kBossBlow = 35.0f;        // the player falls to the third
-constexpr float kFlyHeight = 3.0f;        // top of the boss's arc
-constexpr float kFlySpeed = 0.25f;        // a flight lasts 4 s
+constexpr float kFightDistance = 5.5f;  // closer than this, the blows begin
+constexpr float kTapEnergy = 9.0f;      // energy of one tap
+constexpr float kPlayerBlow = 55.0f;    // the boss falls to the second
+constexpr float kBossBlow = 35.0f;      // the player falls to the third
+constexpr float kFlyHeight = 3.0f;      // top of the boss's arc
+constexpr float kFlySpeed = 0.25f;      // a flight lasts 4 s
 constexpr float kFlyCameraHeight = 17.0f;
 constexpr float kFlyCameraBehind = 8.0f;
 constexpr float kFlyCameraPitch = 70.0f;
@@ -45,35 +45,50 @@ void HookReset() {
 
 int FighterIndex(DamageFrom from) {
   switch (from) {
-    case DamageFrom::Player: return 0;
-    case DamageFrom::Boss: return 1;
+    case DamageFrom::Player:
+      return 0;
+    case DamageFrom::Boss:
+      return 1;
   }
-  throw std::out_of_range("from: DamageFrom value out of range: " + std::to_string(static_cast<int>(from)));
+  throw std::out_of_range("from: DamageFrom value out of range: " +
+                          std::to_string(static_cast<int>(from)));
 }
 
 }  // namespace
 
 std::string_view StateName(State state) {
   switch (state) {
-    case State::Null: return "Null";
-    case State::Bossfightstarted: return "Bossfightstarted";
-    case State::Bossfightinprogress: return "Bossfightinprogress";
-    case State::BossJump: return "BossJump";
-    case State::Bossesmovingtowards: return "Bossesmovingtowards";
-    case State::Bossfightfinished: return "Bossfightfinished";
-    case State::BossDead: return "BossDead";
-    case State::BossFly: return "BossFly";
+    case State::Null:
+      return "Null";
+    case State::Bossfightstarted:
+      return "Bossfightstarted";
+    case State::Bossfightinprogress:
+      return "Bossfightinprogress";
+    case State::BossJump:
+      return "BossJump";
+    case State::Bossesmovingtowards:
+      return "Bossesmovingtowards";
+    case State::Bossfightfinished:
+      return "Bossfightfinished";
+    case State::BossDead:
+      return "BossDead";
+    case State::BossFly:
+      return "BossFly";
   }
   throw std::out_of_range("State value out of range: " + std::to_string(static_cast<int>(state)));
 }
 
 std::string_view StateLevelInfoName(StateLevelInfo info) {
   switch (info) {
-    case StateLevelInfo::Win: return "Win";
-    case StateLevelInfo::Lose: return "Lose";
-    case StateLevelInfo::Null: return "Null";
+    case StateLevelInfo::Win:
+      return "Win";
+    case StateLevelInfo::Lose:
+      return "Lose";
+    case StateLevelInfo::Null:
+      return "Null";
   }
-  throw std::out_of_range("StateLevelInfo value out of range: " + std::to_string(static_cast<int>(info)));
+  throw std::out_of_range("StateLevelInfo value out of range: " +
+                          std::to_string(static_cast<int>(info)));
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -202,15 +217,27 @@ bool ZRBossBattle::PointerWentDown() {
 
 void ZRBossBattle::Update() {
   // A developer shortcut in every build.
-  if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_s)) StartCutScene();
+  if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_s))
+    StartCutScene();
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {
-    case State::BossJump: StepJump(dt); break;
-    case State::Bossesmovingtowards: StepMovingTowards(dt); break;
-    case State::Bossfightinprogress: StepFight(dt); break;
-    case State::BossDead: StepDead(); break;
-    case State::BossFly: StepFly(dt); break;
-    default: break;
+    case State::BossJump:
+      StepJump(dt);
+      break;
+    case State::Bossesmovingtowards:
+      StepMovingTowards(dt);
+      break;
+    case State::Bossfightinprogress:
+      StepFight(dt);
+      break;
+    case State::BossDead:
+      StepDead();
+      break;
+    case State::BossFly:
+      StepFly(dt);
+      break;
+    default:
+      break;
   }
 }
 
@@ -241,7 +268,8 @@ void ZRBossBattle::StepMovingTowards(float dt) {
   const float step = speed * dt;
   b.SetPosition(engine::Vec3::MoveTowards(b.Position(), p.Position(), step));
   p.SetPosition(engine::Vec3::MoveTowards(p.Position(), b.Position(), step));
-  if (engine::Vec3::Distance(b.Position(), p.Position()) < kFightDistance) SetState(State::Bossfightinprogress);
+  if (engine::Vec3::Distance(b.Position(), p.Position()) < kFightDistance)
+    SetState(State::Bossfightinprogress);
 }
 
 void ZRBossBattle::StepFight(float) {
@@ -304,7 +332,8 @@ engine::Routine ZRBossBattle::Attack(DamageFrom from) {
   SetFighterTrigger(striker, "Attack");
   co_await engine::wait::Seconds(1.2);
 
-  if (VSSoundManager* sound = VSSoundManager::Instance()) sound->PlayRandomOneShot(sound->hitEffectSound);
+  if (VSSoundManager* sound = VSSoundManager::Instance())
+    sound->PlayRandomOneShot(sound->hitEffectSound);
   SetFighterTrigger(1 - striker, "Hit");
   if (bossValue) {
     if (from == DamageFrom::Player)
@@ -314,7 +343,8 @@ engine::Routine ZRBossBattle::Attack(DamageFrom from) {
   }
   co_await engine::wait::Seconds(1);
 
-  if (bossValue && (bossValue->HealsBoss() == 0 || bossValue->HealsPlayer() == 0)) SetState(State::BossDead);
+  if (bossValue && (bossValue->HealsBoss() == 0 || bossValue->HealsPlayer() == 0))
+    SetState(State::BossDead);
   isAnimationAttack = false;
 }
 
@@ -350,7 +380,8 @@ engine::Routine ZRBossBattle::KillBoss() {
       isSceneCompleted = true;
       co_return;
   }
-  throw std::out_of_range("StateLevelInfo value out of range: " + std::to_string(static_cast<int>(info)));
+  throw std::out_of_range("StateLevelInfo value out of range: " +
+                          std::to_string(static_cast<int>(info)));
 }
 
 // ---- fighters -------------------------------------------------------------------------------

@@ -15,8 +15,8 @@
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimationCurve.hpp"
+#include "engine/anim/Animator.hpp"
 #include "game/boss/ZRBossValue.hpp"
 
 namespace vs {

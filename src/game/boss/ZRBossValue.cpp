@@ -28,11 +28,17 @@ ZRBossValue::ZRBossValue() {
   SetEnergy(0);
 }
 
-void ZRBossValue::SetHealsPlayer(float value) { healsPlayer = Gauge(value, &VSUiManager::healsPlayerBossBattle); }
-void ZRBossValue::SetHealsBoss(float value) { healsBoss = Gauge(value, &VSUiManager::healsBossBossBattle); }
+void ZRBossValue::SetHealsPlayer(float value) {
+  healsPlayer = Gauge(value, &VSUiManager::healsPlayerBossBattle);
+}
+void ZRBossValue::SetHealsBoss(float value) {
+  healsBoss = Gauge(value, &VSUiManager::healsBossBossBattle);
+}
 void ZRBossValue::SetEnergy(float value) { energy = Gauge(value, &VSUiManager::energyBossBattle); }
 
-void ZRBossValue::SetLastTimeDamage(float value) { lastTimeDamage = std::clamp(value, 0.0f, MaxLastTimeDamage); }
+void ZRBossValue::SetLastTimeDamage(float value) {
+  lastTimeDamage = std::clamp(value, 0.0f, MaxLastTimeDamage);
+}
 
 void ZRBossValue::Update() {
   const float dt = engine::Time::SmoothDeltaTime();
@@ -42,10 +48,15 @@ void ZRBossValue::Update() {
 
 void ZRBossValue::Damage(DamageFrom from, float damage) {
   switch (from) {
-    case DamageFrom::Boss: SetHealsBoss(healsBoss - damage); return;
-    case DamageFrom::Player: SetHealsPlayer(healsPlayer - damage); return;
+    case DamageFrom::Boss:
+      SetHealsBoss(healsBoss - damage);
+      return;
+    case DamageFrom::Player:
+      SetHealsPlayer(healsPlayer - damage);
+      return;
   }
-  throw std::out_of_range("from: DamageFrom value out of range: " + std::to_string(static_cast<int>(from)));
+  throw std::out_of_range("from: DamageFrom value out of range: " +
+                          std::to_string(static_cast<int>(from)));
 }
 
 }  // namespace vs

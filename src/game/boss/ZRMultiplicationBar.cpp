@@ -19,7 +19,8 @@ void ZRMultiplicationBar::Init() {
   float value = 1.0f;
   for (int i = 0; i < distanceScore; ++i) {
     const engine::Vec3 at{origin.x, origin.y, origin.z + static_cast<float>(i) * distanceSpawn};
-    engine::SceneObject* o = engine.Instantiate(scoreObjectTemplate.name, at, engine::Quat::Identity(), &GetTransform());
+    engine::SceneObject* o =
+        engine.Instantiate(scoreObjectTemplate.name, at, engine::Quat::Identity(), &GetTransform());
     if (!o) return;  // the unknown template was reported
     auto* score = o->GetComponent<ZRScoreObject>();
     if (!score) score = o->GetComponentInChildren<ZRScoreObject>(true);

@@ -18,7 +18,8 @@ using engine::json::FieldError;
 engine::Color ReadColor(const nlohmann::json& v) {
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
-    if (s.size() != 7 || s[0] != '#') throw FieldError("", "expected \"#RRGGBB\", got \"" + s + "\"");
+    if (s.size() != 7 || s[0] != '#')
+      throw FieldError("", "expected \"#RRGGBB\", got \"" + s + "\"");
     std::uint32_t rgb = 0;
     for (std::size_t i = 1; i < s.size(); ++i) {
       char c = s[i];
@@ -42,7 +43,8 @@ engine::Color ReadColor(const nlohmann::json& v) {
 
 }  // namespace
 
-void OptionalMaterial(const nlohmann::json& j, std::string_view field, std::shared_ptr<engine::Material>& out) {
+void OptionalMaterial(const nlohmann::json& j, std::string_view field,
+                      std::shared_ptr<engine::Material>& out) {
   nlohmann::json value;
   if (!engine::json::Optional(j, field, value)) return;
   try {
@@ -52,11 +54,13 @@ void OptionalMaterial(const nlohmann::json& j, std::string_view field, std::shar
   }
 }
 
-void OptionalSprite(const nlohmann::json& j, std::string_view field, std::shared_ptr<engine::ui::Sprite>& out) {
+void OptionalSprite(const nlohmann::json& j, std::string_view field,
+                    std::shared_ptr<engine::ui::Sprite>& out) {
   std::string name;
   if (!engine::json::Optional(j, field, name)) return;
   using engine::ui::Sprites;
-  static const std::array<std::pair<std::string_view, std::function<std::shared_ptr<engine::ui::Sprite>()>>, 6>
+  static const std::array<
+      std::pair<std::string_view, std::function<std::shared_ptr<engine::ui::Sprite>()>>, 6>
       known{{{"White", [] { return Sprites::White(); }},
              {"Circle", [] { return Sprites::Circle(); }},
              {"RoundedRect", [] { return Sprites::RoundedRect(); }},
@@ -69,8 +73,9 @@ void OptionalSprite(const nlohmann::json& j, std::string_view field, std::shared
       return;
     }
   }
-  throw FieldError(std::string(field),
-                   "unknown sprite \"" + name + "\" (known: White, Circle, RoundedRect, Ring, Arrow, Star)");
+  throw FieldError(
+      std::string(field),
+      "unknown sprite \"" + name + "\" (known: White, Circle, RoundedRect, Ring, Arrow, Star)");
 }
 
 }  // namespace vs::asset_fields

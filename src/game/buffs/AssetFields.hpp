@@ -11,8 +11,10 @@
 namespace vs::asset_fields {
 
 // [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB". Absent keeps out as it is.
-void OptionalMaterial(const nlohmann::json& j, std::string_view field, std::shared_ptr<engine::Material>& out);
+void OptionalMaterial(const nlohmann::json& j, std::string_view field,
+                      std::shared_ptr<engine::Material>& out);
 // "White", "Circle", "RoundedRect", "Ring", "Arrow" or "Star". Absent keeps out as it is.
-void OptionalSprite(const nlohmann::json& j, std::string_view field, std::shared_ptr<engine::ui::Sprite>& out);
+void OptionalSprite(const nlohmann::json& j, std::string_view field,
+                    std::shared_ptr<engine::ui::Sprite>& out);
 
 }  // namespace vs::asset_fields

@@ -38,8 +38,9 @@ void ReadKind(const nlohmann::json& j, std::string_view field, E& out,
     throw e.Within(field);
   }
   if (raw < 0 || raw >= static_cast<std::int32_t>(N))
-    throw engine::json::FieldError(std::string(field), "value " + std::to_string(raw) + " out of range (0 to " +
-                                                           std::to_string(N - 1) + ")");
+    throw engine::json::FieldError(
+        std::string(field),
+        "value " + std::to_string(raw) + " out of range (0 to " + std::to_string(N - 1) + ")");
   out = static_cast<E>(raw);
 }
 
@@ -53,8 +54,10 @@ void from_json(const nlohmann::json& j, VSBuff& b) {
   Optional(j, "lifeTime", b.lifeTime);
   Required(j, "MultiplierValue", b.MultiplierValue);
   ReadKind(j, "TypeBuff", b.TypeBuff,
-           std::array<std::string_view, 4>{"SpeedFire", "BustDamage", "TimeDilation", "StarKiller"}, true);
-  ReadKind(j, "TypeUseBuff", b.TypeUseBuff, std::array<std::string_view, 2>{"Active", "Passive"}, false);
+           std::array<std::string_view, 4>{"SpeedFire", "BustDamage", "TimeDilation", "StarKiller"},
+           true);
+  ReadKind(j, "TypeUseBuff", b.TypeUseBuff, std::array<std::string_view, 2>{"Active", "Passive"},
+           false);
   asset_fields::OptionalMaterial(j, "color", b.color);
   asset_fields::OptionalSprite(j, "icons", b.icons);
   Optional(j, "_maxTime", b._maxTime);
@@ -63,7 +66,8 @@ void from_json(const nlohmann::json& j, VSBuff& b) {
 VSBuff* VSBuff::Load(std::string_view assetName) {
   VSBuff* b = engine::Resources::Load<VSBuff>(assetName);
   if (!b) {
-    tovu::TovuLog::LogError("VSBuff", "buff asset \"" + std::string(assetName) + "\" could not be loaded");
+    tovu::TovuLog::LogError("VSBuff",
+                            "buff asset \"" + std::string(assetName) + "\" could not be loaded");
     return nullptr;
   }
   if (b->name.empty()) b->name = std::string(assetName);

@@ -27,7 +27,7 @@ class VSBuff {
   float MultiplierValue = 0;
   VSMyBuff::TypeBuff TypeBuff = VSMyBuff::TypeBuff::SpeedFire;
   VSMyBuff::TypeUseBuff TypeUseBuff = VSMyBuff::TypeUseBuff::Active;
-  std::shared_ptr<engine::Material> color;  // given to the mesh of a floating pick-up
+  std::shared_ptr<engine::Material> color;    // given to the mesh of a floating pick-up
   std::shared_ptr<engine::ui::Sprite> icons;  // the cell's icon
 
   // Loads the asset NAME.json once per run (null and an error line when missing or malformed).

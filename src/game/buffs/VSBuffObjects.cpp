@@ -12,8 +12,8 @@
 namespace vs {
 
 namespace {
-constexpr float kForwardSpeed = 2;    // units per second
-constexpr float kSpinDegrees = 90;    // per second about the mesh's x axis
+constexpr float kForwardSpeed = 2;  // units per second
+constexpr float kSpinDegrees = 90;  // per second about the mesh's x axis
 constexpr float kHeightOffset = 0.5f;
 constexpr float kPickUpLife = 5;
 }  // namespace
@@ -22,7 +22,8 @@ void VSBuffObjects::Init(const VSBuff& b) {
   buff = b;
   buff->lifeTime = kPickUpLife;
   if (!mesh) return;
-  if (auto* renderer = mesh->GetComponent<engine::Renderer>()) renderer->SetSharedMaterial(buff->color);
+  if (auto* renderer = mesh->GetComponent<engine::Renderer>())
+    renderer->SetSharedMaterial(buff->color);
 }
 
 float VSBuffObjects::CurrentTime() {
@@ -49,7 +50,8 @@ void VSBuffObjects::OnTriggerEnter(engine::Collider& other) {
   if (VSMyBuff::Instance)
     VSMyBuff::Instance->AddBuff(*buff);
   else
-    engine::Log::Error("Buff pick-up " + Owner().Name() + " touched a tank, but no VSMyBuff is in the scene");
+    engine::Log::Error("Buff pick-up " + Owner().Name() +
+                       " touched a tank, but no VSMyBuff is in the scene");
   engine::Log::Info("Added buff " + std::string(ToString(buff->TypeBuff)));
   engine::Destroy(Owner());
 }

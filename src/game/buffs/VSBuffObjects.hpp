@@ -14,9 +14,9 @@ namespace vs {
 
 class VSBuffObjects : public engine::Component {
  public:
-  engine::AnimationCurve postY;  // height over time
+  engine::AnimationCurve postY;           // height over time
   engine::Ref<engine::SceneObject> mesh;  // the visible mesh
-  std::optional<VSBuff> buff;  // a copy of the granted buff, once Init ran
+  std::optional<VSBuff> buff;             // a copy of the granted buff, once Init ran
 
   void Init(const VSBuff& b);
   // Each read steps the curve time back by one physics step, wrapping to the curve's end.

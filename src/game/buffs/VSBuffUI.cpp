@@ -17,7 +17,8 @@ void VSBuffUI::Init(std::shared_ptr<VSBuff> b) {
 void VSBuffUI::Update() {
   if (!isInit || !mybuff) return;
   if (mybuff->lifeTime <= 0) engine::Destroy(Owner());
-  if (timerBuff) timerBuff->fillAmount = mybuff->maxTime() > 0 ? mybuff->lifeTime / mybuff->maxTime() : 0.0f;
+  if (timerBuff)
+    timerBuff->fillAmount = mybuff->maxTime() > 0 ? mybuff->lifeTime / mybuff->maxTime() : 0.0f;
 }
 
 }  // namespace vs

@@ -40,8 +40,8 @@ void HookReset() {
 
 // Buffs only wear off while a level is being played.
 bool InGame() {
-  const GameplayState state =
-      VSMyBuff::gameplayStateSource ? VSMyBuff::gameplayStateSource() : ZRGameManager::CurrentState();
+  const GameplayState state = VSMyBuff::gameplayStateSource ? VSMyBuff::gameplayStateSource()
+                                                            : ZRGameManager::CurrentState();
   return state == GameplayState::Game;
 }
 
@@ -72,7 +72,9 @@ void from_json(const nlohmann::json& j, VSMyBuff::DataBuff& d) {
   engine::json::Optional(j, "TimeOfReceipt", d.TimeOfReceipt);
 }
 
-void from_json(const nlohmann::json& j, VSMyBuff::SaveData& s) { engine::json::Optional(j, "buffSave", s.buffSave); }
+void from_json(const nlohmann::json& j, VSMyBuff::SaveData& s) {
+  engine::json::Optional(j, "buffSave", s.buffSave);
+}
 
 std::string_view ToString(VSMyBuff::TypeBuff t) {
   switch (t) {
@@ -118,7 +120,8 @@ void VSMyBuff::Start() {
 
 void VSMyBuff::OnEnable() {
   // A deactivated host stops its routines; the count-down belongs to the whole life.
-  if (Started() && Instance.Get() == this && !countDown_.IsRunning()) countDown_ = StartRoutine(CountDown());
+  if (Started() && Instance.Get() == this && !countDown_.IsRunning())
+    countDown_ = StartRoutine(CountDown());
 }
 
 void VSMyBuff::OnDestroy() {
@@ -198,19 +201,21 @@ void VSMyBuff::RemoveBuff(VSBuff& b) {
 
 void VSMyBuff::CreateCell(const std::shared_ptr<VSBuff>& b) {
   if (!b) return;
-  engine::SceneObject* container = (b->TypeUseBuff == TypeUseBuff::Passive ? ContentPassBuff : contentBuff).Get();
+  engine::SceneObject* container =
+      (b->TypeUseBuff == TypeUseBuff::Passive ? ContentPassBuff : contentBuff).Get();
   engine::Transform* parent = container ? &container->GetTransform() : nullptr;
   engine::SceneObject* cell = engine::Engine::Get().Instantiate(cellBuffTemplate, parent);
   if (!cell) {
-    tovu::TovuLog::LogError(kTag, "no buff cell made for " + b->name + ": template \"" + cellBuffTemplate.name +
-                                      "\" is missing");
+    tovu::TovuLog::LogError(kTag, "no buff cell made for " + b->name + ": template \"" +
+                                      cellBuffTemplate.name + "\" is missing");
     return;
   }
   createdCell.emplace_back(cell);
   if (auto* ui = cell->GetComponentInChildren<VSBuffUI>(true))
     ui->Init(b);
   else
-    tovu::TovuLog::LogError(kTag, "buff cell template \"" + cellBuffTemplate.name + "\" carries no VSBuffUI");
+    tovu::TovuLog::LogError(
+        kTag, "buff cell template \"" + cellBuffTemplate.name + "\" carries no VSBuffUI");
 }
 
 void VSMyBuff::Clear() {
@@ -220,7 +225,8 @@ void VSMyBuff::Clear() {
   buff.clear();
 }
 
-// ---- the store ------------------------------------------------------------------------------------
+// ---- the store
+// ------------------------------------------------------------------------------------
 
 std::string VSMyBuff::SaveText() const {
   const std::string stamp = FormatLocalTime(std::chrono::system_clock::now());
@@ -248,7 +254,8 @@ void VSMyBuff::Save() const {
 
 void VSMyBuff::RestorePassiveBuffs() {
   engine::KeyValueStore* store = engine::Engine::CurrentStore();
-  std::string text = store && store->HasKey(StoreKey) ? store->LoadString(StoreKey, "") : std::string();
+  std::string text =
+      store && store->HasKey(StoreKey) ? store->LoadString(StoreKey, "") : std::string();
   engine::Log::Info(text);
   if (text.size() < 2) return;
 
@@ -257,8 +264,8 @@ void VSMyBuff::RestorePassiveBuffs() {
     engine::json::Read(nlohmann::json::parse(text), data);
   } catch (const std::exception& e) {
     // A damaged or foreign text restores nothing; it is replaced at the next save.
-    tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" could not be read (" + std::string(e.what()) +
-                                      "); no passive buff restored");
+    tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" could not be read (" +
+                                      std::string(e.what()) + "); no passive buff restored");
     return;
   }
 
@@ -283,7 +290,8 @@ void VSMyBuff::RestorePassiveBuffs() {
   }
 }
 
-// ---- local time as text -----------------------------------------------------------------------------
+// ---- local time as text
+// -----------------------------------------------------------------------------
 
 std::string VSMyBuff::FormatLocalTime(std::chrono::system_clock::time_point t) {
   std::time_t seconds = std::chrono::system_clock::to_time_t(t);
@@ -314,9 +322,12 @@ bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::
     return true;
   };
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!number(4, year) || !literal('-') || !number(2, month) || !literal('-') || !number(2, day)) return false;
+  if (!number(4, year) || !literal('-') || !number(2, month) || !literal('-') || !number(2, day))
+    return false;
   if (!(literal(' ') || literal('T'))) return false;
-  if (!number(2, hour) || !literal(':') || !number(2, minute) || !literal(':') || !number(2, second)) return false;
+  if (!number(2, hour) || !literal(':') || !number(2, minute) || !literal(':') ||
+      !number(2, second))
+    return false;
   double fraction = 0;
   if (pos < text.size() && text[pos] == '.') {
     ++pos;
@@ -330,7 +341,8 @@ bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::
     if (pos == start) return false;
   }
   if (pos != text.size()) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+    return false;
 
   std::tm local{};
   local.tm_year = year - 1900;
@@ -343,7 +355,8 @@ bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::
   std::time_t seconds = std::mktime(&local);
   if (seconds == static_cast<std::time_t>(-1)) return false;
   out = std::chrono::system_clock::from_time_t(seconds) +
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(fraction));
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double>(fraction));
   return true;
 }
 

@@ -24,7 +24,12 @@ class VSBuff;
 
 class VSMyBuff : public engine::Component {
  public:
-  enum class TypeBuff : std::int32_t { SpeedFire = 0, BustDamage = 1, TimeDilation = 2, StarKiller = 3 };
+  enum class TypeBuff : std::int32_t {
+    SpeedFire = 0,
+    BustDamage = 1,
+    TimeDilation = 2,
+    StarKiller = 3
+  };
   enum class TypeUseBuff : std::int32_t { Active = 0, Passive = 1 };
 
   // One stored passive buff: which template, and when it was last stamped (local time as text).
@@ -47,13 +52,13 @@ class VSMyBuff : public engine::Component {
   static std::function<GameplayState()> gameplayStateSource;
 
   // Authored.
-  engine::TemplateRef cellBuffTemplate;           // a cell: an object carrying a VSBuffUI
+  engine::TemplateRef cellBuffTemplate;              // a cell: an object carrying a VSBuffUI
   engine::Ref<engine::SceneObject> contentBuff;      // parent of the cells of active buffs
   engine::Ref<engine::SceneObject> ContentPassBuff;  // parent of the cells of passive buffs
-  std::vector<VSBuff*> pasBuff;                   // passive templates (assets, kept for the run)
+  std::vector<VSBuff*> pasBuff;                      // passive templates (assets, kept for the run)
 
   // Run time.
-  std::vector<std::shared_ptr<VSBuff>> buff;              // in force, one per kind, private copies
+  std::vector<std::shared_ptr<VSBuff>> buff;  // in force, one per kind, private copies
   std::vector<engine::Ref<engine::SceneObject>> createdCell;
 
   // Summed MultiplierValue of the entries of each kind; 0 when none is in force.

@@ -22,8 +22,11 @@ void Tent(const std::vector<Color32>& in, std::vector<Color32>& out, int w, int 
       const int c = alongRows ? y * w + std::min(x + 1, w - 1) : std::min(y + 1, h - 1) * w + x;
       const Color32 p = in[static_cast<std::size_t>(a)], q = in[static_cast<std::size_t>(b)],
                     r = in[static_cast<std::size_t>(c)];
-      auto mix = [](int u, int v, int s) { return static_cast<std::uint8_t>((u + 2 * v + s + 2) / 4); };
-      out[static_cast<std::size_t>(b)] = {mix(p.r, q.r, r.r), mix(p.g, q.g, r.g), mix(p.b, q.b, r.b), 255};
+      auto mix = [](int u, int v, int s) {
+        return static_cast<std::uint8_t>((u + 2 * v + s + 2) / 4);
+      };
+      out[static_cast<std::size_t>(b)] = {mix(p.r, q.r, r.r), mix(p.g, q.g, r.g),
+                                          mix(p.b, q.b, r.b), 255};
     }
 }
 
@@ -45,14 +48,17 @@ void BlurImage::Draw(engine::ui::UiPainter& painter, const engine::ui::UiElement
   Tent(scratch_, pixels, w, h, false);
 
   const int W = w * Enlarge, H = h * Enlarge;
-  if (!soft_ || soft_->Width() != W || soft_->Height() != H) soft_ = std::make_unique<engine::Texture2D>(W, H);
+  if (!soft_ || soft_->Width() != W || soft_->Height() != H)
+    soft_ = std::make_unique<engine::Texture2D>(W, H);
   std::vector<Color32> big(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
   for (int y = 0; y < H; ++y) {
-    const float sy = std::clamp((static_cast<float>(y) + 0.5f) / Enlarge - 0.5f, 0.0f, static_cast<float>(h - 1));
+    const float sy = std::clamp((static_cast<float>(y) + 0.5f) / Enlarge - 0.5f, 0.0f,
+                                static_cast<float>(h - 1));
     const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, h - 1);
     const float fy = sy - static_cast<float>(y0);
     for (int x = 0; x < W; ++x) {
-      const float sx = std::clamp((static_cast<float>(x) + 0.5f) / Enlarge - 0.5f, 0.0f, static_cast<float>(w - 1));
+      const float sx = std::clamp((static_cast<float>(x) + 0.5f) / Enlarge - 0.5f, 0.0f,
+                                  static_cast<float>(w - 1));
       const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, w - 1);
       const float fx = sx - static_cast<float>(x0);
       auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * w + px)]; };
@@ -61,8 +67,8 @@ void BlurImage::Draw(engine::ui::UiPainter& painter, const engine::ui::UiElement
         const float top = p + (q - p) * fx, bottom = r + (s - r) * fx;
         return static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
       };
-      big[static_cast<std::size_t>(y * W + x)] = {lerp2(a.r, b.r, c.r, d.r), lerp2(a.g, b.g, c.g, d.g),
-                                                  lerp2(a.b, b.b, c.b, d.b), 255};
+      big[static_cast<std::size_t>(y * W + x)] = {
+          lerp2(a.r, b.r, c.r, d.r), lerp2(a.g, b.g, c.g, d.g), lerp2(a.b, b.b, c.b, d.b), 255};
     }
   }
   soft_->SetPixels32(std::move(big));

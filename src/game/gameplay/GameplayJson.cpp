@@ -6,7 +6,8 @@ using engine::json::FieldError;
 using engine::json::KindName;
 
 void ReadTemplate(const nlohmann::json& j, engine::TemplateRef& out) {
-  if (!j.is_string()) throw FieldError("", "expected template name (string), got " + std::string(KindName(j)));
+  if (!j.is_string())
+    throw FieldError("", "expected template name (string), got " + std::string(KindName(j)));
   out.name = j.get<std::string>();
   if (out.name.empty()) throw FieldError("", "empty template name");
 }
@@ -18,7 +19,9 @@ void ReadLayerMask(const nlohmann::json& j, engine::LayerMask& out) {
     out = engine::LayerMask(bits);
     return;
   }
-  if (!j.is_array()) throw FieldError("", "expected layer bits or a list of layer names, got " + std::string(KindName(j)));
+  if (!j.is_array())
+    throw FieldError(
+        "", "expected layer bits or a list of layer names, got " + std::string(KindName(j)));
   engine::LayerMask mask;
   for (std::size_t i = 0; i < j.size(); ++i) {
     std::string name;

@@ -23,8 +23,9 @@ void ReadColor(const nlohmann::json& j, VSColor& out);
 // The field helpers of engine::json for those kinds (the error names the field).
 template <class T, class ReadFn>
 bool Field(const nlohmann::json& j, std::string_view field, T& out, bool required, ReadFn read) {
-  if (!j.is_object()) throw engine::json::FieldError("", "expected object, got " +
-                                                             std::string(engine::json::KindName(j)));
+  if (!j.is_object())
+    throw engine::json::FieldError(
+        "", "expected object, got " + std::string(engine::json::KindName(j)));
   auto it = j.find(std::string(field));
   if (it == j.end()) {
     if (required) throw engine::json::FieldError(std::string(field), "missing");
@@ -46,20 +47,22 @@ inline bool TemplateField(const nlohmann::json& j, std::string_view field, engin
 template <std::size_t N>
 bool TemplateArrayField(const nlohmann::json& j, std::string_view field,
                         std::array<engine::TemplateRef, N>& out, bool required) {
-  return Field(j, field, out, required, [](const nlohmann::json& v, std::array<engine::TemplateRef, N>& o) {
-    if (!v.is_array())
-      throw engine::json::FieldError("", "expected array, got " + std::string(engine::json::KindName(v)));
-    if (v.size() != N)
-      throw engine::json::FieldError("", "expected " + std::to_string(N) + " items, got " +
-                                             std::to_string(v.size()));
-    for (std::size_t i = 0; i < N; ++i) {
-      try {
-        ReadTemplate(v[i], o[i]);
-      } catch (const engine::json::FieldError& e) {
-        throw e.Within("[" + std::to_string(i) + "]");
-      }
-    }
-  });
+  return Field(
+      j, field, out, required, [](const nlohmann::json& v, std::array<engine::TemplateRef, N>& o) {
+        if (!v.is_array())
+          throw engine::json::FieldError(
+              "", "expected array, got " + std::string(engine::json::KindName(v)));
+        if (v.size() != N)
+          throw engine::json::FieldError(
+              "", "expected " + std::to_string(N) + " items, got " + std::to_string(v.size()));
+        for (std::size_t i = 0; i < N; ++i) {
+          try {
+            ReadTemplate(v[i], o[i]);
+          } catch (const engine::json::FieldError& e) {
+            throw e.Within("[" + std::to_string(i) + "]");
+          }
+        }
+      });
 }
 
 inline bool LayerMaskField(const nlohmann::json& j, std::string_view field, engine::LayerMask& out,
@@ -67,7 +70,8 @@ inline bool LayerMaskField(const nlohmann::json& j, std::string_view field, engi
   return Field(j, field, out, required, &ReadLayerMask);
 }
 
-inline bool ColorField(const nlohmann::json& j, std::string_view field, VSColor& out, bool required) {
+inline bool ColorField(const nlohmann::json& j, std::string_view field, VSColor& out,
+                       bool required) {
   return Field(j, field, out, required, &ReadColor);
 }
 

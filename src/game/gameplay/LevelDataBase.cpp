@@ -6,6 +6,8 @@
 
 namespace vs {
 
-void from_json(const nlohmann::json& j, LevelDataBase& db) { engine::json::Required(j, "levels", db.levels); }
+void from_json(const nlohmann::json& j, LevelDataBase& db) {
+  engine::json::Required(j, "levels", db.levels);
+}
 
 }  // namespace vs

@@ -11,11 +11,15 @@ namespace vs {
 
 std::string_view ToString(LevelObject::TypeObject type) {
   switch (type) {
-    case LevelObject::TypeObject::Enemy: return "Enemy";
-    case LevelObject::TypeObject::Buff: return "Buff";
-    case LevelObject::TypeObject::Money: return "Money";
+    case LevelObject::TypeObject::Enemy:
+      return "Enemy";
+    case LevelObject::TypeObject::Buff:
+      return "Buff";
+    case LevelObject::TypeObject::Money:
+      return "Money";
   }
-  throw std::out_of_range("TypeObject value out of range: " + std::to_string(static_cast<int>(type)));
+  throw std::out_of_range("TypeObject value out of range: " +
+                          std::to_string(static_cast<int>(type)));
 }
 
 void LevelObject::Init() {
@@ -30,7 +34,8 @@ void from_json(const nlohmann::json& j, LevelObject& o) {
   json::Field(j, "Type", o.Type, false, [](const nlohmann::json& v, LevelObject::TypeObject& out) {
     if (v.is_string()) {
       const auto& s = v.get_ref<const std::string&>();
-      for (auto t : {LevelObject::TypeObject::Enemy, LevelObject::TypeObject::Buff, LevelObject::TypeObject::Money})
+      for (auto t : {LevelObject::TypeObject::Enemy, LevelObject::TypeObject::Buff,
+                     LevelObject::TypeObject::Money})
         if (s == ToString(t)) {
           out = t;
           return;
@@ -39,7 +44,8 @@ void from_json(const nlohmann::json& j, LevelObject& o) {
     }
     std::int32_t raw = 0;
     engine::json::Read(v, raw);
-    if (raw < 0 || raw > 2) throw FieldError("", "object type " + std::to_string(raw) + " out of range (0 to 2)");
+    if (raw < 0 || raw > 2)
+      throw FieldError("", "object type " + std::to_string(raw) + " out of range (0 to 2)");
     out = static_cast<LevelObject::TypeObject>(raw);
   });
   if (engine::json::Optional(j, "TimeSpawn", o.TimeSpawn) && !(o.TimeSpawn >= 0))

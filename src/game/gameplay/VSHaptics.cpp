@@ -6,7 +6,8 @@ namespace vs {
 
 namespace {
 services::HapticType ServiceType(VSHaptics::Type type) {
-  return type == VSHaptics::Type::HeavyImpact ? services::HapticType::HeavyImpact : services::HapticType::Success;
+  return type == VSHaptics::Type::HeavyImpact ? services::HapticType::HeavyImpact
+                                              : services::HapticType::Success;
 }
 }  // namespace
 

@@ -9,7 +9,9 @@
 
 namespace vs {
 
-void VSLevelConstruct::SubsystemRegistration() { tovu::TovuLog::Log("VSLevelConstruct", "SubsystemRegistration"); }
+void VSLevelConstruct::SubsystemRegistration() {
+  tovu::TovuLog::Log("VSLevelConstruct", "SubsystemRegistration");
+}
 
 void VSLevelConstruct::Initialize() { InstantiateSingleton(true); }
 
@@ -34,10 +36,12 @@ void VSLevelConstruct::LoadDataBase() {
 Level* VSLevelConstruct::InitLevel(int idLevel) {
   LoadDataBase();  // a generation may come before the first frame
   const int count = LevelCount();
-  if (count == 0) throw std::out_of_range("VSLevelConstruct.InitLevel: the level database has no levels");
+  if (count == 0)
+    throw std::out_of_range("VSLevelConstruct.InitLevel: the level database has no levels");
   if (idLevel < 0) idLevel = 0;  // a damaged stored level number starts again at the first level
-  Level* level = idLevel <= count - 1 ? levelObjects[static_cast<std::size_t>(idLevel)]
-                                      : levelObjects[static_cast<std::size_t>(engine::Random::Range(0, count))];
+  Level* level = idLevel <= count - 1
+                     ? levelObjects[static_cast<std::size_t>(idLevel)]
+                     : levelObjects[static_cast<std::size_t>(engine::Random::Range(0, count))];
   level->InitLevel();
   return level;
 }

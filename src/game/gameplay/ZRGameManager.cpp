@@ -35,8 +35,10 @@ using Swipe = VSPlayerTankInputSystem::SwipeType;
 
 int ClampToInt(long double v) {
   if (!(v == v)) return 0;  // NaN
-  if (v >= static_cast<long double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (v <= static_cast<long double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
   return static_cast<int>(v);
 }
 
@@ -63,7 +65,8 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   engine::Ref<ZRGameManager> self(this);
   const std::string tag = Owner().Name();
   if (state == currentGameplayState) {
-    tovu::TovuLog::LogError(tag, "You can't specify the same state! " + std::string(GameplayStateName(state)));
+    tovu::TovuLog::LogError(
+        tag, "You can't specify the same state! " + std::string(GameplayStateName(state)));
     co_return;
   }
   // An unknown state throws here, before anything is stored.
@@ -152,7 +155,8 @@ engine::Task<> ZRGameManager::FinishWin() {
   if (canceled) co_return;
   if (!self || currentGameplayState != GameplayState::Win) co_return;
   if (!battle) {
-    engine::Log::Warning("The boss battle went away before it completed: the level ends without a result");
+    engine::Log::Warning(
+        "The boss battle went away before it completed: the level ends without a result");
     co_return;
   }
   // A lost battle is back at Null already (its finish puts it there): asking again would be
@@ -197,7 +201,8 @@ void ZRGameManager::SetCoins(int value) {
 }
 
 void ZRGameManager::AddCoin(int coin) {
-  if (engine::Log::Verbose()) tovu::TovuLog::Log(Owner().Name(), "Added coins count " + std::to_string(coin));
+  if (engine::Log::Verbose())
+    tovu::TovuLog::Log(Owner().Name(), "Added coins count " + std::to_string(coin));
   SetCoins(SaturatingAdd(coins, coin));
 }
 
@@ -313,7 +318,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
       engine::SceneObject* instance = next->CurrentObject();
       if (!instance) {
         // Its template could not be built (already reported): count it as dealt with.
-        tovu::TovuLog::LogError(tag, "Level object without an instance: " + next->ObjectTemplate.name);
+        tovu::TovuLog::LogError(tag,
+                                "Level object without an instance: " + next->ObjectTemplate.name);
         current->SetCountDestroy(current->CountDestroy() + 1);
       } else {
         instance->SetActive(true);
@@ -332,7 +338,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
             wall->Init();
             long long h = wall->Heals();
             long long c = wall->maxCoins;
-            const int authored = VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
+            const int authored =
+                VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
             if (current->increaseDifficulty && authored < level) {
               h += level;
               c += level;
@@ -374,7 +381,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
 
 void ZRGameManager::CreateTanks() {
   const std::string& tag = Owner().Name();
-  auto findLanes = [&](std::string_view name, std::array<engine::Ref<engine::SceneObject>, 3>& out) {
+  auto findLanes = [&](std::string_view name,
+                       std::array<engine::Ref<engine::SceneObject>, 3>& out) {
     engine::SceneObject* root = engine::Engine::Get().FindObject(name);
     if (!root) {
       tovu::TovuLog::LogError(tag, "Missing on the stage '" + std::string(name) + "'");
@@ -382,7 +390,8 @@ void ZRGameManager::CreateTanks() {
     }
     auto& t = root->GetTransform();
     if (t.ChildCount() < 3) {
-      tovu::TovuLog::LogError(tag, "'" + std::string(name) + "' needs three children (one per lane), has " +
+      tovu::TovuLog::LogError(tag, "'" + std::string(name) +
+                                       "' needs three children (one per lane), has " +
                                        std::to_string(t.ChildCount()));
       return false;
     }
@@ -398,25 +407,28 @@ void ZRGameManager::CreateTanks() {
   settings->spawnTowers = {};
   for (int i = 0; i < 3; ++i) {
     const auto lane = static_cast<std::size_t>(i);
-    engine::SceneObject* tankObject =
-        engine::Engine::Get().Instantiate(settings->tankTemplates[lane].name, engine::Vec3{},
-                                          engine::Quat::Euler(0, 180, 0));
+    engine::SceneObject* tankObject = engine::Engine::Get().Instantiate(
+        settings->tankTemplates[lane].name, engine::Vec3{}, engine::Quat::Euler(0, 180, 0));
     if (!tankObject) continue;  // unknown template: reported by the engine
     Tanks* tank = tankObject->GetComponent<Tanks>();
     if (!tank) {
-      tovu::TovuLog::LogError(tag, "Tank template " + settings->tankTemplates[lane].name + " has no Tanks");
+      tovu::TovuLog::LogError(
+          tag, "Tank template " + settings->tankTemplates[lane].name + " has no Tanks");
       engine::Destroy(*tankObject);
       continue;
     }
     tank->idTanks = i;
-    engine::Transform* mount = tank->myTower ? &tank->myTower->GetTransform() : &tankObject->GetTransform();
-    if (engine::SceneObject* towerObject = engine::Engine::Get().Instantiate(settings->towerTemplates[lane], mount)) {
+    engine::Transform* mount =
+        tank->myTower ? &tank->myTower->GetTransform() : &tankObject->GetTransform();
+    if (engine::SceneObject* towerObject =
+            engine::Engine::Get().Instantiate(settings->towerTemplates[lane], mount)) {
       towerObject->SetName(std::to_string(i));
       if (Tower* tower = towerObject->GetComponent<Tower>()) {
         settings->spawnTowers[lane] = tower;
         tower->Move(*tank);
       } else {
-        tovu::TovuLog::LogError(tag, "Tower template " + settings->towerTemplates[lane].name + " has no Tower");
+        tovu::TovuLog::LogError(
+            tag, "Tower template " + settings->towerTemplates[lane].name + " has no Tower");
       }
     }
     tank->SetNumberCollor(i);
@@ -482,7 +494,8 @@ void ZRGameManager::ChargeTank(Tanks& tank) {
 void ZRGameManager::OnPressEnd() {
   if (currentGameplayState != GameplayState::Game) return;
   if (engine::Log::Verbose())
-    tovu::TovuLog::Log(Owner().Name(), std::string("Prees end ") + (playerPressedOnTank ? "True" : "False"));
+    tovu::TovuLog::Log(Owner().Name(),
+                       std::string("Prees end ") + (playerPressedOnTank ? "True" : "False"));
   if (playerPressedOnTank && playerPressedTank) playerPressedTank->ShotChargeAbort(false);
   playerPressedTank = nullptr;
   playerPressedOnTank = false;
@@ -556,9 +569,10 @@ void ZRGameManager::OnEnable() {
     return;
   }
   if (!settings->tanksInputSystem) {
-    engine::SceneObject* object = settings->inputSystemTemplate
-                                      ? engine::Engine::Get().Instantiate(settings->inputSystemTemplate)
-                                      : &engine::CreateObject("VSPlayerTankInputSystem");
+    engine::SceneObject* object =
+        settings->inputSystemTemplate
+            ? engine::Engine::Get().Instantiate(settings->inputSystemTemplate)
+            : &engine::CreateObject("VSPlayerTankInputSystem");
     if (object) {
       auto* mapping = object->GetComponent<VSPlayerTankInputSystem>();
       if (!mapping) mapping = object->AddComponent<VSPlayerTankInputSystem>();

@@ -18,7 +18,9 @@ namespace vs {
 namespace {
 constexpr std::string_view kTag = "ZRGameManagerSO";
 
-ZRGameManager* Manager() { return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr; }
+ZRGameManager* Manager() {
+  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
+}
 
 void SetStatus(GameplayStatus status) {
   if (auto* ui = VSUiManager::Instance()) ui->SetGameState(status);
@@ -47,7 +49,8 @@ std::string ZRGameManagerSO::LinkOrSite(const std::string& configured) {
   return configured.empty() ? std::string(DefaultSiteLink) : configured;
 }
 
-std::string ZRGameManagerSO::LinkFor(tovu::TovuGameSettingsSo::UrlType type, const std::string& own) {
+std::string ZRGameManagerSO::LinkFor(tovu::TovuGameSettingsSo::UrlType type,
+                                     const std::string& own) {
   // The framework settings own the links (with their remote overrides); without them, ours.
   if (tovu::TovuGameSettings::HasInstance()) {
     std::string url = tovu::TovuGameSettings::Instance()->GetUrl(type);
@@ -63,7 +66,8 @@ void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey
   ZRGameManager* manager = Manager();
   if (!manager) {
     // Keep the reward for a later visit rather than marking it paid.
-    tovu::TovuLog::LogError(kTag, "No gameplay manager to pay the link reward of " + std::string(storeKey));
+    tovu::TovuLog::LogError(
+        kTag, "No gameplay manager to pay the link reward of " + std::string(storeKey));
     return;
   }
   store->SaveBool(storeKey, true);
@@ -71,10 +75,16 @@ void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey
 }
 
 using Url = tovu::TovuGameSettingsSo::UrlType;
-void ZRGameManagerSO::OpenLinkInstagram() { OpenLink(LinkFor(Url::Instagram, linkInstagram), "LinkInstagram"); }
+void ZRGameManagerSO::OpenLinkInstagram() {
+  OpenLink(LinkFor(Url::Instagram, linkInstagram), "LinkInstagram");
+}
 void ZRGameManagerSO::OpenLinTikTok() { OpenLink(LinkFor(Url::TicTok, linkTikTok), "LinkTikTok"); }
-void ZRGameManagerSO::OpenLinkYouTube() { OpenLink(LinkFor(Url::YouTube, linkYouTube), "LinkTouTube"); }
-void ZRGameManagerSO::OpenLinDiscord() { OpenLink(LinkFor(Url::Discord, linkDiscord), "LinkDiscord"); }
+void ZRGameManagerSO::OpenLinkYouTube() {
+  OpenLink(LinkFor(Url::YouTube, linkYouTube), "LinkTouTube");
+}
+void ZRGameManagerSO::OpenLinDiscord() {
+  OpenLink(LinkFor(Url::Discord, linkDiscord), "LinkDiscord");
+}
 
 void from_json(const nlohmann::json& j, ZRGameManagerSO& so) {
   namespace ej = engine::json;

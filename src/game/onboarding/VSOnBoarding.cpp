@@ -15,7 +15,9 @@ namespace vs {
 namespace {
 
 // The live manager only: Instance() would make one on demand.
-ZRGameManager* Manager() { return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr; }
+ZRGameManager* Manager() {
+  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ engine::Task<> VSOnBoarding::RunOnBoards() {
   }
   running_ = false;
   if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
-  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(ZRGameManager::OnBoardKey, true);
+  if (auto* store = engine::Engine::CurrentStore())
+    store->SaveBool(ZRGameManager::OnBoardKey, true);
 }
 
 engine::SceneObject* VSOnBoarding::ShowOnBoard() {
@@ -69,8 +72,9 @@ engine::SceneObject* VSOnBoarding::ShowOnBoard() {
   const bool inRange = index >= 0 && index < static_cast<int>(onBoard.size());
   engine::SceneObject* screen = inRange ? onBoard[static_cast<std::size_t>(index)].Get() : nullptr;
   if (!screen) {
-    tovu::TovuLog::LogError(Owner().Name(), "No tutorial screen at index " + std::to_string(index) + " (" +
-                                                std::to_string(onBoard.size()) + " authored)");
+    tovu::TovuLog::LogError(Owner().Name(), "No tutorial screen at index " + std::to_string(index) +
+                                                " (" + std::to_string(onBoard.size()) +
+                                                " authored)");
     return nullptr;
   }
   _currentOnBoard = screen;
@@ -88,7 +92,8 @@ void VSOnBoarding::CloseOnBoard() {
 
 void VSOnBoarding::Reset() {
   _numberCurrentOnBoard = 0;
-  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(ZRGameManager::OnBoardKey, false);
+  if (auto* store = engine::Engine::CurrentStore())
+    store->SaveBool(ZRGameManager::OnBoardKey, false);
 }
 
 }  // namespace vs

@@ -27,7 +27,8 @@ void Set(const engine::Ref<VSUIToggle>& toggle, bool value, const char* what) {
   if (toggle)
     toggle->SetCurrentState(value);
   else
-    engine::Log::Warning(std::string("VSSettings: no ") + what + " toggle, the stored setting is not shown");
+    engine::Log::Warning(std::string("VSSettings: no ") + what +
+                         " toggle, the stored setting is not shown");
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ void VSSettings::SetIsMusic(bool value) {
 
 void VSSettings::SetIsSound(bool value) {
   if (engine::Engine::Exists()) {
-    for (engine::AudioListener* listener : engine::Engine::Get().FindObjectsOfType<engine::AudioListener>()) {
+    for (engine::AudioListener* listener :
+         engine::Engine::Get().FindObjectsOfType<engine::AudioListener>()) {
       listener->SetEnabled(value);
       // The music follows: switching every sound off silences the music toggle too.
       if (toggleMusic) toggleMusic->SetCurrentState(value);

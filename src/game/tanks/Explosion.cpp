@@ -27,7 +27,8 @@ void Explosion::explode(std::shared_ptr<engine::Material> mat) {
       for (int z = 0; z < cubesInRow; ++z) CreatePiece(x, y, z);
   Push();
   if (explosionParticle) {
-    const engine::Vec3 where = explosionLocation ? explosionLocation->GetTransform().Position() : at;
+    const engine::Vec3 where =
+        explosionLocation ? explosionLocation->GetTransform().Position() : at;
     engine::Engine::Get().Instantiate(explosionParticle.name, where, engine::Quat::Identity());
   }
 }
@@ -43,10 +44,12 @@ void Explosion::explodBoss(int row, std::shared_ptr<engine::Material> mat, engin
 }
 
 void Explosion::CreatePiece(int x, int y, int z) {
-  const engine::Vec3 at = GetTransform().Position() +
-                          engine::Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)} * cubeSize -
-                          cubesPivot;
-  engine::SceneObject& piece = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Piece", nullptr, material);
+  const engine::Vec3 at =
+      GetTransform().Position() +
+      engine::Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)} * cubeSize -
+      cubesPivot;
+  engine::SceneObject& piece =
+      engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Piece", nullptr, material);
   piece.GetTransform().SetPosition(at);
   const float s = cubeSize + engine::Random::Range(0.1f, 0.4f);
   piece.GetTransform().SetLocalScale({s, s, s});

@@ -58,7 +58,8 @@ void Tanks::Shoot() {
   Tower* numbered = nullptr;
   if (state != GameplayState::Null) {
     ZRGameManagerSO* settings = ZRGameManager::Instance()->Settings();
-    if (settings && numberColor >= 0 && numberColor < 3) numbered = settings->spawnTowers[static_cast<std::size_t>(numberColor)].Get();
+    if (settings && numberColor >= 0 && numberColor < 3)
+      numbered = settings->spawnTowers[static_cast<std::size_t>(numberColor)].Get();
   }
   if (!numbered) numbered = targetTower.Get();
   if (numbered && numbered->IsFlip()) return;
@@ -71,7 +72,8 @@ void Tanks::Shoot() {
   ObjectPool* pooled = PoolFire.FreeObject();
   if (!pooled) return;  // all in flight
   engine::SceneObject& shot = *pooled->Objects;
-  if (auto* filter = shot.GetComponent<engine::MeshFilter>()) filter->mesh = nullptr;  // only the effect shows
+  if (auto* filter = shot.GetComponent<engine::MeshFilter>())
+    filter->mesh = nullptr;  // only the effect shows
   if (auto* r = shot.GetComponent<engine::Renderer>()) r->SetSharedMaterial(material);
   Tower* carried = targetTower.Get();
   VSFire* fire = shot.GetComponent<VSFire>();
@@ -79,7 +81,9 @@ void Tanks::Shoot() {
 
   if (myTower) shot.GetTransform().SetRotation(myTower->GetTransform().Rotation());
   engine::Vec3 muzzle = GetTransform().Position();
-  if (carried) muzzle = carried->pointShot ? carried->pointShot->GetTransform().Position() : carried->GetTransform().Position();
+  if (carried)
+    muzzle = carried->pointShot ? carried->pointShot->GetTransform().Position()
+                                : carried->GetTransform().Position();
   pooled->SetPositions(muzzle);
 
   if (fire) {

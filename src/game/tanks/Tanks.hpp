@@ -26,13 +26,13 @@ class Tanks : public engine::Component {
   // Times of a charge: (time since the charge began, time since the last shot).
   using ChargeTimes = std::pair<float, float>;
 
-  std::shared_ptr<engine::Material> material;   // given to this tank's projectiles
-  engine::Ref<engine::SceneObject> myTower;     // the tower mount
-  engine::Vec3 target;                          // aim point: the lane's wall spawn point
-  int idTanks = 0;                              // lane, and the upgrade it uses
-  engine::Ref<Tower> targetTower;               // the tower carried
-  engine::TemplateRef fireTemplate;             // the projectile
-  SceneObjectPool PoolFire;                     // made on the first frame
+  std::shared_ptr<engine::Material> material;  // given to this tank's projectiles
+  engine::Ref<engine::SceneObject> myTower;    // the tower mount
+  engine::Vec3 target;                         // aim point: the lane's wall spawn point
+  int idTanks = 0;                             // lane, and the upgrade it uses
+  engine::Ref<Tower> targetTower;              // the tower carried
+  engine::TemplateRef fireTemplate;            // the projectile
+  SceneObjectPool PoolFire;                    // made on the first frame
 
   int NumberCollor() const { return numberColor; }
   void SetNumberCollor(int n) { numberColor = n; }

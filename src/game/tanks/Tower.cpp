@@ -14,7 +14,8 @@ engine::Vec3 MountOf(const Tanks& tank) {
 
 void Tower::SetIsFlip(bool value) {
   isFlip = value;
-  if (ZRGameManager::CurrentState() == GameplayState::Game && particleState) particleState->SetActive(!value);
+  if (ZRGameManager::CurrentState() == GameplayState::Game && particleState)
+    particleState->SetActive(!value);
 }
 
 void Tower::Move(Tanks& tank) {

@@ -18,7 +18,7 @@ class Tower : public engine::Component {
   static constexpr float JumpDistance = 5;
 
   VSColor color = VSColor::Blue;
-  engine::AnimationCurve heightY;               // extra height over time while jumping
+  engine::AnimationCurve heightY;                  // extra height over time while jumping
   engine::Ref<engine::SceneObject> particleState;  // "ready" effect
   engine::Ref<engine::SceneObject> pointShot;      // muzzle
   engine::Ref<engine::Renderer> renderer;          // carries the tower's colour material

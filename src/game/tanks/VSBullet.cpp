@@ -42,7 +42,9 @@ void VSBullet::OnTriggerEnter(engine::Collider& other) {
 
 void VSBullet::Burst() {
   if (particleMissile) particleMissile->SetActive(false);
-  if (particleExplosion) engine::Engine::Get().Instantiate(particleExplosion.name, currentPoint, engine::Quat::Identity());
+  if (particleExplosion)
+    engine::Engine::Get().Instantiate(particleExplosion.name, currentPoint,
+                                      engine::Quat::Identity());
   isLife = false;
   engine::Destroy(Owner(), 2);
 }

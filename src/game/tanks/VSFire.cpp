@@ -8,7 +8,8 @@ namespace vs {
 
 void VSFire::Init(VSColor c) {
   const int i = static_cast<int>(c);
-  engine::SceneObject* effect = i >= 0 && i < 3 ? particel[static_cast<std::size_t>(i)].Get() : nullptr;
+  engine::SceneObject* effect =
+      i >= 0 && i < 3 ? particel[static_cast<std::size_t>(i)].Get() : nullptr;
   if (currentParticel && currentParticel.Get() != effect) currentParticel->SetActive(false);
   currentParticel = effect;
   if (effect) {
@@ -23,7 +24,8 @@ void VSFire::Deactivate() { Owner().SetActive(false); }
 void VSFire::Update() {
   const float bonus = VSMyBuff::Instance ? VSMyBuff::Instance->SpeedFire() : 0.0f;
   engine::Transform& t = GetTransform();
-  t.SetPosition(t.Position() + t.Forward() * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime()));
+  t.SetPosition(t.Position() +
+                t.Forward() * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime()));
   if (t.Position().z > MaxDepth) Deactivate();
 }
 

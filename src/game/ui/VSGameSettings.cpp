@@ -15,7 +15,8 @@ void VSGameSettings::Initialize() { InstantiateSingleton(true); }
 void VSGameSettings::Start() {
   TovuSingleton::Start();
   vsGameSettingsSo = engine::Resources::Load<VSGameSettingsSo>(AssetName);
-  if (!vsGameSettingsSo) tovu::TovuLog::LogError("VSGameSettings", "VSGameSettings Not Loaded == null");
+  if (!vsGameSettingsSo)
+    tovu::TovuLog::LogError("VSGameSettings", "VSGameSettings Not Loaded == null");
 }
 
 }  // namespace vs

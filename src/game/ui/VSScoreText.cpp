@@ -10,7 +10,8 @@ namespace vs {
 void VSScoreText::Start() { engine::Destroy(Owner(), timeLife); }
 
 void VSScoreText::FixedUpdate() {
-  GetTransform().Translate(engine::Vec3{0, speed * engine::Time::DeltaTime(), 0}, engine::Space::Self);
+  GetTransform().Translate(engine::Vec3{0, speed * engine::Time::DeltaTime(), 0},
+                           engine::Space::Self);
 }
 
 }  // namespace vs

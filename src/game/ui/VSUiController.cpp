@@ -36,7 +36,9 @@ void VSUiController::SocialWindow(bool showHide) {
   LobbyRightPanelWindow(!showHide);
 }
 
-void VSUiController::LobbyRightPanelWindow(bool showHide) { ShowWindow(lobbyRightPanelWindow, showHide); }
+void VSUiController::LobbyRightPanelWindow(bool showHide) {
+  ShowWindow(lobbyRightPanelWindow, showHide);
+}
 
 void VSUiController::MainMenuWindow(bool showHide) { LobbyRightPanelWindow(showHide); }
 

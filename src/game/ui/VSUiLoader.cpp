@@ -17,16 +17,19 @@ void VSUiLoader::SubsystemRegistration() {
 VSUiController* VSUiLoader::Initialize() {
   VSGameSettings* settings = VSGameSettings::HasInstance() ? VSGameSettings::Instance() : nullptr;
   if (!settings || !settings->vsGameSettingsSo) {
-    tovu::TovuLog::LogError("VSUiLoader", "VSGameSettings not loaded: the UI controller is not created");
+    tovu::TovuLog::LogError("VSUiLoader",
+                            "VSGameSettings not loaded: the UI controller is not created");
     return nullptr;
   }
   // An unknown template is reported by Instantiate itself.
-  engine::SceneObject* copy = engine::Engine::Get().Instantiate(settings->vsGameSettingsSo->uiControllerTemplate);
+  engine::SceneObject* copy =
+      engine::Engine::Get().Instantiate(settings->vsGameSettingsSo->uiControllerTemplate);
   if (!copy) return nullptr;
   auto* controller = copy->GetComponent<VSUiController>();
   if (!controller) {
-    tovu::TovuLog::LogError("VSUiLoader", "Template " + settings->vsGameSettingsSo->uiControllerTemplate.name +
-                                              " has no VSUiController");
+    tovu::TovuLog::LogError("VSUiLoader",
+                            "Template " + settings->vsGameSettingsSo->uiControllerTemplate.name +
+                                " has no VSUiController");
     engine::Destroy(*copy);
     return nullptr;
   }

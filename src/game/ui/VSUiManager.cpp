@@ -39,7 +39,9 @@ void SetActive(const engine::Ref<engine::SceneObject>& panel, bool active) {
 }
 
 // The live gameplay manager, without making one when the scene has none.
-ZRGameManager* GameManager() { return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr; }
+ZRGameManager* GameManager() {
+  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
+}
 
 int CurrentLevel() {
   const ZRGameManager* manager = GameManager();
@@ -105,8 +107,8 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
     case GameplayStatus::Reward:
       break;
     case GameplayStatus::MainMenu:
-      open({&VSUiManager::moneyUI, &VSUiManager::startUI, &VSUiManager::buttonUpgradeUI, &VSUiManager::tanksMenu,
-            &VSUiManager::buttonOpenSettings});
+      open({&VSUiManager::moneyUI, &VSUiManager::startUI, &VSUiManager::buttonUpgradeUI,
+            &VSUiManager::tanksMenu, &VSUiManager::buttonOpenSettings});
       cameraTo(true);
       break;
     case GameplayStatus::TimerReady:
@@ -123,9 +125,12 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
       open({&VSUiManager::panelCompletedUI});
       const int level = CurrentLevel();
       const int collected = CollectedCoins();
-      if (textInfoLevelCompleted) textInfoLevelCompleted->text = "Level " + std::to_string(level) + " \n COMPLETED";
-      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(level), true, static_cast<float>(collected));
-      if (countMoneyFromWinPanel) countMoneyFromWinPanel->text = "x" + VSFormatNum::Format(collected);
+      if (textInfoLevelCompleted)
+        textInfoLevelCompleted->text = "Level " + std::to_string(level) + " \n COMPLETED";
+      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(level), true,
+                                          static_cast<float>(collected));
+      if (countMoneyFromWinPanel)
+        countMoneyFromWinPanel->text = "x" + VSFormatNum::Format(collected);
       break;
     }
     case GameplayStatus::UpgradePanel:
@@ -135,15 +140,18 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
     case GameplayStatus::LevelLose: {
       open({&VSUiManager::panelLevelLose});
       const int collected = CollectedCoins();
-      if (countMoneyFromLosePanel) countMoneyFromLosePanel->text = "x" + VSFormatNum::Format(collected);
-      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(CurrentLevel()), false, static_cast<float>(collected));
+      if (countMoneyFromLosePanel)
+        countMoneyFromLosePanel->text = "x" + VSFormatNum::Format(collected);
+      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(CurrentLevel()), false,
+                                          static_cast<float>(collected));
       break;
     }
     case GameplayStatus::PauseGame:
       open({&VSUiManager::panelPauseLevel});
       break;
     case GameplayStatus::BossScene:
-      open({&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::panelBuffUI, &VSUiManager::panelBossInfo});
+      open({&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::panelBuffUI,
+            &VSUiManager::panelBossInfo});
       engine::Log::Info(statusName);
       cameraTo(false);
       break;
@@ -157,11 +165,13 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
 }
 
 void VSUiManager::CloseAllPanel() {
-  for (Panel p : {&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::startUI,
-                  &VSUiManager::buttonUpgradeUI, &VSUiManager::timerStartUI, &VSUiManager::panelBuffUI,
-                  &VSUiManager::panelCompletedUI, &VSUiManager::panelLevelLose, &VSUiManager::panelPauseLevel,
-                  &VSUiManager::panelSettingsGame, &VSUiManager::tanksMenu, &VSUiManager::panelBossInfo,
-                  &VSUiManager::panelBossCompleted, &VSUiManager::panelBossAttack, &VSUiManager::buttonOpenSettings})
+  for (Panel p :
+       {&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::startUI,
+        &VSUiManager::buttonUpgradeUI, &VSUiManager::timerStartUI, &VSUiManager::panelBuffUI,
+        &VSUiManager::panelCompletedUI, &VSUiManager::panelLevelLose, &VSUiManager::panelPauseLevel,
+        &VSUiManager::panelSettingsGame, &VSUiManager::tanksMenu, &VSUiManager::panelBossInfo,
+        &VSUiManager::panelBossCompleted, &VSUiManager::panelBossAttack,
+        &VSUiManager::buttonOpenSettings})
     SetActive(this->*p, false);
 }
 
@@ -183,10 +193,11 @@ void VSUiManager::OpenPanelSettings(bool hide) {
     return;
   }
   // Overlays the settings panel; the status stays as it is.
-  for (Panel p : {&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::startUI,
-                  &VSUiManager::buttonUpgradeUI, &VSUiManager::panelUpgradeUI, &VSUiManager::timerStartUI,
-                  &VSUiManager::panelBuffUI, &VSUiManager::panelCompletedUI, &VSUiManager::panelLevelLose,
-                  &VSUiManager::panelPauseLevel, &VSUiManager::panelBossInfo})
+  for (Panel p :
+       {&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::startUI,
+        &VSUiManager::buttonUpgradeUI, &VSUiManager::panelUpgradeUI, &VSUiManager::timerStartUI,
+        &VSUiManager::panelBuffUI, &VSUiManager::panelCompletedUI, &VSUiManager::panelLevelLose,
+        &VSUiManager::panelPauseLevel, &VSUiManager::panelBossInfo})
     SetActive(this->*p, false);
   SetActive(panelSettingsGame, true);
 }

@@ -44,10 +44,13 @@ void VSUiSo::OpenLinkDiscord() {
 
 ZRGameManagerSO* VSUiSo::Links() {
   if (!links && !linksName.empty()) links = engine::Resources::Load<ZRGameManagerSO>(linksName);
-  if (!links) tovu::TovuLog::LogError("VSUiSo", "No gameplay settings for the social links: " + linksName);
+  if (!links)
+    tovu::TovuLog::LogError("VSUiSo", "No gameplay settings for the social links: " + linksName);
   return links;
 }
 
-void from_json(const nlohmann::json& j, VSUiSo& so) { engine::json::Optional(j, "links", so.linksName); }
+void from_json(const nlohmann::json& j, VSUiSo& so) {
+  engine::json::Optional(j, "links", so.linksName);
+}
 
 }  // namespace vs

@@ -7,7 +7,8 @@
 
 namespace vs {
 
-GameStatistics::GameStatistics(engine::Ref<engine::ui::Text> text, int startValue) : uiDisplay(std::move(text)) {
+GameStatistics::GameStatistics(engine::Ref<engine::ui::Text> text, int startValue)
+    : uiDisplay(std::move(text)) {
   engine::KeyValueStore* store = engine::Engine::CurrentStore();
   SetScore(store ? store->LoadInt(StoreKey, startValue) : startValue);
 }
@@ -15,7 +16,8 @@ GameStatistics::GameStatistics(engine::Ref<engine::ui::Text> text, int startValu
 void GameStatistics::SetScore(int value) {
   score = value;
   if (engine::Engine::Exists())
-    if (engine::KeyValueStore* store = engine::Engine::Get().Store()) store->SaveInt(StoreKey, score);
+    if (engine::KeyValueStore* store = engine::Engine::Get().Store())
+      store->SaveInt(StoreKey, score);
   if (uiDisplay) uiDisplay->text = "x" + VSFormatNum::Format(score);
 }
 

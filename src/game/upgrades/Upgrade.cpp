@@ -13,19 +13,21 @@
 
 namespace vs {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void from_json(const nlohmann::json& j, Upgrade& u) {
   engine::json::Required(j, "name", u.name);
   engine::json::Optional(j, "Cost", u.Cost);
   asset_fields::OptionalSprite(j, "icons", u.icons);
-  if (u.Cost < 0) throw engine::json::FieldError("Cost", "must not be negative, got " + std::to_string(u.Cost));
+  if (u.Cost < 0)
+    throw engine::json::FieldError("Cost", "must not be negative, got " + std::to_string(u.Cost));
 }
 
 Upgrade* Upgrade::Load(std::string_view assetName) {
   Upgrade* u = engine::Resources::Load<Upgrade>(assetName);
-  if (!u) tovu::TovuLog::LogError("Upgrade", "upgrade asset \"" + std::string(assetName) + "\" could not be loaded");
+  if (!u)
+    tovu::TovuLog::LogError("Upgrade",
+                            "upgrade asset \"" + std::string(assetName) + "\" could not be loaded");
   return u;
 }
 
@@ -35,7 +37,8 @@ std::string Upgrade::ExperienceKey() const { return std::string(ExperienceKeyPre
 int Upgrade::GetExperienceNextLevel() const {
   // Long arithmetic: a stored level near the int limit must not wrap the requirement.
   long long need = 300LL * level + 300;
-  return need > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(need);
+  return need > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                : static_cast<int>(need);
 }
 
 float Upgrade::Progress() const {
@@ -64,9 +67,9 @@ void Upgrade::Init(UpgradeUI& ui) {
     experience = 0;
   }
   if (level < 0 || experience < 0) {
-    tovu::TovuLog::LogError("Upgrade", "stored \"" + LevelKey() + "\"/\"" + ExperienceKey() + "\" of " +
-                                           std::to_string(level) + "/" + std::to_string(experience) +
-                                           " is negative; taken as 0");
+    tovu::TovuLog::LogError("Upgrade", "stored \"" + LevelKey() + "\"/\"" + ExperienceKey() +
+                                           "\" of " + std::to_string(level) + "/" +
+                                           std::to_string(experience) + " is negative; taken as 0");
     if (level < 0) level = 0;
     if (experience < 0) experience = 0;
   }

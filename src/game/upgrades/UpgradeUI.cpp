@@ -29,7 +29,8 @@ void UpgradeUI::Init(Upgrade& upgrade) {
   if (progress) progress->fillAmount = value;
   if (levelText) levelText->text = "GUN lvl. " + std::to_string(upgrade.Level());
   if (experienceText)
-    experienceText->text = std::to_string(upgrade.Experience()) + "/" + std::to_string(upgrade.GetExperienceNextLevel());
+    experienceText->text = std::to_string(upgrade.Experience()) + "/" +
+                           std::to_string(upgrade.GetExperienceNextLevel());
   if (costText) costText->text = std::to_string(upgrade.Cost);
   if (iconsImage) iconsImage->sprite = upgrade.icons;
 }
@@ -42,8 +43,8 @@ void UpgradeUI::Upgrades() {
     return;
   }
   if (!ZRGameManager::HasInstance()) {
-    tovu::TovuLog::LogError(Owner().Name(), "no gameplay manager: the purchase of " + currentUpgrade->name +
-                                                " cannot be paid");
+    tovu::TovuLog::LogError(Owner().Name(), "no gameplay manager: the purchase of " +
+                                                currentUpgrade->name + " cannot be paid");
     return;
   }
   if (ZRGameManager::Instance()->HaveCoins(currentUpgrade->Cost)) {

@@ -15,7 +15,7 @@ class VSMoney : public engine::Component {
   engine::AnimationCurve sizeMoney;  // scale over the life left
   float LifeTime = 2;
   engine::Ref<engine::SceneObject> target;  // not read
-  engine::Vec3 upPos{};                   // not read
+  engine::Vec3 upPos{};                     // not read
 
   void OnEnable() override;
   void Update() override;

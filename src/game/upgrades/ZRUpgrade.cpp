@@ -49,10 +49,12 @@ void ZRUpgrade::Init() {
   spawnUI.assign(upgrades.size(), {});
   for (std::size_t i = 0; i < upgrades.size(); ++i) {
     if (!upgrades[i]) {
-      tovu::TovuLog::LogError(Owner().Name(), "upgrade " + std::to_string(i) + " is not set; its row is left out");
+      tovu::TovuLog::LogError(Owner().Name(),
+                              "upgrade " + std::to_string(i) + " is not set; its row is left out");
       continue;
     }
-    engine::SceneObject* row = engine::Engine::Get().Instantiate(upgradeUiTemplate, content ? &content->GetTransform() : nullptr);
+    engine::SceneObject* row = engine::Engine::Get().Instantiate(
+        upgradeUiTemplate, content ? &content->GetTransform() : nullptr);
     UpgradeUI* ui = row ? row->GetComponentInChildren<UpgradeUI>(true) : nullptr;
     if (!ui) {
       tovu::TovuLog::LogError(Owner().Name(), "upgrade row template \"" + upgradeUiTemplate.name +
@@ -70,8 +72,10 @@ void ZRUpgrade::UpdateUI() {
 }
 
 int ZRUpgrade::Damage(int idTanks) const {
-  if (idTanks < 0 || static_cast<std::size_t>(idTanks) >= upgrades.size() || !upgrades[static_cast<std::size_t>(idTanks)]) {
-    tovu::TovuLog::LogError(Owner().Name(), "no upgrade for tank " + std::to_string(idTanks) + "; damage 1");
+  if (idTanks < 0 || static_cast<std::size_t>(idTanks) >= upgrades.size() ||
+      !upgrades[static_cast<std::size_t>(idTanks)]) {
+    tovu::TovuLog::LogError(Owner().Name(),
+                            "no upgrade for tank " + std::to_string(idTanks) + "; damage 1");
     return 1;
   }
   return upgrades[static_cast<std::size_t>(idTanks)]->Damage();

@@ -16,7 +16,8 @@ void Essence::Advance(float speed) {
 
 void Essence::CountDestroyed() {
   if (!ZRGameManager::HasInstance()) return;
-  if (Level* level = ZRGameManager::Instance()->CurrentGameLevel()) level->SetCountDestroy(level->CountDestroy() + 1);
+  if (Level* level = ZRGameManager::Instance()->CurrentGameLevel())
+    level->SetCountDestroy(level->CountDestroy() + 1);
 }
 
 }  // namespace vs

@@ -14,8 +14,8 @@ namespace vs {
 
 class VSDamageText : public engine::Component {
  public:
-  float lifeTime = 1;      // seconds of game time on screen
-  float riseSpeed = 80;    // logical pixels per second
+  float lifeTime = 1;    // seconds of game time on screen
+  float riseSpeed = 80;  // logical pixels per second
 
   // The label's text (the first Text on the object or below it, when not set).
   engine::Ref<engine::ui::Text> text;

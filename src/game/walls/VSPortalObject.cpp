@@ -16,9 +16,15 @@ void VSPortalObject::SetColor() {
   }
   engine::Ref<engine::SceneObject>* shown = nullptr;
   switch (color) {
-    case VSColor::Blue: shown = &modelBlue; break;
-    case VSColor::Yellow: shown = &modelYellow; break;
-    case VSColor::Red: shown = &modelRed; break;
+    case VSColor::Blue:
+      shown = &modelBlue;
+      break;
+    case VSColor::Yellow:
+      shown = &modelYellow;
+      break;
+    case VSColor::Red:
+      shown = &modelRed;
+      break;
   }
   if (shown && *shown) (*shown)->SetActive(true);
 }

@@ -22,10 +22,13 @@ namespace vs {
 
 std::string_view ToString(Wall::TypeDamage type) {
   switch (type) {
-    case Wall::TypeDamage::Damage: return "Damage";
-    case Wall::TypeDamage::Heal: return "Heal";
+    case Wall::TypeDamage::Damage:
+      return "Damage";
+    case Wall::TypeDamage::Heal:
+      return "Heal";
   }
-  throw std::out_of_range("TypeDamage value out of range: " + std::to_string(static_cast<int>(type)));
+  throw std::out_of_range("TypeDamage value out of range: " +
+                          std::to_string(static_cast<int>(type)));
 }
 
 void Wall::Init() {
@@ -43,9 +46,15 @@ void Wall::SetColorValue(VSColor value) {
   color = value;
   if (renderer) {
     switch (value) {
-      case VSColor::Blue: renderer->SetSharedMaterial(blueMaterial); break;
-      case VSColor::Yellow: renderer->SetSharedMaterial(yellowMaterial); break;
-      case VSColor::Red: renderer->SetSharedMaterial(redMaterial); break;
+      case VSColor::Blue:
+        renderer->SetSharedMaterial(blueMaterial);
+        break;
+      case VSColor::Yellow:
+        renderer->SetSharedMaterial(yellowMaterial);
+        break;
+      case VSColor::Red:
+        renderer->SetSharedMaterial(redMaterial);
+        break;
     }
   }
   if (textSymbol && IsValidColor(value)) textSymbol->text = std::string(VSColorSymbolGlyph(value));
@@ -77,9 +86,12 @@ void Wall::Damage(TypeDamage typeDamage, int damage) {
     }
     case TypeDamage::Damage: {
       ShowLabel('-', damage);
-      SetHeals(ZRGameManager::SaturatingAdd(heals, damage == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -damage));
+      SetHeals(ZRGameManager::SaturatingAdd(heals, damage == std::numeric_limits<int>::min()
+                                                       ? std::numeric_limits<int>::max()
+                                                       : -damage));
       // Only a grown wall shrinks (a little slack for the float steps).
-      if (t.LocalScale().x > 1 + 1e-4f) t.SetLocalScale(t.LocalScale() - engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
+      if (t.LocalScale().x > 1 + 1e-4f)
+        t.SetLocalScale(t.LocalScale() - engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
       VSHaptics::Play(VSHaptics::Type::Success);
       if (VSSoundManager::HasInstance()) {
         auto* sound = VSSoundManager::Instance();
@@ -104,7 +116,8 @@ void Wall::ShowLabel(char sign, int amount) {
   engine::Camera* camera = engine::Camera::Main();
   if (!camera || !textDamage) return;
   VSUiManager* ui = VSUiManager::Instance();
-  engine::Transform* parent = ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
+  engine::Transform* parent =
+      ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
   const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
   engine::SceneObject* label = engine::Engine::Get().Instantiate(textDamage, parent);
   if (!label) return;
@@ -123,27 +136,32 @@ void Wall::Dead() {
   auto& engine = engine::Engine::Get();
   if (decalTemplate) {
     const float yaw = static_cast<float>(engine::Random::Range(0, 360));
-    if (engine::SceneObject* decal =
-            engine.Instantiate(decalTemplate.name, {at.x, 0.01f, at.z}, engine::Quat::Euler(0, yaw, 0))) {
+    if (engine::SceneObject* decal = engine.Instantiate(decalTemplate.name, {at.x, 0.01f, at.z},
+                                                        engine::Quat::Euler(0, yaw, 0))) {
       auto& dt = decal->GetTransform();
       if (dt.ChildCount() > 0 && renderer)
-        if (auto* r = dt.GetChild(0)->Owner().GetComponent<engine::Renderer>()) r->SetSharedMaterial(renderer->SharedMaterial());
+        if (auto* r = dt.GetChild(0)->Owner().GetComponent<engine::Renderer>())
+          r->SetSharedMaterial(renderer->SharedMaterial());
       engine::Destroy(*decal, DecalSeconds);
     }
   }
   if (particleDestroy) {
-    if (engine::SceneObject* effect = engine.Instantiate(particleDestroy.name, at, engine::Quat::Identity())) {
+    if (engine::SceneObject* effect =
+            engine.Instantiate(particleDestroy.name, at, engine::Quat::Identity())) {
       engine::Vec3 p = effect->GetTransform().Position();
       effect->GetTransform().SetPosition({p.x, 1, p.z});
     }
   }
-  if (ZRGameManager::HasInstance()) ZRGameManager::Instance()->AddCoin(engine::Random::Range(1, maxCoins));
+  if (ZRGameManager::HasInstance())
+    ZRGameManager::Instance()->AddCoin(engine::Random::Range(1, maxCoins));
   // Read before the count: the last one completes the level.
-  const Level* level = ZRGameManager::HasInstance() ? ZRGameManager::Instance()->CurrentGameLevel() : nullptr;
+  const Level* level =
+      ZRGameManager::HasInstance() ? ZRGameManager::Instance()->CurrentGameLevel() : nullptr;
   const int distance = level ? level->DistanceLevel() : 0;
   CountDestroyed();
   // The boss battle's player grows by this wall's share of the level.
-  if (ZRBossBattle::Instance && distance > 0) ZRBossBattle::Instance->AddMassPlayer(1.0f / static_cast<float>(distance));
+  if (ZRBossBattle::Instance && distance > 0)
+    ZRBossBattle::Instance->AddMassPlayer(1.0f / static_cast<float>(distance));
 }
 
 void Wall::Move() {
@@ -163,7 +181,8 @@ void Wall::Collision(engine::SceneObject& other) {
     }
   } else if (other.CompareTag("Tank")) {
     // Two walls may reach the tanks in one step: the level is lost once.
-    if (ZRGameManager::CurrentState() == GameplayState::Game) ZRGameManager::Instance()->SetGameplayState(GameplayState::Lose);
+    if (ZRGameManager::CurrentState() == GameplayState::Game)
+      ZRGameManager::Instance()->SetGameplayState(GameplayState::Lose);
     Owner().SetActive(false);
   }
 }

@@ -27,14 +27,14 @@ class Wall : public Essence {
   // Growth per heal and shrink per hit, on each axis.
   static constexpr float ScaleStep = 0.1f;
 
-  engine::Ref<engine::ui::WorldText> textHeals;    // shows the hit points
-  engine::Ref<engine::ui::WorldText> textSymbol;   // the colour's symbol, for play without colours
+  engine::Ref<engine::ui::WorldText> textHeals;   // shows the hit points
+  engine::Ref<engine::ui::WorldText> textSymbol;  // the colour's symbol, for play without colours
   float defaultSpeed = 1;
   int defaultHeals = 1;
   engine::TemplateRef decalTemplate;
   engine::Ref<engine::SceneObject> particleDamage;
   engine::Ref<engine::SceneObject> particleHeal;
-  engine::TemplateRef textDamage;                  // floating "+n" / "-n" label
+  engine::TemplateRef textDamage;  // floating "+n" / "-n" label
   // The wall's special ability: its template, and the instance once the wall has its colour.
   engine::TemplateRef ability;
   engine::Ref<engine::SceneObject> abilityInstance;

@@ -113,9 +113,11 @@ void Haptics::Play(HapticType type) {
   if (!device) return;
   const HapticPattern p = PatternOf(type);
   // A controller without motors says so once; the game goes on without it.
-  if (SDL_GameControllerRumble(device, p.lowFrequency, p.highFrequency, p.milliseconds) != 0 && !s.rumbleWarned) {
+  if (SDL_GameControllerRumble(device, p.lowFrequency, p.highFrequency, p.milliseconds) != 0 &&
+      !s.rumbleWarned) {
     s.rumbleWarned = true;
-    engine::Log::Warning(std::string("Haptics: the controller refuses to rumble: ") + SDL_GetError());
+    engine::Log::Warning(std::string("Haptics: the controller refuses to rumble: ") +
+                         SDL_GetError());
   }
 }
 

@@ -3,8 +3,8 @@
 // game asks for. A pulse becomes a short rumble of the first game controller SDL finds in a
 // windowed run; headless runs and tests never touch the controller subsystem, so there a
 // pulse is only counted.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace services {
 

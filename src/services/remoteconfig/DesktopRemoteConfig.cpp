@@ -347,5 +347,4 @@ void DesktopRemoteConfig::Complete(Outcome outcome) {
   fetchCompleted.Invoke(outcome.response);
 }
 
-
 }  // namespace services

@@ -66,7 +66,6 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
 
   void FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
 
-
  private:
   struct Outcome {
     RemoteConfigValues values;

@@ -65,5 +65,4 @@ void FakeRemoteConfig::Complete(ConfigResponse response) {
   fetchCompleted.Invoke(response);
 }
 
-
 }  // namespace services

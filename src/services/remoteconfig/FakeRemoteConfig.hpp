@@ -37,7 +37,6 @@ class FakeRemoteConfig final : public ValueBackedRemoteConfig {
 
   void FetchConfigs(const UserAttributes& user, const AppAttributes& app) override;
 
-
  private:
   struct Script {
     bool held = true;

@@ -237,8 +237,8 @@ TEST_F(InputSystemTest, TouchAndPenDevicesAppearWithTheirFirstEvent) {
   EXPECT_EQ(seenBeforeEvent, added) << "the device is announced before its first event";
   input->InjectPen(Kind::Move, {1, 1});
   Frame();
-  EXPECT_EQ(kinds(), (std::vector<DeviceKind>{DeviceKind::Mouse, DeviceKind::Keyboard, DeviceKind::Touchscreen,
-                                              DeviceKind::Pen}));
+  EXPECT_EQ(kinds(), (std::vector<DeviceKind>{DeviceKind::Mouse, DeviceKind::Keyboard,
+                                              DeviceKind::Touchscreen, DeviceKind::Pen}));
   EXPECT_EQ(added.size(), 2u);
 }
 
@@ -246,8 +246,11 @@ TEST(InputPenNames, TouchDevicesNamedLikePensArePens) {
   struct Case {
     const char* name;
     bool pen;
-  } cases[] = {{"Wacom Pen", true}, {"ELAN Touchscreen stylus", true}, {"PEN", true},
-               {"ELAN Touchscreen", false}, {"", false}};
+  } cases[] = {{"Wacom Pen", true},
+               {"ELAN Touchscreen stylus", true},
+               {"PEN", true},
+               {"ELAN Touchscreen", false},
+               {"", false}};
   for (auto& c : cases) EXPECT_EQ(InputSystem::LooksLikePen(c.name), c.pen) << c.name;
 }
 

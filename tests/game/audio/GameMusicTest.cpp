@@ -1,9 +1,8 @@
-#include "content/game/GameMusic.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "content/game/GameMusic.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "game/audio/QLAmdiendManager.hpp"
 #include "support/TestWorld.hpp"
@@ -34,7 +33,8 @@ TEST(GameMusicTest, PiecesAreMadeOnlyWhenLoadedAndAreWholeAudibleAndClean) {
     }
     EXPECT_TRUE(finite);
     EXPECT_LE(peak, 1.0f);
-    EXPECT_GT(std::sqrt(energy / static_cast<double>(data.size())), 0.05);  // music all along, not a blip
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(data.size())),
+              0.05);  // music all along, not a blip
     // Quiet at both ends, so the cut to the next piece does not click.
     EXPECT_LT(std::fabs(data.front()), 1e-3f);
     EXPECT_LT(std::fabs(data.back()), 1e-3f);

@@ -1,5 +1,3 @@
-#include "game/audio/QLAmdiendManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "game/audio/QLAmdiendManager.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
@@ -19,7 +18,8 @@ using vs::QLAmdiendManager;
 namespace {
 
 AudioClipPtr Silence(const std::string& name, float seconds) {
-  return AudioClip::FromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.0f), 1, 44100);
+  return AudioClip::FromSamples(
+      name, std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.0f), 1, 44100);
 }
 
 // A music player on its own source over clips of the given lengths, named "0", "1", ...
@@ -31,7 +31,8 @@ struct Player {
     SceneObject& o = scene.CreateObject("Music");
     source = o.AddComponent<AudioSource>();
     player = o.AddComponent<QLAmdiendManager>();
-    for (std::size_t i = 0; i < lengths.size(); ++i) player->clips.push_back(Silence(std::to_string(i), lengths[i]));
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+      player->clips.push_back(Silence(std::to_string(i), lengths[i]));
   }
   std::string Playing() const { return source->Clip() ? source->Clip()->Name() : ""; }
   // The names of the pieces put on the source, one entry per change, over `seconds`.
@@ -39,7 +40,8 @@ struct Player {
     std::vector<std::string> seen;
     for (int f = 0; f < static_cast<int>(seconds * 50); ++f) {
       world.Step();
-      if (!Playing().empty() && (seen.empty() || seen.back() != Playing())) seen.push_back(Playing());
+      if (!Playing().empty() && (seen.empty() || seen.back() != Playing()))
+        seen.push_back(Playing());
     }
     return seen;
   }
@@ -79,7 +81,8 @@ TEST(QLAmdiendManagerTest, TwoPiecesAlternateStrictlyAndEachChangeStartsOnce) {
   Player p({4, 4});
   const auto seen = p.PiecesOver(60);
   ASSERT_GE(seen.size(), 8u);
-  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i % 2 == 0 ? "1" : "0") << "change " << i;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], i % 2 == 0 ? "1" : "0") << "change " << i;
   // One log line per change after the first piece, plus one for a change still fading out.
   const bool fadingOut = p.player->CurrentClip() == nullptr;
   EXPECT_EQ(p.Changes(), static_cast<int>(seen.size()) - 1 + (fadingOut ? 1 : 0));
@@ -101,7 +104,8 @@ TEST(QLAmdiendManagerTest, FadeOutMeetsItsCounterHalfwayAndFadeInTakes31Steps) {
   auto record = [&](int frames) {
     for (int f = 0; f < frames; ++f) {
       p.world.Step();
-      if (volumes.empty() || volumes.back() != p.source->Volume()) volumes.push_back(p.source->Volume());
+      if (volumes.empty() || volumes.back() != p.source->Volume())
+        volumes.push_back(p.source->Volume());
     }
   };
   record(8 * 50);
@@ -156,8 +160,10 @@ TEST(QLAmdiendManagerTest, SpectrumShowsThePieceNowPlaying) {
   Player p({});
   std::vector<float> sine(44100 * 10);
   for (std::size_t i = 0; i < sine.size(); ++i)
-    sine[i] = std::sin(2.0f * std::numbers::pi_v<float> * (8.0f * 44100 / 128) * static_cast<float>(i) / 44100);
-  p.player->clips = {AudioClip::FromSamples("sine", sine, 1, 44100), AudioClip::FromSamples("sine2", sine, 1, 44100)};
+    sine[i] = std::sin(2.0f * std::numbers::pi_v<float> * (8.0f * 44100 / 128) *
+                       static_cast<float>(i) / 44100);
+  p.player->clips = {AudioClip::FromSamples("sine", sine, 1, 44100),
+                     AudioClip::FromSamples("sine2", sine, 1, 44100)};
   p.world.StepSeconds(2);
   p.player->GetSpectrum();
   const auto& s = p.player->Samples();

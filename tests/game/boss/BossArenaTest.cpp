@@ -1,8 +1,7 @@
 // The boss battle in the game scene: the developer key starts it, the camera rig frames the
 // fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both as PNG files.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +29,8 @@ class BossArena : public content_test::GameSceneWorld {
     if (!dir || !render) return;
     render->SetBackend(SdlBackend::OpenSurface());
     world.Step();
-    if (auto image = render->CaptureScreen()) Screenshot::SavePng(*image, std::filesystem::path(dir) / name);
+    if (auto image = render->CaptureScreen())
+      Screenshot::SavePng(*image, std::filesystem::path(dir) / name);
     render->SetBackend(nullptr);
   }
 };
@@ -39,7 +39,8 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   OpenGame();
   vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
   Animator& rig = *battle.cameraAnimator;
-  ASSERT_NE(rig.GetComponent<vs::VSCameraState>(), nullptr) << "one rig: the pose turning and the animator";
+  ASSERT_NE(rig.GetComponent<vs::VSCameraState>(), nullptr)
+      << "one rig: the pose turning and the animator";
   Transform& camera = *rig.GetTransform().GetChild(0);
   EXPECT_TRUE(camera.Owner().CompareTag("MainCamera"));
   const Vec3 home = rig.GetTransform().Position();
@@ -69,7 +70,8 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
 
   battle.ResetScene();
   world.StepSeconds(3);
-  EXPECT_LT(Vec3::Distance(rig.GetTransform().Position(), home), 0.1f) << "the rig's motion takes it home";
+  EXPECT_LT(Vec3::Distance(rig.GetTransform().Position(), home), 0.1f)
+      << "the rig's motion takes it home";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ void RegisterScoreTemplate() {
     auto* score = root.AddComponent<vs::ZRScoreObject>();
     score->defaultMaterial = std::make_shared<Material>();
     score->selectMaterial = std::make_shared<Material>();
-    SceneObject& tile = CreatePrimitive(PrimitiveType::Box, "Tile", &root.GetTransform(), score->defaultMaterial);
+    SceneObject& tile =
+        CreatePrimitive(PrimitiveType::Box, "Tile", &root.GetTransform(), score->defaultMaterial);
     score->meshRenderer = tile.GetComponent<Renderer>();
     score->text = root.AddComponent<ui::WorldText>();
     SceneObject& burst = root.CreateChild("Particle");
@@ -56,9 +57,12 @@ void BossStage::Build(float barZ) {
 void BossGauges::Build() {
   SceneObject& canvas = ui::CreateCanvas("Canvas");
   ui = CreateObject("UiManager").AddComponent<vs::VSUiManager>();
-  ui->healsPlayerBossBattle = ui::CreateUiObject("healsPlayer", canvas.GetTransform()).AddComponent<ui::Image>();
-  ui->healsBossBossBattle = ui::CreateUiObject("healsBoss", canvas.GetTransform()).AddComponent<ui::Image>();
-  ui->energyBossBattle = ui::CreateUiObject("energy", canvas.GetTransform()).AddComponent<ui::Image>();
+  ui->healsPlayerBossBattle =
+      ui::CreateUiObject("healsPlayer", canvas.GetTransform()).AddComponent<ui::Image>();
+  ui->healsBossBossBattle =
+      ui::CreateUiObject("healsBoss", canvas.GetTransform()).AddComponent<ui::Image>();
+  ui->energyBossBattle =
+      ui::CreateUiObject("energy", canvas.GetTransform()).AddComponent<ui::Image>();
 }
 
 }  // namespace boss_test

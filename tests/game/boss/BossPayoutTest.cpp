@@ -32,7 +32,8 @@ class BossPayout : public gameplay_test::GameplayWorld {
   // Into a level, with some coins gathered in it, then straight to the win.
   void WinTheLevel(int coinsGathered) {
     settings->ButtonStartGame();
-    ASSERT_NE(StepUntil([&] { return manager->CurrentGameplayState() == GameplayState::Game; }), 500);
+    ASSERT_NE(StepUntil([&] { return manager->CurrentGameplayState() == GameplayState::Game; }),
+              500);
     manager->AddCoin(coinsGathered);
     manager->SetGameplayState(GameplayState::Win);
   }
@@ -42,7 +43,8 @@ class BossPayout : public gameplay_test::GameplayWorld {
     int frame = 0;
     ASSERT_LT(StepUntil(
                   [&] {
-                    if (tapEveryFrames > 0 && stage.battle->State() == vs::State::Bossfightinprogress &&
+                    if (tapEveryFrames > 0 &&
+                        stage.battle->State() == vs::State::Bossfightinprogress &&
                         ++frame % tapEveryFrames == 0)
                       Tap();
                     return manager->IsPause();
@@ -99,7 +101,8 @@ TEST_F(BossPayout, AWinWithNoEnergyPaysNoBonus) {
   // One tap as each exchange is decided: the boss falls, but the energy has run out.
   ASSERT_LT(StepUntil(
                 [&] {
-                  if (stage.battle->State() == vs::State::Bossfightinprogress && !stage.battle->isAnimationAttack)
+                  if (stage.battle->State() == vs::State::Bossfightinprogress &&
+                      !stage.battle->isAnimationAttack)
                     Tap();
                   return manager->IsPause();
                 },

@@ -64,8 +64,11 @@ TEST_F(BossBattle, APlayerWhoNeverTapsLosesOnTheBosssThirdBlow) {
   EnterFight();
   EXPECT_EQ(stage.hero->TriggerCount("Jump"), 1);
   EXPECT_TRUE(stage.rig->GetBool("BossBattle"));
-  EXPECT_NEAR(stage.hero->GetTransform().LocalScale().x, 3, 0.01f) << "the hero grows to 3 in the jump";
-  EXPECT_LT(Vec3::Distance(stage.hero->GetTransform().Position(), stage.boss->GetTransform().Position()), 5.5f);
+  EXPECT_NEAR(stage.hero->GetTransform().LocalScale().x, 3, 0.01f)
+      << "the hero grows to 3 in the jump";
+  EXPECT_LT(
+      Vec3::Distance(stage.hero->GetTransform().Position(), stage.boss->GetTransform().Position()),
+      5.5f);
   EXPECT_FALSE(stage.hero->GetBool("Run")) << "the run stops when the blows begin";
 
   // The boss strikes 1.2 s into each 2.2 s exchange: 100 -> 65 -> 30 -> 0.
@@ -180,7 +183,8 @@ TEST_F(BossBattle, AWinWithNoEnergyLeftHasNoFlightAndNoMultiplier) {
   EXPECT_EQ(stage.hero->TriggerCount("Kick"), 1);
   EXPECT_TRUE(stage.boss->GetBool("Dead"));
   EXPECT_FALSE(stage.rig->Enabled()) << "the battle moves the rig in the flight";
-  for (auto& score : stage.bar->scoreObjects) EXPECT_TRUE(score->Owner().ActiveSelf()) << "the bar is shown";
+  for (auto& score : stage.bar->scoreObjects)
+    EXPECT_TRUE(score->Owner().ActiveSelf()) << "the bar is shown";
 }
 
 TEST_F(BossBattle, AStrongFightSendsTheBossAlongTheWholeBar) {
@@ -189,7 +193,8 @@ TEST_F(BossBattle, AStrongFightSendsTheBossAlongTheWholeBar) {
   FightToTheEnd([&] { return ++frame % 5 == 0; });  // ten taps a second
   EXPECT_EQ(Battle().stateLevelInfo, StateLevelInfo::Win);
   EXPECT_GT(Value().Energy(), 90);
-  EXPECT_NEAR(stage.boss->GetTransform().Position().z, Battle().startPosFly.z + Value().Energy(), 0.2f);
+  EXPECT_NEAR(stage.boss->GetTransform().Position().z, Battle().startPosFly.z + Value().Energy(),
+              0.2f);
   EXPECT_FLOAT_EQ(Value().ScoreLevel, stage.bar->scoreObjects.back()->currentValue);
   EXPECT_EQ(stage.boss->GetBool("Fly"), true);
   EXPECT_TRUE(stage.hero->GetBool("Win"));
@@ -201,7 +206,8 @@ TEST_F(BossBattle, AStrongFightSendsTheBossAlongTheWholeBar) {
   Battle().SetState(State::Null);
   EXPECT_FALSE(Battle().IsSceneCompleted());
   Battle().SetState(State::Null);
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Невозможно устновить такое же состояние Null"));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
+                                            "Невозможно устновить такое же состояние Null"));
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 1);
 }
 
@@ -221,13 +227,16 @@ TEST(ZRMultiplicationBarTest, FortyObjectsRunFromOneToFourPointNineAndLightUpToT
   EXPECT_EQ(objects[14]->text->text, "2.4");
   EXPECT_LT(objects[14]->currentValue, 2.4f) << "summed in single precision";
   EXPECT_EQ(objects.back()->text->text, "4.9");
-  EXPECT_NEAR(objects.back()->GetTransform().Position().z - objects.front()->GetTransform().Position().z, 15.6f, 1e-4f);
+  EXPECT_NEAR(
+      objects.back()->GetTransform().Position().z - objects.front()->GetTransform().Position().z,
+      15.6f, 1e-4f);
   EXPECT_EQ(objects.back()->GetTransform().Position().x, 1);
   for (auto& o : objects) EXPECT_FALSE(o->Owner().ActiveSelf()) << "hidden from the first frame";
 
   bar->HideObject(true);
   SceneObject& flyer = CreateObject("Flyer");
-  flyer.GetTransform().SetPosition({0, 0, 13.25f});  // within reach of the 14th (z 15.2), not the 15th
+  flyer.GetTransform().SetPosition(
+      {0, 0, 13.25f});  // within reach of the 14th (z 15.2), not the 15th
   bar->HideScoreObject(flyer.GetTransform());
   EXPECT_EQ(objects[13]->meshRenderer->SharedMaterial(), objects[13]->selectMaterial);
   EXPECT_TRUE(objects[13]->particleObject->ActiveSelf());
@@ -248,15 +257,16 @@ TEST_F(BossBattle, FaultsAreLoggedAndChangeNothing) {
   Battle().SetState(State::Bossfightinprogress);
   world.Step(3);
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 3);
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Не удалось инициализировать данные игроков!"));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
+                                            "Не удалось инициализировать данные игроков!"));
   EXPECT_EQ(stage.boss->TriggerCount("Attack"), 0);
 
   world.LogCapture().Clear();
   Battle().SetState(State::Bossfightfinished);
   Battle().SetState(State::Bossfightfinished);
   EXPECT_EQ(Battle().State(), State::Bossfightfinished);
-  EXPECT_TRUE(
-      world.LogCapture().ContainsAt(LogLevel::Error, "Невозможно устновить такое же состояние Bossfightfinished"));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Error, "Невозможно устновить такое же состояние Bossfightfinished"));
   world.Step(3);
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 1) << "a finished state does nothing";
 

@@ -33,7 +33,8 @@ namespace {
 
 constexpr const char* kCell = "buff-test/Cell";
 
-VSBuff MakeBuff(std::string name, Kind kind, float multiplier, float life = 5, Use use = Use::Active, int id = 0) {
+VSBuff MakeBuff(std::string name, Kind kind, float multiplier, float life = 5,
+                Use use = Use::Active, int id = 0) {
   VSBuff b;
   b.name = std::move(name);
   b.TypeBuff = kind;
@@ -48,7 +49,9 @@ std::string Stamp(std::chrono::system_clock::duration ago) {
   auto at = std::chrono::system_clock::now() - ago;
   std::string text = VSMyBuff::FormatLocalTime(at);
   // The stored form has whole seconds; add the fraction so half-second cases can be written.
-  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count() % 1000000;
+  auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count() %
+      1000000;
   char buf[16];
   std::snprintf(buf, sizeof buf, ".%06lld", static_cast<long long>(micros));
   return text + buf;
@@ -99,7 +102,8 @@ class VSMyBuffTest : public ::testing::Test {
 
 TEST_F(VSMyBuffTest, EachKindSumsIntoItsOwnTotalAndGetsACellUnderItsContainer) {
   VSMyBuff& m = MakeManager();
-  EXPECT_EQ(m.SpeedFire() + m.BustDamage() + m.TimeDilation() + m.TimeStarKiller(), 0) << "nothing in force";
+  EXPECT_EQ(m.SpeedFire() + m.BustDamage() + m.TimeDilation() + m.TimeStarKiller(), 0)
+      << "nothing in force";
   m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2));
   m.AddBuff(MakeBuff("Damage", Kind::BustDamage, 1.5f));
   m.AddBuff(MakeBuff("Slow", Kind::TimeDilation, 0.25f, 5, Use::Passive));
@@ -147,8 +151,9 @@ TEST_F(VSMyBuffTest, BuffsOnlyLoseTimeWhileALevelIsPlayed) {
   VSMyBuff& m = MakeManager();
   m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2, 10));
   VSBuff& entry = *m.buff[0];
-  for (GameplayState outside : {GameplayState::Lobby, GameplayState::GenerationLevel, GameplayState::Boss,
-                                GameplayState::Win, GameplayState::Lose, GameplayState::Null}) {
+  for (GameplayState outside :
+       {GameplayState::Lobby, GameplayState::GenerationLevel, GameplayState::Boss,
+        GameplayState::Win, GameplayState::Lose, GameplayState::Null}) {
     state = outside;
     world.StepSeconds(3);
     EXPECT_FLOAT_EQ(entry.LifeTime(), 10) << vs::GameplayStateName(outside);
@@ -178,7 +183,8 @@ TEST_F(VSMyBuffTest, TwoBuffsEndingInTheSameSecondBothLeaveWithTheirCells) {
   world.StepSeconds(2.5);  // two passes: the first two reach 0 together
   ASSERT_EQ(m.buff.size(), 1u);
   EXPECT_EQ(m.buff[0]->name, "Slow");
-  EXPECT_FLOAT_EQ(m.buff[0]->LifeTime(), 1) << "the entry after the removed ones lost its second too";
+  EXPECT_FLOAT_EQ(m.buff[0]->LifeTime(), 1)
+      << "the entry after the removed ones lost its second too";
   EXPECT_EQ(m.SpeedFire(), 0);
   EXPECT_EQ(m.BustDamage(), 0);
   EXPECT_TRUE(world.LogCapture().Contains("Remove buff Speed"));
@@ -201,7 +207,8 @@ TEST_F(VSMyBuffTest, ClearDestroysEveryCellAndForgetsEveryBuff) {
 TEST_F(VSMyBuffTest, ASecondManagerIsDestroyedAndTheFirstKeepsServing) {
   VSMyBuff& first = MakeManager();
   auto* second = CreateObject("Second").AddComponent<VSMyBuff>();
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Info, "Instance already exists, destroying object!"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Info, "Instance already exists, destroying object!"));
   world.Step();
   EXPECT_EQ(VSMyBuff::Instance.Get(), &first);
   EXPECT_NE(Engine::Get().FindObject("Second"), nullptr) << "only the component goes";
@@ -219,7 +226,10 @@ TEST_F(VSMyBuffTest, PassiveBuffsRoundTripThroughTheStore) {
     auto stored = nlohmann::json::parse(world.Store().LoadString("DataBuff", ""));
     ASSERT_EQ(stored["buffSave"].size(), 1u);
     EXPECT_EQ(stored["buffSave"][0]["ID"], 8);
-    EXPECT_EQ(world.Store().LoadString("DataBuff", "").rfind("{\"buffSave\":[{\"ID\":8,\"TimeOfReceipt\":\"", 0), 0u)
+    EXPECT_EQ(world.Store()
+                  .LoadString("DataBuff", "")
+                  .rfind("{\"buffSave\":[{\"ID\":8,\"TimeOfReceipt\":\"", 0),
+              0u)
         << "compact, members in order";
     Destroy(m.Owner());
     world.Step();
@@ -260,7 +270,8 @@ TEST(VSMyBuffPassiveTest, APassiveBuffLastsADayFromItsStamp) {
     ASSERT_EQ(m.buff.size(), c.restored ? 1u : 0u) << c.what;
     if (c.restored) {
       EXPECT_NEAR(m.buff[0]->LifeTime(), c.life, 1.0f) << c.what;
-      EXPECT_FLOAT_EQ(passive.LifeTime(), m.buff[0]->LifeTime()) << "the restore writes the template's life";
+      EXPECT_FLOAT_EQ(passive.LifeTime(), m.buff[0]->LifeTime())
+          << "the restore writes the template's life";
     }
   }
 }
@@ -280,7 +291,8 @@ TEST_F(VSMyBuffTest, ARestoreKeepsTheStoreUntilTheNextSaveWhichRestampsEveryPass
   world.Store().SaveString("DataBuff", stored);
   VSMyBuff& m = MakeManager();
   ASSERT_EQ(m.buff.size(), 1u) << "unknown ID skipped, expired entry skipped";
-  EXPECT_EQ(world.Store().LoadString("DataBuff", ""), stored) << "nothing written during the restore";
+  EXPECT_EQ(world.Store().LoadString("DataBuff", ""), stored)
+      << "nothing written during the restore";
 
   m.AddPassBuff(MakeBuff("Damage", Kind::BustDamage, 1, 5, Use::Passive, 8));
   auto saved = nlohmann::json::parse(world.Store().LoadString("DataBuff", ""))["buffSave"];
@@ -290,11 +302,13 @@ TEST_F(VSMyBuffTest, ARestoreKeepsTheStoreUntilTheNextSaveWhichRestampsEveryPass
   EXPECT_EQ(saved[0]["TimeOfReceipt"], saved[1]["TimeOfReceipt"]) << "one stamp for the whole save";
   std::chrono::system_clock::time_point restamped;
   ASSERT_TRUE(VSMyBuff::ParseLocalTime(saved[0]["TimeOfReceipt"].get<std::string>(), restamped));
-  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - restamped), std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - restamped),
+            std::chrono::seconds(2));
 }
 
 TEST(VSMyBuffPassiveTest, StoredTextThatDoesNotParseRestoresNothingButTheCountDownStillRuns) {
-  const char* bad[] = {"{not json", "[1,2,3]", "{\"buffSave\":\"nope\"}", "{\"buffSave\":[{\"ID\":\"seven\"}]}"};
+  const char* bad[] = {"{not json", "[1,2,3]", "{\"buffSave\":\"nope\"}",
+                       "{\"buffSave\":[{\"ID\":\"seven\"}]}"};
   for (const char* text : bad) {
     TestWorld caseWorld;
     caseWorld.OpenEmptyScene();
@@ -312,7 +326,8 @@ TEST(VSMyBuffPassiveTest, StoredTextThatDoesNotParseRestoresNothingButTheCountDo
 }
 
 TEST_F(VSMyBuffTest, AStampThatIsNoDateSkipsOnlyItsEntry) {
-  world.Store().SaveString("DataBuff", Stored({{7, "31.12.2024 10:00"}, {8, Stamp(std::chrono::hours(1))}}));
+  world.Store().SaveString("DataBuff",
+                           Stored({{7, "31.12.2024 10:00"}, {8, Stamp(std::chrono::hours(1))}}));
   VSMyBuff& m = MakeManager();
   ASSERT_EQ(m.buff.size(), 1u);
   EXPECT_EQ(m.buff[0]->ID, 8);
@@ -336,18 +351,25 @@ TEST(VSMyBuffTimeText, LocalTimeRoundTripsAndRejectsOtherShapes) {
   std::chrono::system_clock::time_point back;
   ASSERT_TRUE(VSMyBuff::ParseLocalTime(VSMyBuff::FormatLocalTime(now), back));
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(now - back).count(), 0);
-  for (const char* bad : {"", "2024-13-01 10:00:00", "2024-01-01", "2024-01-01 10:00:00 PM", "yesterday",
-                          "2024-01-01 10:00:00."})
+  for (const char* bad : {"", "2024-13-01 10:00:00", "2024-01-01", "2024-01-01 10:00:00 PM",
+                          "yesterday", "2024-01-01 10:00:00."})
     EXPECT_FALSE(VSMyBuff::ParseLocalTime(bad, back)) << bad;
 }
 
-// ---- the buff asset ------------------------------------------------------------------------------
+// ---- the buff asset
+// ------------------------------------------------------------------------------
 
 TEST(VSBuffAssetTest, ReadsEachKindByNumberOrNameAndNamesABadField) {
   TestWorld world;
   VSBuff b;
-  nlohmann::json j = {{"ID", 3}, {"lifeTime", 8}, {"MultiplierValue", 1.5}, {"TypeBuff", "TimeDilation"},
-                      {"TypeUseBuff", 1}, {"color", {0.2, 0.4, 1}}, {"icons", "Star"}, {"_maxTime", 2}};
+  nlohmann::json j = {{"ID", 3},
+                      {"lifeTime", 8},
+                      {"MultiplierValue", 1.5},
+                      {"TypeBuff", "TimeDilation"},
+                      {"TypeUseBuff", 1},
+                      {"color", {0.2, 0.4, 1}},
+                      {"icons", "Star"},
+                      {"_maxTime", 2}};
   engine::json::Read(j, b);
   EXPECT_EQ(b.ID, 3);
   EXPECT_EQ(b.TypeBuff, Kind::TimeDilation);
@@ -396,7 +418,8 @@ TEST(VSBuffAssetTest, LoadByNameGivesTheSharedAssetNamedAfterIt) {
   Resources::Clear();
 }
 
-// ---- the floating pick-up -------------------------------------------------------------------------
+// ---- the floating pick-up
+// -------------------------------------------------------------------------
 
 TEST_F(VSMyBuffTest, AFloatingPickUpGrantsItsBuffOnlyToATank) {
   VSMyBuff& m = MakeManager();

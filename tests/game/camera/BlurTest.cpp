@@ -66,8 +66,9 @@ TEST_F(BlurTest, TheFirstPhysicsStepSizesTheTextureUnlessTheAspectIsAlmostSquare
     float aspect;
     int width, height;
   };
-  for (const Case& c : {Case{16.0f / 9.0f, 177, 100}, Case{720.0f / 1280.0f, 56, 100}, Case{1.0009f, 720, 1280},
-                        Case{0.9991f, 720, 1280}, Case{1.0011f, 100, 100}}) {
+  for (const Case& c :
+       {Case{16.0f / 9.0f, 177, 100}, Case{720.0f / 1280.0f, 56, 100}, Case{1.0009f, 720, 1280},
+        Case{0.9991f, 720, 1280}, Case{1.0011f, 100, 100}}) {
     SCOPED_TRACE(c.aspect);
     world.OpenEmptyScene();
     Build(c.aspect);

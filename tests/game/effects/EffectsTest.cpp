@@ -52,7 +52,8 @@ TEST_F(EffectsTest, WaterWithoutARendererLogsItsErrorEveryFrame) {
   world.Step(3);
   const auto errors = world.LogCapture().Texts(LogLevel::Error);
   ASSERT_EQ(errors.size(), 3u);
-  for (const auto& e : errors) EXPECT_EQ(e, "<color=red>[River] Renderer component dont find game object</color>");
+  for (const auto& e : errors)
+    EXPECT_EQ(e, "<color=red>[River] Renderer component dont find game object</color>");
 }
 
 TEST_F(EffectsTest, AParticleSwitchesItselfOffAfterItsLifeAndLivesItFullyAgainWhenReused) {

@@ -9,11 +9,11 @@
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/GameLook.hpp"
+#include "engine/Time.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "engine/render/Texture2D.hpp"
-#include "engine/Time.hpp"
 
 namespace {
 
@@ -32,11 +32,13 @@ class GameEffectsLook : public content_test::GameSceneWorld {
 TEST_F(GameEffectsLook, OutlinesAndWaterInPlayAndTheBlurBehindThePausePanel) {
   OpenGame();
   Click("StartButton");
-  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
   world.StepSeconds(4);
   auto play = Shot("effects-play");
   ASSERT_TRUE(play);
-  EXPECT_GT(CountNear(*play, content::game::palette::kOutline, 24), 1500);  // rims round tanks and walls
+  EXPECT_GT(CountNear(*play, content::game::palette::kOutline, 24),
+            1500);                                                  // rims round tanks and walls
   EXPECT_GT(CountNear(*play, Color::FromRgb(0x1f6fb2), 30), 3000);  // the canals' deep water
   EXPECT_EQ(render->LastFrame().cameras, 1);  // the blur camera does not draw in play
 

@@ -16,7 +16,8 @@ namespace {
 
 using namespace engine;
 
-void WriteAsset(const std::filesystem::path& dir, const std::string& name, const std::string& text) {
+void WriteAsset(const std::filesystem::path& dir, const std::string& name,
+                const std::string& text) {
   std::ofstream(dir / (name + ".json")) << text;
 }
 
@@ -41,7 +42,8 @@ TEST(GameplayAssets, SettingsAndLevelsReadFromJson) {
   EXPECT_EQ(so->tanksLayerMask, LayerMask::Layer(8));
   EXPECT_EQ(so->towerTemplates[2].name, "Red");
   EXPECT_EQ(vs::ZRGameManagerSO::LinkOrSite(so->linkYouTube), "https://www.youtube.com/@vardo");
-  EXPECT_EQ(vs::ZRGameManagerSO::LinkOrSite(so->linkTikTok), std::string(vs::ZRGameManagerSO::DefaultSiteLink));
+  EXPECT_EQ(vs::ZRGameManagerSO::LinkOrSite(so->linkTikTok),
+            std::string(vs::ZRGameManagerSO::DefaultSiteLink));
 
   auto* db = Resources::Load<vs::LevelDataBase>("DataBase");
   ASSERT_NE(db, nullptr);
@@ -67,19 +69,22 @@ TEST(GameplayAssets, MalformedLevelNamesTheFieldAndLoadsNothing) {
     const char* json;
     const char* field;
   };
-  for (const Case& c : {Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "IdRoad": 3}]}]})",
-                             "levels[0].LevelObjects[0].IdRoad"},
-                        Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "colorRoad": "Green"}]}]})",
-                             "levels[0].LevelObjects[0].colorRoad"},
-                        Case{R"({"levels": [{"LevelObjects": [{"Type": 1}]}]})", "levels[0].LevelObjects[0].ObjectTemplate"},
-                        Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "Type": 5}]}]})",
-                             "levels[0].LevelObjects[0].Type"}}) {
+  for (const Case& c :
+       {Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "IdRoad": 3}]}]})",
+             "levels[0].LevelObjects[0].IdRoad"},
+        Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "colorRoad": "Green"}]}]})",
+             "levels[0].LevelObjects[0].colorRoad"},
+        Case{R"({"levels": [{"LevelObjects": [{"Type": 1}]}]})",
+             "levels[0].LevelObjects[0].ObjectTemplate"},
+        Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "Type": 5}]}]})",
+             "levels[0].LevelObjects[0].Type"}}) {
     WriteAsset(dir, "DataBase", c.json);
     world.LogCapture().Clear();
     EXPECT_EQ(Resources::Load<vs::LevelDataBase>("DataBase"), nullptr) << c.json;
     EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, c.field)) << c.field;
   }
-  WriteAsset(dir, "GameManagerSO", R"({"tankTemplates": ["A", "B"], "towerTemplates": ["A", "B", "C"]})");
+  WriteAsset(dir, "GameManagerSO",
+             R"({"tankTemplates": ["A", "B"], "towerTemplates": ["A", "B", "C"]})");
   EXPECT_EQ(Resources::Load<vs::ZRGameManagerSO>("GameManagerSO"), nullptr);
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "tankTemplates"));
 }
@@ -91,7 +96,9 @@ TEST(VSPlayerTankInputSystemTest, SwipesMustBeSidewaysAndDisablingEndsAPress) {
   std::vector<std::string> events;
   input->OnPressStarted += [&] { events.push_back("start"); };
   input->OnPressEnd += [&] { events.push_back("end"); };
-  input->OnSwiped += [&](vs::VSPlayerTankInputSystem::SwipeType s) { events.push_back(std::string(vs::ToString(s))); };
+  input->OnSwiped += [&](vs::VSPlayerTankInputSystem::SwipeType s) {
+    events.push_back(std::string(vs::ToString(s)));
+  };
 
   input->InstanceOnSwiped({0.6f, 0.8f});    // 0.8 is not steeper than 0.8
   input->InstanceOnSwiped({0.49f, 0.87f});  // too steep

@@ -114,15 +114,21 @@ GameplayWorld::GameplayWorld() : previousResources_(Resources::Root()) {
   world.OpenEmptyScene();
 
   settings = std::make_shared<vs::ZRGameManagerSO>();
-  settings->tankTemplates = {TemplateRef{"GT.Tank"}, TemplateRef{"GT.Tank"}, TemplateRef{"GT.Tank"}};
-  settings->towerTemplates = {TemplateRef{"GT.Tower0"}, TemplateRef{"GT.Tower1"}, TemplateRef{"GT.Tower2"}};
+  settings->tankTemplates = {TemplateRef{"GT.Tank"}, TemplateRef{"GT.Tank"},
+                             TemplateRef{"GT.Tank"}};
+  settings->towerTemplates = {TemplateRef{"GT.Tower0"}, TemplateRef{"GT.Tower1"},
+                              TemplateRef{"GT.Tower2"}};
   Resources::Put<vs::ZRGameManagerSO>(vs::ZRGameManagerSO::AssetName, settings);
 
   SceneObject& tanks = CreateObject("PointSpawnTank");
   SceneObject& walls = CreateObject("PointSpawnWall");
   for (int i = 0; i < 3; ++i) {
-    CreateObject("Tank" + std::to_string(i), &tanks.GetTransform()).GetTransform().SetPosition({kLaneX[i], 0, 0});
-    CreateObject("Wall" + std::to_string(i), &walls.GetTransform()).GetTransform().SetPosition({kLaneX[i], 0, 25});
+    CreateObject("Tank" + std::to_string(i), &tanks.GetTransform())
+        .GetTransform()
+        .SetPosition({kLaneX[i], 0, 0});
+    CreateObject("Wall" + std::to_string(i), &walls.GetTransform())
+        .GetTransform()
+        .SetPosition({kLaneX[i], 0, 25});
   }
 
   SceneObject& portalRoot = CreateObject("Portal");
@@ -143,7 +149,8 @@ GameplayWorld::GameplayWorld() : previousResources_(Resources::Root()) {
   SceneObject& canvas = ui::CreateCanvas("Canvas");
   ui = CreateObject("UiManager").AddComponent<vs::VSUiManager>();
   ui->tapUpgrade = &ui::CreateUiObject("tapUpgrade", canvas.GetTransform());
-  ui->coinsUiText = ui::CreateUiObject("coinsUiText", canvas.GetTransform()).AddComponent<ui::Text>();
+  ui->coinsUiText =
+      ui::CreateUiObject("coinsUiText", canvas.GetTransform()).AddComponent<ui::Text>();
   damageLabels = &ui::CreateUiObject("contenSpawnUI", canvas.GetTransform());
   ui->contenSpawnUI = damageLabels;
 }
@@ -182,8 +189,9 @@ void GameplayWorld::InstallLevels(std::vector<vs::Level> levels) {
   vs::VSLevelConstruct::Instance()->LoadDataBase();
 }
 
-vs::LevelObject GameplayWorld::Object(const std::string& templateName, vs::LevelObject::TypeObject type, int lane,
-                                      VSColor color, float timeSpawn) {
+vs::LevelObject GameplayWorld::Object(const std::string& templateName,
+                                      vs::LevelObject::TypeObject type, int lane, VSColor color,
+                                      float timeSpawn) {
   vs::LevelObject o;
   o.ObjectTemplate = {templateName};
   o.Type = type;

@@ -51,8 +51,8 @@ class GameplayWorld : public ::testing::Test {
   void EnterGame();
   // A database in the resources and a level construct that has read it.
   void InstallLevels(std::vector<vs::Level> levels);
-  static vs::LevelObject Object(const std::string& templateName, vs::LevelObject::TypeObject type, int lane,
-                                vs::VSColor color, float timeSpawn);
+  static vs::LevelObject Object(const std::string& templateName, vs::LevelObject::TypeObject type,
+                                int lane, vs::VSColor color, float timeSpawn);
 
   vs::Tanks& Tank(int lane) { return *manager->SpawnTanks().at(static_cast<std::size_t>(lane)); }
   engine::Vec2 ScreenOf(const vs::Tanks& tank) const;

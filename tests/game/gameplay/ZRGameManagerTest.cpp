@@ -45,7 +45,8 @@ TEST_F(GameplayWorld, FirstFrameRestoresProgressEntersLobbyAndBuildsTheTanks) {
   world.LogCapture().Clear();
   manager->SetGameplayState(GameplayState::Lobby);
   world.Step(2);
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "You can't specify the same state! Lobby"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "You can't specify the same state! Lobby"));
   EXPECT_EQ(manager->SpawnTanks().size(), 3u);
   EXPECT_EQ(Engine::Get().FindObjectsOfType<vs::Tanks>().size(), 3u);
 }
@@ -54,7 +55,8 @@ TEST_F(GameplayWorld, MissingLaneObjectOrSettingsIsReportedAndNothingIsBuilt) {
   Engine::Get().Destroy(*Engine::Get().FindObject("PointSpawnWall"));
   world.Step(1);
   StartManager();
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Missing on the stage 'PointSpawnWall'"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "Missing on the stage 'PointSpawnWall'"));
   EXPECT_TRUE(manager->SpawnTanks().empty());
 }
 
@@ -73,8 +75,9 @@ TEST(ZRGameManagerCoins, SaturateInsteadOfWrappingAndTruncateTheWinBonus) {
   struct Case {
     int a, b, sum;
   };
-  for (const Case& c : {Case{1, 2, 3}, Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 5, 100000, INT_MAX},
-                        Case{INT_MIN, -1, INT_MIN}, Case{10, -25, -15}, Case{INT_MAX, INT_MIN, -1}})
+  for (const Case& c :
+       {Case{1, 2, 3}, Case{INT_MAX, 1, INT_MAX}, Case{INT_MAX - 5, 100000, INT_MAX},
+        Case{INT_MIN, -1, INT_MIN}, Case{10, -25, -15}, Case{INT_MAX, INT_MIN, -1}})
     EXPECT_EQ(ZRGameManager::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 
   EXPECT_EQ(ZRGameManager::WinBonus(1.5f, 7), 10);  // 10.5 truncated
@@ -101,7 +104,8 @@ TEST_F(GameplayWorld, CoinBalanceRules) {
   manager->AddCoin(INT_MIN);
   manager->AddCoin(INT_MIN);
   EXPECT_EQ(manager->Coins(), INT_MIN) << "a large withdrawal saturates instead of wrapping";
-  EXPECT_EQ(manager->CountCoinsFromLevel(), 0) << "nothing gathered while the balance is not positive";
+  EXPECT_EQ(manager->CountCoinsFromLevel(), 0)
+      << "nothing gathered while the balance is not positive";
 }
 
 TEST_F(GameplayWorld, DeveloperKeyGrantsCoinsOnce) {
@@ -171,8 +175,9 @@ TEST_F(GameplayWorld, EachSocialLinkPaysTwentyCoinsOnce) {
 
 TEST_F(GameplayWorld, LevelCompletesOnlyAfterTheLastSpawnAndItsPauseThenWinsWithoutABoss) {
   vs::Level level;
-  level.LevelObjects = {Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Red, 0.5f),
-                        Object("GT.Coin", vs::LevelObject::TypeObject::Money, 2, VSColor::Blue, 0.5f)};
+  level.LevelObjects = {
+      Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Red, 0.5f),
+      Object("GT.Coin", vs::LevelObject::TypeObject::Money, 2, VSColor::Blue, 0.5f)};
   InstallLevels({level});
   StartManager();
   settings->ButtonStartGame();
@@ -184,16 +189,19 @@ TEST_F(GameplayWorld, LevelCompletesOnlyAfterTheLastSpawnAndItsPauseThenWinsWith
   EXPECT_FALSE(current->LevelObjects[0].CurrentObject()->ActiveSelf()) << "built inactive";
 
   // The first spawn comes a second into the game.
-  const int first = StepUntil([&] { return current->LevelObjects[0].CurrentObject()->ActiveSelf(); });
+  const int first =
+      StepUntil([&] { return current->LevelObjects[0].CurrentObject()->ActiveSelf(); });
   EXPECT_NEAR(first, 50, 2);
   EXPECT_EQ(portal->GetColor(0), VSColor::Red);
   EXPECT_NEAR(current->LevelObjects[0].CurrentObject()->GetTransform().Position().y, 0.5f, 1e-4f);
   current->SetCountDestroy(2);  // everything dealt with before the last spawn
   EXPECT_TRUE(current->IsCompletedLevel());
 
-  const int second = StepUntil([&] { return current->LevelObjects[1].CurrentObject()->ActiveSelf(); });
+  const int second =
+      StepUntil([&] { return current->LevelObjects[1].CurrentObject()->ActiveSelf(); });
   EXPECT_NEAR(second, 25, 1) << "the first object's pause runs in full";
-  EXPECT_EQ(manager->CurrentGameplayState(), GameplayState::Game) << "completion waits for the last spawn";
+  EXPECT_EQ(manager->CurrentGameplayState(), GameplayState::Game)
+      << "completion waits for the last spawn";
   const int win = StepUntil([&] { return manager->CurrentGameplayState() == GameplayState::Win; });
   EXPECT_NEAR(win, 26, 1) << "and for its pause, then the next frame's check";
   EXPECT_EQ(manager->CurrentGameLevel(), nullptr) << "the win clears the level";
@@ -229,7 +237,8 @@ TEST_P(Difficulty, PlayerLevelIsAddedOnlyOnceTheAuthoredLevelsAreUsedUp) {
     l.factorHeals = 2;
     l.factorCoins = 3;
     l.increaseDifficulty = true;
-    l.LevelObjects = {Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, VSColor::Yellow, 0.4f)};
+    l.LevelObjects = {
+        Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, VSColor::Yellow, 0.4f)};
   }
   InstallLevels(levels);
   world.Store().SaveInt("VS_Level", GetParam().playerLevel);
@@ -282,15 +291,17 @@ TEST_F(GameplayWorld, MissingDataBaseFailsTheGeneration) {
   StartManager();
   settings->ButtonStartGame();
   world.Step(15);
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Отсутствует база данных игровых уровней!!!"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "Отсутствует база данных игровых уровней!!!"));
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Error generator!!!"));
   EXPECT_EQ(manager->CurrentGameplayState(), GameplayState::GenerationLevel);
 }
 
 TEST_F(GameplayWorld, WallReachingATankLosesTheLevel) {
   vs::Level level;
-  level.LevelObjects = {Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 0, VSColor::Blue, 0.4f),
-                        Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, VSColor::Blue, 5)};
+  level.LevelObjects = {
+      Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 0, VSColor::Blue, 0.4f),
+      Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, VSColor::Blue, 5)};
   InstallLevels({level});
   StartManager();
   settings->ButtonStartGame();

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/GameLook.hpp"
@@ -29,7 +29,8 @@ TEST_F(OnBoardingLook, EachScreenShowsItsLessonOverTheLevel) {
   OpenGame();
   ASSERT_TRUE(world.Engine().FindObjectOfType<vs::VSOnBoarding>());
   Click("StartButton");
-  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
 
   // What tells each screen apart: the ring on the tank, the three colours, the minus and plus.
   struct Lesson {

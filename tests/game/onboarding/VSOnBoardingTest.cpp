@@ -118,7 +118,8 @@ TEST_F(OnBoardingGame, AScreenFallingDueAfterTheLevelWaitsForTheNextLevel) {
   EXPECT_EQ(Shown(), 0) << "nothing over the lost level's panel";
 
   BackToLobbyAndStart();
-  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 1)) << "the second lesson comes as the level plays";
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 1))
+      << "the second lesson comes as the level plays";
   Click("CloseOnBoard");
   ASSERT_TRUE(StepUntil([&] { return Shown() == 3; }, 6));
   Click("CloseOnBoard");

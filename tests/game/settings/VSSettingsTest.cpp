@@ -1,5 +1,3 @@
-#include "game/settings/VSSettings.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "game/audio/QLAmdiendManager.hpp"
 #include "game/gameplay/VSHaptics.hpp"
+#include "game/settings/VSSettings.hpp"
 #include "game/ui/VSUIToggle.hpp"
 #include "services/haptics/Haptics.hpp"
 #include "support/TestWorld.hpp"
@@ -126,7 +125,8 @@ TEST_F(VSSettingsTest, VibrationToggleWorksTheHapticsSwitchLogsAndIsRestored) {
     vs::VSHaptics::ResetCounts();
     run.Vibration().Click();
     EXPECT_FALSE(services::Haptics::HapticsActive());
-    EXPECT_EQ(run.world.LogCapture().Texts(LogLevel::Info), std::vector<std::string>{"Vibration: False "});
+    EXPECT_EQ(run.world.LogCapture().Texts(LogLevel::Info),
+              std::vector<std::string>{"Vibration: False "});
     EXPECT_FALSE(run.Stored("isVibro"));
     vs::VSHaptics::Play(vs::VSHaptics::Type::Success);
     EXPECT_EQ(vs::VSHaptics::PlayedCount(vs::VSHaptics::Type::Success), 0);

@@ -17,13 +17,15 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 
 void* Allocate(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gCounting.load(std::memory_order_relaxed))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
   const auto a = static_cast<std::size_t>(align);
   const std::size_t rounded = (size + a - 1) / a * a;
   if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
@@ -47,8 +49,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -79,7 +85,8 @@ TEST_F(GameplayWorld, HundredShotsAfterWarmUpAllocateNothing) {
   vs::VSSoundManager::InstantiateSingleton(false);
   auto* sound = vs::VSSoundManager::Instance();
   sound->audioSource = sound->Owner().AddComponent<AudioSource>();
-  sound->tankShootingClips.push_back(AudioClip::FromSamples("shot", std::vector<float>(800, 0.1f), 1, 8000));
+  sound->tankShootingClips.push_back(
+      AudioClip::FromSamples("shot", std::vector<float>(800, 0.1f), 1, 8000));
   StartManager();
   EnterGame();
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/gameplay/GameplayFixture.hpp"
 #include "engine/render/MeshFilter.hpp"
+#include "game/gameplay/GameplayFixture.hpp"
 #include "game/tanks/MathParabola.hpp"
 
 namespace gameplay_test {
@@ -83,7 +83,8 @@ TEST_F(TankFiring, AllTwentyInFlightSkipFurtherShotsButStillResetTheTimers) {
   tank.ShotChargeStart({0, 0});
   tank.ShotChargeAbort(false);
   EXPECT_EQ(tank.ShotCount(), 1);
-  EXPECT_EQ(tank.PoolFire.entries[7].Objects->GetComponent<vs::VSFire>()->color, vs::VSColor::Yellow);
+  EXPECT_EQ(tank.PoolFire.entries[7].Objects->GetComponent<vs::VSFire>()->color,
+            vs::VSColor::Yellow);
 }
 
 TEST_F(TankFiring, MovingTowerCannotFireEvenWhenHeld) {
@@ -110,7 +111,9 @@ TEST_F(GameplayWorld, TowerMovedOutsideTheGameSnapsToItsTank) {
   manager->ShiftTanks(vs::VectorDrag::Right);
   for (int i = 0; i < 3; ++i) {
     vs::Tower& tower = *Tank(i).targetTower;
-    EXPECT_LT(Vec3::Distance(tower.GetTransform().Position(), Tank(i).myTower->GetTransform().Position()), 1e-3f);
+    EXPECT_LT(
+        Vec3::Distance(tower.GetTransform().Position(), Tank(i).myTower->GetTransform().Position()),
+        1e-3f);
   }
   world.Step(1);
   EXPECT_FALSE(Tank(0).targetTower->IsFlip());
@@ -132,8 +135,8 @@ TEST(MathParabolaTest, ArcsFromGroundToGroundAndOnlyTheSpreadIsClamped) {
     float t;
     Vec3 expected;
   };
-  for (const Case& c : {Case{0, {0, 0, 0}}, Case{0.5f, {2, 6, 5}}, Case{1, {4, 0, 10}}, Case{1.5f, {4, -18, 10}},
-                        Case{-0.5f, {0, -18, 0}}}) {
+  for (const Case& c : {Case{0, {0, 0, 0}}, Case{0.5f, {2, 6, 5}}, Case{1, {4, 0, 10}},
+                        Case{1.5f, {4, -18, 10}}, Case{-0.5f, {0, -18, 0}}}) {
     const Vec3 p = vs::MathParabola::Parabola(a, b, 6, c.t);
     EXPECT_NEAR(p.x, c.expected.x, 1e-5f) << c.t;
     EXPECT_NEAR(p.y, c.expected.y, 1e-5f) << c.t;

@@ -61,7 +61,8 @@ class UiFixture {
     ui->tapUpgrade = &engine::ui::CreateUiObject("tapUpgrade", canvas.GetTransform());
 
     auto text = [&](const char* name) {
-      return engine::ui::CreateUiObject(name, canvas.GetTransform()).AddComponent<engine::ui::Text>();
+      return engine::ui::CreateUiObject(name, canvas.GetTransform())
+          .AddComponent<engine::ui::Text>();
     };
     ui->countMoneyFromWinPanel = text("countMoneyFromWinPanel");
     ui->countMoneyFromLosePanel = text("countMoneyFromLosePanel");
@@ -69,13 +70,15 @@ class UiFixture {
     ui->textInfoLevelCompleted = text("textInfoLevelCompleted");
 
     ui->contentUpgrade = &engine::ui::CreateUiObject("contentUpgrade", canvas.GetTransform());
-    ui->pointEnabledUpgrade = &engine::ui::CreateUiObject("pointEnabledUpgrade", canvas.GetTransform());
-    ui->pointDisableUpgrade = &engine::ui::CreateUiObject("pointDisableUpgrade", canvas.GetTransform());
+    ui->pointEnabledUpgrade =
+        &engine::ui::CreateUiObject("pointEnabledUpgrade", canvas.GetTransform());
+    ui->pointDisableUpgrade =
+        &engine::ui::CreateUiObject("pointDisableUpgrade", canvas.GetTransform());
     ui->pointEnabledUpgrade->GetTransform().SetLocalPosition({0, 0, 0});
     ui->pointDisableUpgrade->GetTransform().SetLocalPosition({0, -600, 0});
     ui->contentUpgrade->GetTransform().SetLocalPosition({0, -600, 0});
-    ui->buttonUpgradeArrow =
-        engine::ui::CreateUiObject("buttonUpgradeArrow", canvas.GetTransform()).AddComponent<engine::ui::Image>();
+    ui->buttonUpgradeArrow = engine::ui::CreateUiObject("buttonUpgradeArrow", canvas.GetTransform())
+                                 .AddComponent<engine::ui::Image>();
 
     engine::SceneObject& rig = engine::CreateObject("CameraRig");
     camera = rig.AddComponent<vs::VSCameraState>();

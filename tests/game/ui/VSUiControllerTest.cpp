@@ -1,5 +1,3 @@
-#include "game/ui/VSUiController.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/ui/UiObjects.hpp"
 #include "game/ui/UiFixture.hpp"
 #include "game/ui/VSGameSettings.hpp"
+#include "game/ui/VSUiController.hpp"
 #include "game/ui/VSUiLoader.hpp"
 #include "game/ui/VSUiSo.hpp"
 #include "support/TestWorld.hpp"
@@ -37,7 +36,9 @@ void RegisterControllerTemplate() {
   });
 }
 
-bool Shown(const engine::Ref<Canvas>& window) { return window->Owner().ActiveSelf() && window->Enabled(); }
+bool Shown(const engine::Ref<Canvas>& window) {
+  return window->Owner().ActiveSelf() && window->Enabled();
+}
 
 class VSUiControllerTest : public ::testing::Test {
  protected:
@@ -56,7 +57,8 @@ TEST_F(VSUiControllerTest, LoaderBuildsTheControllerFromTheLoadedSettingsAndPark
   vs::VSGameSettings::Initialize();
   world.Step();  // the settings asset loads on the singleton's first frame
   ASSERT_NE(vs::VSGameSettings::Instance()->vsGameSettingsSo, nullptr);
-  EXPECT_EQ(vs::VSGameSettings::Instance()->GetTransform().Parent(), tovu::TovuRootForSingletons::Instance());
+  EXPECT_EQ(vs::VSGameSettings::Instance()->GetTransform().Parent(),
+            tovu::TovuRootForSingletons::Instance());
 
   VSUiController* controller = vs::VSUiLoader::Initialize();
   ASSERT_NE(controller, nullptr);
@@ -64,7 +66,8 @@ TEST_F(VSUiControllerTest, LoaderBuildsTheControllerFromTheLoadedSettingsAndPark
   EXPECT_EQ(controller->GetTransform().Parent(), tovu::TovuRootForSingletons::Instance());
   EXPECT_FALSE(controller->dailyRewardsWindow->Owner().ActiveSelf());
   EXPECT_FALSE(controller->lobbyRightPanelWindow->Owner().ActiveSelf());
-  EXPECT_TRUE(controller->socialWindow->Owner().ActiveSelf()) << "Init hides only rewards and the right panel";
+  EXPECT_TRUE(controller->socialWindow->Owner().ActiveSelf())
+      << "Init hides only rewards and the right panel";
 }
 
 TEST_F(VSUiControllerTest, WithoutTheSettingsAssetBothReportAndNoControllerIsMade) {
@@ -75,7 +78,8 @@ TEST_F(VSUiControllerTest, WithoutTheSettingsAssetBothReportAndNoControllerIsMad
   world.OpenEmptyScene();
   vs::VSGameSettings::Initialize();
   world.Step();
-  EXPECT_TRUE(world.LogCapture().ContainsAt(engine::LogLevel::Error, "VSGameSettings Not Loaded == null"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(engine::LogLevel::Error, "VSGameSettings Not Loaded == null"));
   EXPECT_EQ(vs::VSUiLoader::Initialize(), nullptr);
   EXPECT_EQ(engine::Engine::Get().FindObjectOfType<VSUiController>(true), nullptr);
   engine::Resources::SetRoot(root);

@@ -1,5 +1,3 @@
-#include "game/ui/VSUiManager.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "game/ui/UiFixture.hpp"
+#include "game/ui/VSUiManager.hpp"
 
 using testing_support::RecordingAnalyticsProvider;
 using ui_test::UiFixture;
@@ -35,12 +34,16 @@ TEST(VSUiManagerTest, EachStatusOpensExactlyItsPanelsAndPointsTheCamera) {
       {GameplayStatus::PlayOnPause, {}, Pose::Unchanged},
       {GameplayStatus::Gameplay, {"moneyUI", "progressUI", "panelBuffUI"}, Pose::Game},
       {GameplayStatus::LevelCompleted, {"panelCompletedUI"}, Pose::Unchanged},
-      {GameplayStatus::UpgradePanel, {"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"}, Pose::Unchanged},
+      {GameplayStatus::UpgradePanel,
+       {"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"},
+       Pose::Unchanged},
       {GameplayStatus::LevelLose, {"panelLevelLose"}, Pose::Unchanged},
       {GameplayStatus::PauseGame, {"panelPauseLevel"}, Pose::Unchanged},
       {GameplayStatus::SettingGame, {}, Pose::Unchanged},
       {GameplayStatus::SocialPanel, {}, Pose::Unchanged},
-      {GameplayStatus::BossScene, {"moneyUI", "progressUI", "panelBuffUI", "panelBossInfo"}, Pose::Game},
+      {GameplayStatus::BossScene,
+       {"moneyUI", "progressUI", "panelBuffUI", "panelBossInfo"},
+       Pose::Game},
       {GameplayStatus::BossCompleted, {"panelBossCompleted"}, Pose::Unchanged},
       {GameplayStatus::Reward, {}, Pose::Unchanged},
       {GameplayStatus::BossAttack, {"panelBossAttack"}, Pose::Unchanged},
@@ -58,9 +61,15 @@ TEST(VSUiManagerTest, EachStatusOpensExactlyItsPanelsAndPointsTheCamera) {
     EXPECT_EQ(f.ui->currentStatus, c.status);
     EXPECT_EQ(AsSet(f.ActivePanels()), c.open);
     switch (c.pose) {
-      case Pose::Unchanged: EXPECT_FALSE(f.camera->current); break;
-      case Pose::Menu: EXPECT_EQ(f.camera->current, f.camera->posMenu); break;
-      case Pose::Game: EXPECT_EQ(f.camera->current, f.camera->posGame); break;
+      case Pose::Unchanged:
+        EXPECT_FALSE(f.camera->current);
+        break;
+      case Pose::Menu:
+        EXPECT_EQ(f.camera->current, f.camera->posMenu);
+        break;
+      case Pose::Game:
+        EXPECT_EQ(f.camera->current, f.camera->posGame);
+        break;
     }
   }
 }
@@ -185,7 +194,8 @@ TEST(VSUiManagerTest, SettingsOverlayKeepsTheStatusAndClosingItRestoresThePanels
   EXPECT_EQ(f.ActivePanels(), std::vector<std::string>{"panelSettingsGame"});
 
   f.ui->OpenPanelSettings(false);
-  EXPECT_EQ(AsSet(f.ActivePanels()), (std::set<std::string>{"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"}));
+  EXPECT_EQ(AsSet(f.ActivePanels()),
+            (std::set<std::string>{"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"}));
 }
 
 TEST(VSUiManagerTest, SocialButtonSwitchesBetweenSocialAndMenu) {
@@ -201,7 +211,8 @@ TEST(VSUiManagerTest, ASecondManagerLogsAndDestroysItself) {
   UiFixture f;
   vs::VSUiManager* second = engine::CreateObject("SecondUi").AddComponent<vs::VSUiManager>();
   engine::Ref<vs::VSUiManager> secondRef = second;
-  EXPECT_TRUE(f.world.LogCapture().ContainsAt(engine::LogLevel::Info, "Instance already exists, destroying object!"));
+  EXPECT_TRUE(f.world.LogCapture().ContainsAt(engine::LogLevel::Info,
+                                              "Instance already exists, destroying object!"));
   f.world.Step();
   EXPECT_FALSE(secondRef) << "the component is gone";
   EXPECT_NE(engine::Engine::Get().FindObject("SecondUi"), nullptr) << "its object stays";
@@ -215,7 +226,8 @@ TEST(VSUiManagerTest, EveryStatusIsLoggedUnderTheObjectsNameAndBossSceneAlsoToTh
     UiFixture f;
     f.ui->SetGameState(GameplayStatus::BossScene);
     const auto lines = f.world.LogCapture().Texts(engine::LogLevel::Info);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "<color=gray>[UiManager] Set Ui State BossScene</color>"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "<color=gray>[UiManager] Set Ui State BossScene</color>"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "BossScene"), lines.end());
   }

@@ -77,13 +77,16 @@ TEST(VSCameraStateTest, TurnsTowardsThePoseItWasGivenAndKeepsItsPlace) {
 
   camera->SetCurrent(false);
   world.Step(10);
-  const float partWay = engine::Quat::Angle(rig.GetTransform().Rotation(), camera->posGame->GetTransform().Rotation());
+  const float partWay = engine::Quat::Angle(rig.GetTransform().Rotation(),
+                                            camera->posGame->GetTransform().Rotation());
   EXPECT_GT(partWay, 1.0f);
   EXPECT_LT(partWay, 49.0f);
   // Retargeting mid-way simply turns towards the other pose.
   camera->SetCurrent(true);
   world.StepSeconds(5);
-  EXPECT_LT(engine::Quat::Angle(rig.GetTransform().Rotation(), camera->posMenu->GetTransform().Rotation()), 0.5f);
+  EXPECT_LT(engine::Quat::Angle(rig.GetTransform().Rotation(),
+                                camera->posMenu->GetTransform().Rotation()),
+            0.5f);
   EXPECT_EQ(rig.GetTransform().Position(), (engine::Vec3{0, 8, -6}));
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -61,8 +60,8 @@ TEST(UpgradeLevelRuleTest, ExperienceTurnsIntoLevelsEachAtItsOwnRequirement) {
     int left;
   };
   const Case cases[] = {
-      {0, 0, 0},       {299, 0, 299}, {300, 1, 0},   {899, 1, 599},
-      {900, 2, 0},     {1799, 2, 899}, {1800, 3, 0}, {4500, 5, 0},  // 300+600+900+1200+1500
+      {0, 0, 0},   {299, 0, 299},  {300, 1, 0},  {899, 1, 599},
+      {900, 2, 0}, {1799, 2, 899}, {1800, 3, 0}, {4500, 5, 0},  // 300+600+900+1200+1500
   };
   for (const Case& c : cases) {
     Upgrade u = MakeUpgrade("Gun");
@@ -125,7 +124,8 @@ class ZRUpgradeTest : public ::testing::Test {
   }
 
   TestWorld world;
-  Upgrade left = MakeUpgrade("Left"), middle = MakeUpgrade("Middle"), right = MakeUpgrade("Right", 250);
+  Upgrade left = MakeUpgrade("Left"), middle = MakeUpgrade("Middle"),
+          right = MakeUpgrade("Right", 250);
 };
 
 TEST_F(ZRUpgradeTest, RowsShowTheStoredLevelsWithExperienceTurnedIntoLevels) {

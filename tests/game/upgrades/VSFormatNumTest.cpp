@@ -20,7 +20,7 @@ TEST(VSFormatNumTest, ShortensByThousandsAndRoundsToWholeNumbers) {
       {999, "999"},
       {1000, "1k"},
       {1499, "1k"},
-      {1500, "2k"},  // halves round away from zero
+      {1500, "2k"},       // halves round away from zero
       {999999, "1000k"},  // 999.999 is still below 1000 after one division
       {1000000, "1m"},
       {25400000, "25m"},
@@ -40,15 +40,10 @@ TEST(VSFormatNumTest, FloatsStopAtTheLastSuffixAndNeverShowMinusZero) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0f, "0"},
-      {-0.0f, "0"},
-      {0.4f, "0"},
-      {-0.4f, "0"},
-      {0.5f, "1"},
-      {999.4f, "999"},
-      {999.5f, "1000"},  // rounded after the shortening, so it stays without a suffix
-      {1e12f, "1t"},
-      {1e15f, "1000t"},  // nothing after "t": more digits instead
+      {0.0f, "0"},      {-0.0f, "0"},     {0.4f, "0"},      {-0.4f, "0"},
+      {0.5f, "1"},      {999.4f, "999"},  {999.5f, "1000"},  // rounded after the shortening, so it
+                                                             // stays without a suffix
+      {1e12f, "1t"},    {1e15f, "1000t"},  // nothing after "t": more digits instead
       {25.4e6f, "25m"},
   };
   for (const Case& c : cases) EXPECT_EQ(VSFormatNum::Format(c.num), c.text) << c.num;

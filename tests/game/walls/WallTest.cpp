@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/ui/Text.hpp"
-#include "game/gameplay/GameplayFixture.hpp"
 #include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSMyBuff.hpp"
+#include "game/gameplay/GameplayFixture.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/walls/Buff.hpp"
 #include "game/walls/VSDamageText.hpp"
@@ -22,8 +22,9 @@ class WallWorld : public GameplayWorld {
  protected:
   void SetUp() override {
     vs::Level level;
-    level.LevelObjects = {Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Blue, 30),
-                          Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Blue, 30)};
+    level.LevelObjects = {
+        Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Blue, 30),
+        Object("GT.Coin", vs::LevelObject::TypeObject::Money, 0, VSColor::Blue, 30)};
     InstallLevels({level});
     StartManager();
     settings->ButtonStartGame();
@@ -45,8 +46,8 @@ struct ColourCase {
   VSColor shot;
   VSColor wall;
   float startScale;
-  int heals;         // after a shot of damage 3 on 5
-  float scale;       // after the shot
+  int heals;    // after a shot of damage 3 on 5
+  float scale;  // after the shot
   const char* label;
 };
 
@@ -67,7 +68,9 @@ TEST_P(ColourRule, OwnColourDamagesAndShrinksOtherColoursHealAndGrow) {
   const bool damaged = c.shot == c.wall;
   EXPECT_EQ(wall.particleDamage->ActiveSelf(), damaged);
   EXPECT_EQ(wall.particleHeal->ActiveSelf(), !damaged);
-  EXPECT_EQ(vs::VSHaptics::PlayedCount(damaged ? vs::VSHaptics::Type::Success : vs::VSHaptics::Type::HeavyImpact), 1);
+  EXPECT_EQ(vs::VSHaptics::PlayedCount(damaged ? vs::VSHaptics::Type::Success
+                                               : vs::VSHaptics::Type::HeavyImpact),
+            1);
   world.StepSeconds(3.05);
   EXPECT_FALSE(wall.particleDamage->ActiveSelf());
   EXPECT_FALSE(wall.particleHeal->ActiveSelf());
@@ -75,10 +78,11 @@ TEST_P(ColourRule, OwnColourDamagesAndShrinksOtherColoursHealAndGrow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walls, ColourRule,
-    ::testing::Values(ColourCase{"SameColourOnGrownWall", VSColor::Blue, VSColor::Blue, 1.2f, 2, 1.1f, "-3"},
-                      ColourCase{"SameColourAtScaleOne", VSColor::Red, VSColor::Red, 1.0f, 2, 1.0f, "-3"},
-                      ColourCase{"OtherColourHeals", VSColor::Blue, VSColor::Red, 1.0f, 8, 1.1f, "+3"},
-                      ColourCase{"OtherColourHasNoLimit", VSColor::Yellow, VSColor::Blue, 3.0f, 8, 3.1f, "+3"}),
+    ::testing::Values(
+        ColourCase{"SameColourOnGrownWall", VSColor::Blue, VSColor::Blue, 1.2f, 2, 1.1f, "-3"},
+        ColourCase{"SameColourAtScaleOne", VSColor::Red, VSColor::Red, 1.0f, 2, 1.0f, "-3"},
+        ColourCase{"OtherColourHeals", VSColor::Blue, VSColor::Red, 1.0f, 8, 1.1f, "+3"},
+        ColourCase{"OtherColourHasNoLimit", VSColor::Yellow, VSColor::Blue, 3.0f, 8, 3.1f, "+3"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(WallWorld, HealThenHitReturnsToScaleOneAndStopsThere) {
@@ -103,7 +107,8 @@ TEST_F(WallWorld, DestroyedWallPaysCountsAndLeavesADecal) {
   ASSERT_NE(decal, nullptr);
   EXPECT_NEAR(decal->GetTransform().Position().y, 0.01f, 1e-5f);
   EXPECT_NEAR(decal->GetTransform().Position().x, 3, 1e-4f);
-  EXPECT_EQ(decal->GetTransform().GetChild(0)->Owner().GetComponent<Renderer>()->SharedMaterial(), wall.yellowMaterial);
+  EXPECT_EQ(decal->GetTransform().GetChild(0)->Owner().GetComponent<Renderer>()->SharedMaterial(),
+            wall.yellowMaterial);
   SceneObject* burst = Engine::Get().FindObject("Burst");
   ASSERT_NE(burst, nullptr);
   EXPECT_NEAR(burst->GetTransform().Position().y, 1, 1e-5f);
@@ -140,7 +145,8 @@ TEST_F(WallWorld, ShotFlyingIntoAWallGoesThroughThePhysicsContact) {
 
 TEST_F(WallWorld, CoinsPayWhenShotAndOnlyCountWhenTheyReachATank) {
   manager->SetCoins(0);
-  SceneObject* coinObject = Engine::Get().Instantiate("GT.Coin", Vec3{0, 0.5f, 10}, Quat::Euler(0, 180, 0));
+  SceneObject* coinObject =
+      Engine::Get().Instantiate("GT.Coin", Vec3{0, 0.5f, 10}, Quat::Euler(0, 180, 0));
   auto* coin = coinObject->GetComponent<vs::Coin>();
   coin->countCoin = 5;
   SceneObject& shot = MakeShot(VSColor::Red, 1);
@@ -151,7 +157,8 @@ TEST_F(WallWorld, CoinsPayWhenShotAndOnlyCountWhenTheyReachATank) {
   EXPECT_FALSE(shot.ActiveSelf());
   EXPECT_FALSE(coinObject->ActiveSelf());
 
-  SceneObject* other = Engine::Get().Instantiate("GT.Coin", Vec3{0, 0.5f, 10}, Quat::Euler(0, 180, 0));
+  SceneObject* other =
+      Engine::Get().Instantiate("GT.Coin", Vec3{0, 0.5f, 10}, Quat::Euler(0, 180, 0));
   other->GetComponent<vs::Coin>()->Collision(Tank(1).Owner());
   EXPECT_EQ(manager->Coins(), 5) << "a coin that reaches a tank pays nothing";
   EXPECT_EQ(CurrentLevel().CountDestroy(), 2);
@@ -185,7 +192,8 @@ TEST_F(WallWorld, BuffPickUpGrantsItsBuffOnlyWhenShot) {
     return b;
   };
   makePickUp()->Collision(Tank(0).Owner());
-  EXPECT_FLOAT_EQ(vs::VSMyBuff::Instance->SpeedFire(), 0) << "driven into a tank: counted, not granted";
+  EXPECT_FLOAT_EQ(vs::VSMyBuff::Instance->SpeedFire(), 0)
+      << "driven into a tank: counted, not granted";
   EXPECT_EQ(CurrentLevel().CountDestroy(), 1);
 
   vs::Buff* shotAt = makePickUp();
