@@ -39,12 +39,11 @@ TEST(VSFormatNumTest, FloatsStopAtTheLastSuffixAndNeverShowMinusZero) {
     float num;
     const char* text;
   };
+  // 999.5 is rounded after the shortening, so it stays without a suffix; nothing comes after
+  // "t": larger numbers get more digits instead.
   const Case cases[] = {
-      {0.0f, "0"},      {-0.0f, "0"},     {0.4f, "0"},      {-0.4f, "0"},
-      {0.5f, "1"},      {999.4f, "999"},  {999.5f, "1000"},  // rounded after the shortening, so it
-                                                             // stays without a suffix
-      {1e12f, "1t"},    {1e15f, "1000t"},  // nothing after "t": more digits instead
-      {25.4e6f, "25m"},
+      {0.0f, "0"},     {-0.0f, "0"},     {0.4f, "0"},   {-0.4f, "0"},     {0.5f, "1"},
+      {999.4f, "999"}, {999.5f, "1000"}, {1e12f, "1t"}, {1e15f, "1000t"}, {25.4e6f, "25m"},
   };
   for (const Case& c : cases) EXPECT_EQ(VSFormatNum::Format(c.num), c.text) << c.num;
   EXPECT_EQ(VSFormatNum::Format(std::numeric_limits<float>::quiet_NaN()), "NaN");
