@@ -1,9 +1,7 @@
 // The bot through the real executable: a short autoplay, its recording replayed, a broken
 // recording refused. Each run costs a second or so, so they are few.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -23,17 +21,7 @@ GameRun RunAsPlayer(const fs::path& home, const std::string& args) {
   fs::create_directories(home / "tmp");
   const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" +
                           (home / "data").string() + "' TMPDIR='" + (home / "tmp").string() + "' ";
-  GameRun run;
-  FILE* pipe = ::popen((env + "'" + VARDO_EXE + "' " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  std::string text;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  return run;
+  return testing_support::RunGameWith(env, args);
 }
 
 std::string Read(const fs::path& file) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 #include "engine/Startup.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "support/GameProcess.hpp"
+#include "support/LocalServer.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -25,19 +25,28 @@ using testing_support::GameRun;
 using testing_support::Joined;
 using testing_support::RunGame;
 
+// The executable is built like these tests: its loader logs its states and opens the debug
+// console in a debug build only.
+constexpr bool kDebugBuild = VARDO_DEBUG_BUILD != 0;
+
 TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterTheSplash) {
   GameRun run = RunGame("--headless --verbose --seconds 5 --dump-scene");
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   const auto& lines = run.lines;
 
   int at = 0;
-  for (const char* state :
-       {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
-        "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
-    const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
-    int found = Find(lines, line, at);
-    ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
-    at = found + 1;
+  if (kDebugBuild) {
+    for (const char* state :
+         {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
+          "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
+      const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
+      int found = Find(lines, line, at);
+      ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
+      at = found + 1;
+    }
+  } else {
+    EXPECT_EQ(Find(lines, "[[Tovu] loading: ]"), -1) << "a release loader logs no states\n"
+                                                     << Joined(lines);
   }
   const int handedOver = Find(lines, "[[Tovu] core] State:LoadedAllSystems", at);
   ASSERT_GE(handedOver, 0) << Joined(lines);
@@ -49,19 +58,16 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   EXPECT_EQ(Find(lines, "Scene \"[Tovu]SplashScreen\"", tree), -1) << Joined(lines);
   EXPECT_GE(Find(lines, "Scene \"Game\" (active)", tree), 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "[Tovu] Loader", tree), -1) << "the loader removed itself";
-  EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
-      << "the debug console lives under the root";
+  if (kDebugBuild)
+    EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
+        << "the debug console lives under the root";
+  else
+    EXPECT_EQ(Find(lines, "[Tovu] DebugConsole", tree), -1) << "a release build has none";
 }
 
 TEST(StartupChainTest, TheCommandLinesRemoteAddressReachesTheSettingsThroughTheDispatcher) {
   using namespace std::chrono_literals;
-  httplib::Server server;
-  server.Get("/config", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(R"({"tovu.ABGroup": "B"})", "application/json");
-  });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+  testing_support::LocalServer server(R"({"tovu.ABGroup": "B"})");
 
   const bool wasVerbose = engine::Log::Verbose();
   engine::Log::SetVerbose(true);
@@ -69,7 +75,7 @@ TEST(StartupChainTest, TheCommandLinesRemoteAddressReachesTheSettingsThroughTheD
     testing_support::TestWorld world;
     engine::Startup startup;
     app::Options options;
-    options.remoteConfig = "http://127.0.0.1:" + std::to_string(port) + "/config";
+    options.remoteConfig = server.Url();
     app::Compose(startup, options);
     startup.Boot(world.Engine(), app::FirstSceneName());
     world.Step();
@@ -84,8 +90,6 @@ TEST(StartupChainTest, TheCommandLinesRemoteAddressReachesTheSettingsThroughTheD
     EXPECT_TRUE(world.LogCapture().ContainsAt(engine::LogLevel::Info, "Remote Values changed"));
   }
   engine::Log::SetVerbose(wasVerbose);
-  server.stop();
-  serving.join();
 }
 
 }  // namespace

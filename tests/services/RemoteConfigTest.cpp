@@ -17,6 +17,7 @@
 #include "engine/Log.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "services/remoteconfig/FakeRemoteConfig.hpp"
+#include "support/LocalServer.hpp"
 #include "support/TestWorld.hpp"
 
 namespace services {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using engine::LogLevel;
+using testing_support::LocalServer;
 
 // Stands in for the main-thread dispatcher: the worker posts, the test thread drains.
 class PostQueue {
@@ -61,45 +63,6 @@ class PostQueue {
  private:
   std::mutex mutex_;
   std::deque<std::function<void()>> actions_;
-};
-
-// A configuration server on the loopback interface.
-class LocalServer {
- public:
-  LocalServer() {
-    server_.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
-      std::lock_guard lock(mutex_);
-      response.status = status_;
-      response.set_content(body_, "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() before the server runs would be lost and leave the thread listening for ever.
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
-  }
-  ~LocalServer() { Stop(); }
-  void Serve(std::string body, int status = 200) {
-    std::lock_guard lock(mutex_);
-    body_ = std::move(body);
-    status_ = status;
-  }
-  void Stop() {
-    if (!thread_.joinable()) return;
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
-  int Port() const { return port_; }
-
- private:
-  httplib::Server server_;
-  std::mutex mutex_;
-  std::string body_ = "{}";
-  int status_ = 200;
-  int port_ = 0;
-  std::thread thread_;
 };
 
 // Takes connections into its backlog and never says a word.

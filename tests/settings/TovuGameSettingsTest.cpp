@@ -23,11 +23,13 @@
 #include "settings/TovuHttpOpenButton.hpp"
 #include "settings/TovuUpdateGameButton.hpp"
 #include "settings/TovuVersionShow.hpp"
+#include "support/LocalServer.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
 using services::ConfigOrigin;
 using services::FakeRemoteConfig;
+using testing_support::LocalServer;
 using testing_support::TestWorld;
 using tovu::TovuGameSettings;
 using tovu::TovuGameSettingsSo;
@@ -334,34 +336,6 @@ TEST_F(TovuGameSettingsTest, TheUpdateButtonOpensThisPlatformsStorePageOnlyWhenT
 }
 
 // ---- the remote values through the real desktop service --------------------------------------
-
-// A configuration server on the loopback interface.
-class LocalServer {
- public:
-  explicit LocalServer(std::string body) : body_(std::move(body)) {
-    server_.Get("/config", [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(body_, "application/json");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
-  }
-  ~LocalServer() { Stop(); }
-  void Stop() {
-    if (!thread_.joinable()) return;
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
-
- private:
-  httplib::Server server_;
-  std::string body_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 struct RunResult {
   bool completed = false;

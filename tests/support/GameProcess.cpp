@@ -12,8 +12,14 @@ namespace testing_support {
 
 GameRun RunGame(const std::string& args) {
   auto dataDir = MakeTempDir("vardo-e2e");
-  std::string command =
-      std::string("'") + VARDO_EXE + "' " + args + " --data-dir '" + dataDir.string() + "' 2>&1";
+  GameRun run = RunGameWith("", args + " --data-dir '" + dataDir.string() + "'");
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+  return run;
+}
+
+GameRun RunGameWith(const std::string& environment, const std::string& args) {
+  std::string command = environment + "'" + VARDO_EXE + "' " + args + " 2>&1";
   GameRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -24,8 +30,6 @@ GameRun RunGame(const std::string& args) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
   return run;
 }
 
