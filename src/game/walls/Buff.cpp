@@ -9,10 +9,7 @@
 
 namespace vs {
 
-void Buff::Move() {
-  const float slow = VSMyBuff::Instance ? VSMyBuff::Instance->TimeDilation() : 0.0f;
-  Advance(defaultSpeed - slow);
-}
+void Buff::Move() { AdvanceSlowed(defaultSpeed); }
 
 void Buff::Collision(engine::SceneObject& other) {
   if (!Owner().ActiveInHierarchy()) return;
@@ -26,9 +23,7 @@ void Buff::Collision(engine::SceneObject& other) {
     other.SetActive(false);
     Owner().SetActive(false);
   } else if (other.CompareTag("Tank")) {
-    VSHaptics::Play(VSHaptics::Type::HeavyImpact);
-    CountDestroyed();
-    Owner().SetActive(false);
+    PickupReachedTank();
   }
 }
 

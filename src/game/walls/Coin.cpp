@@ -1,16 +1,12 @@
 #include "game/walls/Coin.hpp"
 
 #include "game/audio/VSSoundManager.hpp"
-#include "game/buffs/VSMyBuff.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 
 namespace vs {
 
-void Coin::Move() {
-  const float slow = VSMyBuff::Instance ? VSMyBuff::Instance->TimeDilation() : 0.0f;
-  Advance(defaultSpeed - slow);
-}
+void Coin::Move() { AdvanceSlowed(defaultSpeed); }
 
 void Coin::Collision(engine::SceneObject& other) {
   // Two shots in one step must not pay or count twice.
@@ -32,9 +28,7 @@ void Coin::Collision(engine::SceneObject& other) {
     }
     CountDestroyed();
   } else if (other.CompareTag("Tank")) {
-    VSHaptics::Play(VSHaptics::Type::HeavyImpact);
-    CountDestroyed();
-    Owner().SetActive(false);
+    PickupReachedTank();
   }
 }
 

@@ -21,6 +21,10 @@ class Essence : public engine::Component {
  protected:
   // One frame's advance along the object's own forward axis (towards the tanks).
   void Advance(float speed);
+  // The same at `speed` less the slow-down of the active buffs.
+  void AdvanceSlowed(float speed);
+  // A pick-up that reaches a tank: a heavy pulse, counted as dealt with, gone, nothing granted.
+  void PickupReachedTank();
   // One more object of the current level dealt with.
   static void CountDestroyed();
 };

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
 #include "game/boss/ZRBossBattle.hpp"
-#include "game/buffs/VSMyBuff.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
@@ -166,8 +165,7 @@ void Wall::Dead() {
 
 void Wall::Move() {
   if (!isMove) return;
-  const float slow = VSMyBuff::Instance ? VSMyBuff::Instance->TimeDilation() : 0.0f;
-  Advance(defaultSpeed - slow);
+  AdvanceSlowed(defaultSpeed);
 }
 
 void Wall::Collision(engine::SceneObject& other) {

@@ -205,6 +205,47 @@ TEST_F(WallWorld, BuffPickUpGrantsItsBuffOnlyWhenShot) {
   EXPECT_FALSE(shotAt->Owner().ActiveSelf());
 }
 
+TEST_F(WallWorld, TheBuffsSlowDownHoldsBackWallsCoinsAndPickUpsAlike) {
+  CreateObject("Buffs").AddComponent<vs::VSMyBuff>();
+  vs::VSBuff slow;
+  slow.name = "Slow";
+  slow.TypeBuff = vs::VSMyBuff::TypeBuff::TimeDilation;
+  slow.MultiplierValue = 0.5f;
+  slow.lifeTime = 100;
+  vs::VSMyBuff::Instance->AddBuff(slow);
+  ASSERT_FLOAT_EQ(vs::VSMyBuff::Instance->TimeDilation(), 0.5f);
+
+  auto place = [](vs::Essence& e, float x) {
+    e.GetTransform().SetPositionAndRotation({x, 0.5f, 20}, Quat::Euler(0, 180, 0));
+    return &e;
+  };
+  Wall* wall = CreateObject("SlowWall").AddComponent<Wall>();
+  wall->Init();
+  struct Case {
+    const char* name;
+    vs::Essence* essence;
+    float speed;  // its own speed, before the slow-down
+  };
+  const Case cases[] = {
+      {"wall", place(*wall, -2), 1},
+      {"coin", place(*CreateObject("SlowCoin").AddComponent<vs::Coin>(), 0), 2},
+      {"pick-up", place(*CreateObject("SlowPickUp").AddComponent<vs::Buff>(), 2), 3},
+  };
+  world.StepSeconds(1.0);
+  for (const Case& c : cases)
+    EXPECT_NEAR(c.essence->GetTransform().Position().z, 20 - (c.speed - 0.5f), 0.05f) << c.name;
+}
+
+TEST_F(WallWorld, PickUpsThatReachATankPulseOnceEach) {
+  CreateObject("PickUp").AddComponent<vs::Buff>()->Collision(Tank(0).Owner());
+  Engine::Get()
+      .Instantiate("GT.Coin", Vec3{0, 0.5f, 10}, Quat::Euler(0, 180, 0))
+      ->GetComponent<vs::Coin>()
+      ->Collision(Tank(1).Owner());
+  EXPECT_EQ(vs::VSHaptics::PlayedCount(vs::VSHaptics::Type::HeavyImpact), 2);
+  EXPECT_EQ(vs::VSHaptics::PlayedCount(vs::VSHaptics::Type::Success), 0);
+}
+
 TEST(VSColorHelpers, EachColourHasItsOwnSymbol) {
   EXPECT_EQ(vs::VSColorSymbolName(VSColor::Blue), "circle");
   EXPECT_EQ(vs::VSColorSymbolName(VSColor::Yellow), "triangle");
