@@ -12,6 +12,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "settings/TovuGameSettings.hpp"
 
@@ -32,7 +33,7 @@ const char* ToString(TovuGameCore::CoreState state) {
     case TovuGameCore::CoreState::LoadedAllSystems:
       return "LoadedAllSystems";
   }
-  throw std::out_of_range("CoreState value " + std::to_string(static_cast<std::int32_t>(state)));
+  engine::ThrowUnexpectedEnum("CoreState", static_cast<std::int32_t>(state));
 }
 
 // One process runs engine after engine in tests: each run starts from a fresh core.

@@ -12,6 +12,7 @@
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "engine/render/Camera.hpp"
 #include "settings/TovuGameSettings.hpp"
@@ -64,8 +65,7 @@ std::vector<T> Entries(const std::optional<std::vector<T>>& list) {
 
 const char* ToString(TovuLoader::TovuLoaderState state) {
   if (const char* name = NameOf(state)) return name;
-  throw std::out_of_range("TovuLoaderState value " +
-                          std::to_string(static_cast<std::int32_t>(state)));
+  engine::ThrowUnexpectedEnum("TovuLoaderState", static_cast<std::int32_t>(state));
 }
 
 void TovuLoader::ResetLists() {
@@ -157,9 +157,7 @@ void TovuLoader::SetState(TovuLoaderState value) {
       engine::Destroy(Owner(), 0.1f);
       return;
   }
-  throw std::out_of_range("TovuLoaderState value " +
-                          std::to_string(static_cast<std::int32_t>(value)) +
-                          " is out of range (parameter \"value\")");
+  engine::ThrowUnexpectedEnum("TovuLoaderState", static_cast<std::int32_t>(value), "value");
 }
 
 void TovuLoader::LoadingSaveLoad() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/render/OutlineHull.hpp"
 
 namespace engine {
@@ -155,7 +156,7 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
   static const std::array<std::shared_ptr<const Mesh>, 5> shared = {
       MakeBox(), MakeSphere(), MakeCylinder(), MakeQuad(), MakePlane()};
   auto i = static_cast<std::size_t>(type);
-  if (i >= shared.size()) throw std::out_of_range("PrimitiveType " + std::to_string(i));
+  if (i >= shared.size()) ThrowUnexpectedEnum("PrimitiveType", static_cast<int>(type));
   return shared[i];
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "game/audio/VSSoundManager.hpp"
@@ -50,8 +51,7 @@ int FighterIndex(DamageFrom from) {
     case DamageFrom::Boss:
       return 1;
   }
-  throw std::out_of_range("from: DamageFrom value out of range: " +
-                          std::to_string(static_cast<int>(from)));
+  engine::ThrowUnexpectedEnum("DamageFrom", static_cast<int>(from), "from");
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ std::string_view StateName(State state) {
     case State::BossFly:
       return "BossFly";
   }
-  throw std::out_of_range("State value out of range: " + std::to_string(static_cast<int>(state)));
+  engine::ThrowUnexpectedEnum("State", static_cast<int>(state));
 }
 
 std::string_view StateLevelInfoName(StateLevelInfo info) {
@@ -87,8 +87,7 @@ std::string_view StateLevelInfoName(StateLevelInfo info) {
     case StateLevelInfo::Null:
       return "Null";
   }
-  throw std::out_of_range("StateLevelInfo value out of range: " +
-                          std::to_string(static_cast<int>(info)));
+  engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(info));
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -380,8 +379,7 @@ engine::Routine ZRBossBattle::KillBoss() {
       isSceneCompleted = true;
       co_return;
   }
-  throw std::out_of_range("StateLevelInfo value out of range: " +
-                          std::to_string(static_cast<int>(info)));
+  engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(info));
 }
 
 // ---- fighters -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Time.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/ui/VSUiManager.hpp"
 
@@ -55,8 +56,7 @@ void ZRBossValue::Damage(DamageFrom from, float damage) {
       SetHealsPlayer(healsPlayer - damage);
       return;
   }
-  throw std::out_of_range("from: DamageFrom value out of range: " +
-                          std::to_string(static_cast<int>(from)));
+  engine::ThrowUnexpectedEnum("DamageFrom", static_cast<int>(from), "from");
 }
 
 }  // namespace vs

@@ -12,6 +12,7 @@
 #include "engine/JsonFields.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSBuffUI.hpp"
@@ -87,7 +88,7 @@ std::string_view ToString(VSMyBuff::TypeBuff t) {
     case VSMyBuff::TypeBuff::StarKiller:
       return "StarKiller";
   }
-  throw std::out_of_range("TypeBuff " + std::to_string(static_cast<int>(t)));
+  engine::ThrowUnexpectedEnum("TypeBuff", static_cast<int>(t));
 }
 
 std::string_view ToString(VSMyBuff::TypeUseBuff t) {
@@ -97,7 +98,7 @@ std::string_view ToString(VSMyBuff::TypeUseBuff t) {
     case VSMyBuff::TypeUseBuff::Passive:
       return "Passive";
   }
-  throw std::out_of_range("TypeUseBuff " + std::to_string(static_cast<int>(t)));
+  engine::ThrowUnexpectedEnum("TypeUseBuff", static_cast<int>(t));
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------

@@ -3,13 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace vs {
+#include "engine/UnexpectedEnum.hpp"
 
-namespace {
-[[noreturn]] void OutOfRange(std::string_view what, std::int32_t value) {
-  throw std::out_of_range(std::string(what) + " value out of range: " + std::to_string(value));
-}
-}  // namespace
+namespace vs {
 
 std::string_view GameplayStateName(GameplayState state) {
   switch (state) {
@@ -30,7 +26,7 @@ std::string_view GameplayStateName(GameplayState state) {
     case GameplayState::Lose:
       return "Lose";
   }
-  OutOfRange("GameplayState", static_cast<std::int32_t>(state));
+  engine::ThrowUnexpectedEnum("GameplayState", static_cast<std::int32_t>(state));
 }
 
 std::string_view VSColorName(VSColor color) {
@@ -42,7 +38,7 @@ std::string_view VSColorName(VSColor color) {
     case VSColor::Red:
       return "Red";
   }
-  OutOfRange("VSColor", static_cast<std::int32_t>(color));
+  engine::ThrowUnexpectedEnum("VSColor", static_cast<std::int32_t>(color));
 }
 
 std::string_view VectorDragName(VectorDrag drag) {
@@ -56,11 +52,12 @@ std::string_view VectorDragName(VectorDrag drag) {
     case VectorDrag::Right:
       return "Right";
   }
-  OutOfRange("VectorDrag", static_cast<std::int32_t>(drag));
+  engine::ThrowUnexpectedEnum("VectorDrag", static_cast<std::int32_t>(drag));
 }
 
 int ColorIndex(VSColor color) {
-  if (!IsValidColor(color)) OutOfRange("VSColor", static_cast<std::int32_t>(color));
+  if (!IsValidColor(color))
+    engine::ThrowUnexpectedEnum("VSColor", static_cast<std::int32_t>(color));
   return static_cast<int>(color);
 }
 
@@ -73,7 +70,7 @@ engine::Color VSColorValue(VSColor color) {
     case VSColor::Red:
       return engine::Color::FromRgb(0xf0323c);
   }
-  OutOfRange("VSColor", static_cast<std::int32_t>(color));
+  engine::ThrowUnexpectedEnum("VSColor", static_cast<std::int32_t>(color));
 }
 
 VSColorSymbol VSColorSymbolOf(VSColor color) {
@@ -85,7 +82,7 @@ VSColorSymbol VSColorSymbolOf(VSColor color) {
     case VSColor::Red:
       return VSColorSymbol::Square;
   }
-  OutOfRange("VSColor", static_cast<std::int32_t>(color));
+  engine::ThrowUnexpectedEnum("VSColor", static_cast<std::int32_t>(color));
 }
 
 std::string_view VSColorSymbolName(VSColor color) {
@@ -97,7 +94,7 @@ std::string_view VSColorSymbolName(VSColor color) {
     case VSColorSymbol::Square:
       return "square";
   }
-  OutOfRange("VSColorSymbol", static_cast<std::int32_t>(color));
+  engine::ThrowUnexpectedEnum("VSColorSymbol", static_cast<std::int32_t>(color));
 }
 
 std::string_view VSColorSymbolGlyph(VSColor color) {
@@ -109,7 +106,7 @@ std::string_view VSColorSymbolGlyph(VSColor color) {
     case VSColorSymbol::Square:
       return "\u25A0";
   }
-  OutOfRange("VSColorSymbol", static_cast<std::int32_t>(color));
+  engine::ThrowUnexpectedEnum("VSColorSymbol", static_cast<std::int32_t>(color));
 }
 
 }  // namespace vs

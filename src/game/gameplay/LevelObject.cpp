@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/JsonFields.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "game/gameplay/GameplayJson.hpp"
 
 namespace vs {
@@ -18,8 +19,7 @@ std::string_view ToString(LevelObject::TypeObject type) {
     case LevelObject::TypeObject::Money:
       return "Money";
   }
-  throw std::out_of_range("TypeObject value out of range: " +
-                          std::to_string(static_cast<int>(type)));
+  engine::ThrowUnexpectedEnum("TypeObject", static_cast<int>(type));
 }
 
 void LevelObject::Init() {

@@ -11,6 +11,7 @@
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
@@ -177,8 +178,7 @@ engine::Task<> ZRGameManager::FinishWin() {
     case StateLevelInfo::Null:
       break;
     default:
-      throw std::out_of_range("StateLevelInfo value out of range: " +
-                              std::to_string(static_cast<int>(battle->stateLevelInfo)));
+      engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(battle->stateLevelInfo));
   }
 }
 
@@ -355,8 +355,7 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
             instance->GetTransform().Translate({0, 0.5f, 0}, engine::Space::World);
             break;
           default:
-            throw std::out_of_range("TypeObject value out of range: " +
-                                    std::to_string(static_cast<int>(next->Type)));
+            engine::ThrowUnexpectedEnum("TypeObject", static_cast<int>(next->Type));
         }
       }
       co_await engine::wait::Seconds(next->TimeSpawn, token);

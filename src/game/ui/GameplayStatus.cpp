@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/UnexpectedEnum.hpp"
+
 namespace vs {
 
 std::string_view GameplayStatusName(GameplayStatus status) {
@@ -38,8 +40,7 @@ std::string_view GameplayStatusName(GameplayStatus status) {
     case GameplayStatus::BossAttack:
       return "BossAttack";
   }
-  throw std::out_of_range("GameplayStatus: unexpected value " +
-                          std::to_string(static_cast<std::int32_t>(status)));
+  engine::ThrowUnexpectedEnum("GameplayStatus", static_cast<std::int32_t>(status));
 }
 
 }  // namespace vs

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Random.hpp"
+#include "engine/UnexpectedEnum.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
@@ -26,8 +27,7 @@ std::string_view ToString(Wall::TypeDamage type) {
     case Wall::TypeDamage::Heal:
       return "Heal";
   }
-  throw std::out_of_range("TypeDamage value out of range: " +
-                          std::to_string(static_cast<int>(type)));
+  engine::ThrowUnexpectedEnum("TypeDamage", static_cast<int>(type));
 }
 
 void Wall::Init() {

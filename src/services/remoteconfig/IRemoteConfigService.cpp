@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/UnexpectedEnum.hpp"
+
 namespace services {
 
 std::string_view ToString(ConfigOrigin origin) {
@@ -13,7 +15,7 @@ std::string_view ToString(ConfigOrigin origin) {
     case ConfigOrigin::Remote:
       return "Remote";
   }
-  throw std::out_of_range("ConfigOrigin " + std::to_string(static_cast<int>(origin)));
+  engine::ThrowUnexpectedEnum("ConfigOrigin", static_cast<int>(origin));
 }
 
 std::string_view ToString(ConfigRequestStatus status) {
@@ -27,7 +29,7 @@ std::string_view ToString(ConfigRequestStatus status) {
     case ConfigRequestStatus::Failed:
       return "Failed";
   }
-  throw std::out_of_range("ConfigRequestStatus " + std::to_string(static_cast<int>(status)));
+  engine::ThrowUnexpectedEnum("ConfigRequestStatus", static_cast<int>(status));
 }
 
 }  // namespace services
