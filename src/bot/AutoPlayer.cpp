@@ -73,29 +73,29 @@ std::optional<engine::Vec2> ScreenOfTank(const vs::Tanks& tank) {
 
 // ---- decisions ------------------------------------------------------------------------------
 
-int AutoPlayer::BestShift(const std::array<LaneTarget, 3>& lanes,
-                          const std::array<int, 3>& towerIndex,
-                          const std::array<int, 3>& colorOfTower) {
-  std::array<float, 3> score{};
-  for (int shift = 0; shift < 3; ++shift)
-    for (int lane = 0; lane < 3; ++lane) {
+int AutoPlayer::BestShift(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                          const std::array<int, vs::kLaneCount>& towerIndex,
+                          const std::array<int, vs::kLaneCount>& colorOfTower) {
+  std::array<float, vs::kLaneCount> score{};
+  for (int shift = 0; shift < vs::kLaneCount; ++shift)
+    for (int lane = 0; lane < vs::kLaneCount; ++lane) {
       const auto& t = lanes[static_cast<std::size_t>(lane)];
       if (t.kind != LaneTarget::Kind::Wall) continue;
-      const int tower = (towerIndex[static_cast<std::size_t>(lane)] + shift) % 3;
+      const int tower = (towerIndex[static_cast<std::size_t>(lane)] + shift) % vs::kLaneCount;
       if (colorOfTower[static_cast<std::size_t>(tower)] == t.color)
         score[static_cast<std::size_t>(shift)] += 1.0f / (std::max(t.z, 0.0f) + 2.0f);
     }
   int best = 0;
-  for (int shift = 1; shift < 3; ++shift)
+  for (int shift = 1; shift < vs::kLaneCount; ++shift)
     if (score[static_cast<std::size_t>(shift)] > score[static_cast<std::size_t>(best)] + 1e-4f)
       best = shift;
   return best;
 }
 
-int AutoPlayer::LaneToFire(const std::array<LaneTarget, 3>& lanes,
-                           const std::array<int, 3>& laneColors) {
+int AutoPlayer::LaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                           const std::array<int, vs::kLaneCount>& laneColors) {
   int best = -1;
-  for (int lane = 0; lane < 3; ++lane) {
+  for (int lane = 0; lane < vs::kLaneCount; ++lane) {
     const auto& t = lanes[static_cast<std::size_t>(lane)];
     const bool useful =
         t.kind == LaneTarget::Kind::Pickup ||
@@ -209,20 +209,20 @@ void AutoPlayer::Play() {
   auto* manager = Manager();
   vs::ZRGameManagerSO* settings = manager->Settings();
   const auto& tanks = manager->SpawnTanks();
-  if (!settings || tanks.size() != 3) return;
-  std::array<vs::Tanks*, 3> tank{};
-  std::array<int, 3> towerIndex{};
-  std::array<int, 3> laneColor{};
-  std::array<int, 3> colorOfTower{};
+  if (!settings || tanks.size() != vs::kLaneCount) return;
+  std::array<vs::Tanks*, vs::kLaneCount> tank{};
+  std::array<int, vs::kLaneCount> towerIndex{};
+  std::array<int, vs::kLaneCount> laneColor{};
+  std::array<int, vs::kLaneCount> colorOfTower{};
   bool moving = false;
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < vs::kLaneCount; ++i) {
     tank[i] = tanks[i].Get();
     vs::Tower* tower = settings->spawnTowers[i].Get();
     if (!tank[i] || !tower) return;
     colorOfTower[i] = static_cast<int>(tower->color);
     moving = moving || tower->IsFlip();
   }
-  for (std::size_t i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < vs::kLaneCount; ++i) {
     towerIndex[i] = tank[i]->NumberCollor();
     const vs::Tower* carried = tank[i]->targetTower.Get();
     laneColor[i] = carried ? static_cast<int>(carried->color)
@@ -230,7 +230,7 @@ void AutoPlayer::Play() {
   }
 
   // Each lane's next object: the nearest still coming that a shot would meet first.
-  std::array<LaneTarget, 3> lanes{};
+  std::array<LaneTarget, vs::kLaneCount> lanes{};
   if (const vs::Level* level = manager->CurrentGameLevel()) {
     for (const auto& object : level->LevelObjects) {
       engine::SceneObject* instance = object.CurrentObject();
@@ -246,7 +246,7 @@ void AutoPlayer::Play() {
       }
       const engine::Vec3 p = instance->GetTransform().Position();
       std::size_t lane = 0;
-      for (std::size_t i = 1; i < 3; ++i)
+      for (std::size_t i = 1; i < vs::kLaneCount; ++i)
         if (std::abs(p.x - tank[i]->GetTransform().Position().x) <
             std::abs(p.x - tank[lane]->GetTransform().Position().x))
           lane = i;
@@ -262,7 +262,7 @@ void AutoPlayer::Play() {
     // One left swipe moves each tower one tank on; two are one right swipe.
     Release();
     const auto left = ScreenOfTank(*tank[0]);
-    const auto right = ScreenOfTank(*tank[2]);
+    const auto right = ScreenOfTank(*tank[vs::kLaneCount - 1]);
     const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
     const engine::Vec2 from{
         kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};

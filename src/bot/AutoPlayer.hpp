@@ -19,6 +19,7 @@
 #include "engine/Ref.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 
 namespace bot {
 
@@ -39,12 +40,13 @@ class AutoPlayer : public engine::EngineSystem {
   // lane's next wall, the nearest walls counting most; 0 when nothing is gained. Lane L's
   // tank carries tower towerIndex[L] (of colour colorOfTower[towerIndex[L]]); a left shift
   // gives it tower towerIndex[L] + 1 (mod 3).
-  static int BestShift(const std::array<LaneTarget, 3>& lanes, const std::array<int, 3>& towerIndex,
-                       const std::array<int, 3>& colorOfTower);
+  static int BestShift(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                       const std::array<int, vs::kLaneCount>& towerIndex,
+                       const std::array<int, vs::kLaneCount>& colorOfTower);
   // The lane to fire in: the nearest object a shot of the lane's colour hurts or collects; -1
   // when every lane's next object would be healed (or there is none).
-  static int LaneToFire(const std::array<LaneTarget, 3>& lanes,
-                        const std::array<int, 3>& laneColors);
+  static int LaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                        const std::array<int, vs::kLaneCount>& laneColors);
 
  private:
   // One pointer step of a gesture, done `wait` frames after the previous one.

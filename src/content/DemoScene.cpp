@@ -89,8 +89,8 @@ void BuildWorld(Scene& s) {
       ->offset = {0, 1.2f, 0};
 
   // Tanks at the near end, each with a tower of its colour.
-  const Color towers[3] = {kBlue, kYellow, kRed};
-  for (int i = 0; i < 3; ++i) {
+  const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
+  for (int i = 0; i < vs::kLaneCount; ++i) {
     float x = -2.5f + 2.5f * static_cast<float>(i);
     Block(world, "Tank", PrimitiveType::Box, {x, 0.35f, -1.2f}, {1.4f, 0.7f, 1.6f},
           Color::FromRgb(0x39424e));

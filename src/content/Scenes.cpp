@@ -73,8 +73,8 @@ VideoClipPtr IntroClip(Color background) {
     const float ring = std::abs(std::hypot(x - 360, y - 700) - ringRadius);
     if (t > 0.9f && ring < 6)
       c = Color::Lerp(c, Color::White(), 0.8f * (1 - Smooth(1.4f, 1.9f, t)));
-    const Color towers[3] = {kBlue, kYellow, kRed};
-    for (int i = 0; i < 3; ++i) {
+    const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
+    for (int i = 0; i < vs::kLaneCount; ++i) {
       const float appear =
           Smooth(0.15f + 0.25f * static_cast<float>(i), 0.45f + 0.25f * static_cast<float>(i), t);
       const float radius = 70 * appear;
@@ -93,7 +93,7 @@ std::shared_ptr<Sprite> LogoSprite() {
   if (logo) return logo;
   constexpr int kSize = 256;
   auto texture = std::make_shared<Texture2D>(kSize, kSize);
-  const Color towers[3] = {kBlue, kYellow, kRed};
+  const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
   for (int py = 0; py < kSize; ++py)
     for (int px = 0; px < kSize; ++px) {
       const float x = static_cast<float>(px) + 0.5f, y = static_cast<float>(py) + 0.5f;
@@ -102,7 +102,7 @@ std::shared_ptr<Sprite> LogoSprite() {
       if (std::hypot(dx, dy) > 24) continue;  // outside the rounded badge
       Color c = Color::FromRgb(0x0b1426);
       if (y > 60 && y < 72 && x > 30 && x < kSize - 30) c = Color::FromRgb(0x5b6b8a);  // the track
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < vs::kLaneCount; ++i)
         if (std::hypot(x - (58 + 70 * static_cast<float>(i)), y - 130) < 30) c = towers[i];
       texture->SetPixel(px, py, c);
     }

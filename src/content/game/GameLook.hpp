@@ -17,7 +17,7 @@ namespace content::game {
 
 // Lanes: x of lanes 0, 1, 2. The wrap-around tower move (lane 2 to lane 0) is just over the
 // tower's jump distance, so that tower hops over the others.
-inline constexpr float kLaneX[3] = {-2.6f, 0.0f, 2.6f};
+inline constexpr float kLaneX[vs::kLaneCount] = {-2.6f, 0.0f, 2.6f};
 inline constexpr float kPortalZ = 24.0f;  // where level objects come out
 inline constexpr float kStoneZ = 26.0f;   // the backstop behind the portals
 inline constexpr float kMountHeight = 1.15f;

@@ -152,7 +152,7 @@ void BuildTrack(Scene& s) {
 void BuildLanes(Scene& s) {
   SceneObject& tanks = s.CreateObject("PointSpawnTank");
   SceneObject& walls = s.CreateObject("PointSpawnWall");
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < vs::kLaneCount; ++i) {
     const float x = kLaneX[i];
     tanks.CreateChild("Lane" + std::to_string(i)).GetTransform().SetLocalPosition({x, 0, 0});
     // The tanks aim a little above the ground at the far end, so a shot crosses every wall.
@@ -163,7 +163,7 @@ void BuildLanes(Scene& s) {
 
   SceneObject& portalRoot = s.CreateObject("Portals");
   auto* portal = portalRoot.AddComponent<vs::VSPortal>();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < vs::kLaneCount; ++i) {
     SceneObject& lane = portalRoot.CreateChild("Portal" + std::to_string(i));
     // Facing the tanks: what comes out walks down the lane.
     lane.GetTransform().SetLocalPosition({kLaneX[i], 0, kPortalZ});

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/GameplayTypes.hpp"
+
 namespace content {
 
 inline constexpr const char* kGameSceneName = "Game";
 
 // Template names, as the settings assets write them.
 namespace templates {
-inline constexpr const char* kTank[3] = {"VS.Tank.0", "VS.Tank.1", "VS.Tank.2"};
-inline constexpr const char* kTower[3] = {"VS.Tower.Blue", "VS.Tower.Yellow", "VS.Tower.Red"};
+inline constexpr const char* kTank[vs::kLaneCount] = {"VS.Tank.0", "VS.Tank.1", "VS.Tank.2"};
+inline constexpr const char* kTower[vs::kLaneCount] = {"VS.Tower.Blue", "VS.Tower.Yellow",
+                                                       "VS.Tower.Red"};
 inline constexpr const char* kShot = "VS.Shot";
 inline constexpr const char* kWall3 = "VS.Wall.3";
 inline constexpr const char* kWall5 = "VS.Wall.5";

@@ -48,7 +48,7 @@ using namespace engine::ui;
 using namespace content::game;
 using vs::VSColor;
 
-constexpr VSColor kColors[3] = {VSColor::Blue, VSColor::Yellow, VSColor::Red};
+constexpr VSColor kColors[vs::kLaneCount] = {VSColor::Blue, VSColor::Yellow, VSColor::Red};
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
 std::shared_ptr<Material> Bright(const char* name, Color c) {
@@ -131,8 +131,9 @@ void BuildShot(SceneObject& root) {
   root.AddComponent<MeshFilter>(Mesh::Primitive(PrimitiveType::Sphere));
   root.AddComponent<MeshRenderer>();
   auto* fire = root.AddComponent<vs::VSFire>();
-  const Vec3 sizes[3] = {{0.5f, 0.5f, 0.5f}, {0.62f, 0.62f, 0.45f}, {0.46f, 0.46f, 0.46f}};
-  for (int c = 0; c < 3; ++c) {
+  const Vec3 sizes[vs::kLaneCount] = {
+      {0.5f, 0.5f, 0.5f}, {0.62f, 0.62f, 0.45f}, {0.46f, 0.46f, 0.46f}};
+  for (int c = 0; c < vs::kLaneCount; ++c) {
     SceneObject& effect =
         Part(root.GetTransform(), "Effect " + std::string(vs::VSColorName(kColors[c])),
              ShapeMesh(kColors[c]), {}, sizes[c], GlowMaterial(kColors[c]));
@@ -282,7 +283,7 @@ void BuildBuffPickup(SceneObject& root, const BuffKind& kind) {
 void BuildPortal(SceneObject& root) {
   auto* portal = root.AddComponent<vs::VSPortalObject>();
   Transform& t = root.GetTransform();
-  for (int c = 0; c < 3; ++c) {
+  for (int c = 0; c < vs::kLaneCount; ++c) {
     const VSColor color = kColors[c];
     SceneObject& model = root.CreateChild(std::string(vs::VSColorName(color)));
     Transform& m = model.GetTransform();
@@ -477,7 +478,7 @@ void Register(const std::string& name, TemplateBuilder builder) {
 
 void RegisterGameTemplates() {
   LayerMask::SetLayerName(kTankLayer, "Tank");
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < vs::kLaneCount; ++i) {
     Register(templates::kTank[i], &BuildTank);
     Register(templates::kTower[i],
              [color = kColors[i]](SceneObject& root) { BuildTower(root, color); });

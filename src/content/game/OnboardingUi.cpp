@@ -129,8 +129,9 @@ void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
       Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Свайпни, чтобы поменять цвета местами.", 560,
              Ref<vs::VSOnBoarding>(onBoarding));
   // The three towers' colours with an arrow each way between them.
-  const vs::VSColor colours[3] = {vs::VSColor::Blue, vs::VSColor::Yellow, vs::VSColor::Red};
-  for (int i = 0; i < 3; ++i)
+  const vs::VSColor colours[vs::kLaneCount] = {vs::VSColor::Blue, vs::VSColor::Yellow,
+                                               vs::VSColor::Red};
+  for (int i = 0; i < vs::kLaneCount; ++i)
     ColourChip(card, "Colour" + std::to_string(i + 1), colours[i], false, {(i - 1) * 190.0f, -20},
                96);
   Picture(card, "ArrowLeft", Sprites::Arrow(64), {0.5f, 0.5f}, {44, 44}, {-95, -20}, palette::kGold)

@@ -40,7 +40,8 @@ enum class VSColorSymbol : std::int32_t {
   Square = 2,
 };
 
-inline constexpr int kColorCount = 3;
+// Three lanes side by side: one tank, one tower and one colour to each.
+inline constexpr int kLaneCount = 3;
 
 // Names as the log shows them ("Lobby", "Blue"); an unknown value throws std::out_of_range.
 std::string_view GameplayStateName(GameplayState state);
@@ -49,7 +50,7 @@ std::string_view VectorDragName(VectorDrag drag);
 
 // Whether a raw value is one of the three colours.
 constexpr bool IsValidColor(VSColor color) {
-  return static_cast<std::int32_t>(color) >= 0 && static_cast<std::int32_t>(color) < kColorCount;
+  return static_cast<std::int32_t>(color) >= 0 && static_cast<std::int32_t>(color) < kLaneCount;
 }
 // 0, 1, 2 for Blue, Yellow, Red (array index); throws std::out_of_range for anything else.
 int ColorIndex(VSColor color);

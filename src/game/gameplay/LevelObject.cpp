@@ -50,7 +50,7 @@ void from_json(const nlohmann::json& j, LevelObject& o) {
   });
   if (engine::json::Optional(j, "TimeSpawn", o.TimeSpawn) && !(o.TimeSpawn >= 0))
     throw FieldError("TimeSpawn", "must not be negative");
-  if (engine::json::Optional(j, "IdRoad", o.IdRoad) && (o.IdRoad < 0 || o.IdRoad > 2))
+  if (engine::json::Optional(j, "IdRoad", o.IdRoad) && (o.IdRoad < 0 || o.IdRoad >= kLaneCount))
     throw FieldError("IdRoad", "lane " + std::to_string(o.IdRoad) + " out of range (0 to 2)");
   json::ColorField(j, "colorRoad", o.colorRoad, false);
 }

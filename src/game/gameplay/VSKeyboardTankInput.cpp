@@ -10,7 +10,7 @@ namespace vs {
 
 namespace {
 int LaneOf(SDL_Keycode key) {
-  for (int lane = 0; lane < 3; ++lane)
+  for (int lane = 0; lane < kLaneCount; ++lane)
     if (VSKeyboardTankInput::LaneKeys[lane] == key) return lane;
   return -1;
 }
@@ -53,7 +53,7 @@ void VSKeyboardTankInput::Update() {
       heldLane_ = -1;
       EndPress(manager);
       // A lane key still held presses afresh, as if it had just gone down.
-      for (int other = 0; other < 3; ++other)
+      for (int other = 0; other < kLaneCount; ++other)
         if (input->GetKey(LaneKeys[other])) heldLane_ = other;
     }
   }

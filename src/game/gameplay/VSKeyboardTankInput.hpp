@@ -9,6 +9,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 
 namespace vs {
 
@@ -17,7 +18,7 @@ class ZRGameManager;
 
 class VSKeyboardTankInput : public engine::Component {
  public:
-  static constexpr SDL_Keycode LaneKeys[3] = {SDLK_1, SDLK_2, SDLK_3};
+  static constexpr SDL_Keycode LaneKeys[kLaneCount] = {SDLK_1, SDLK_2, SDLK_3};
   static constexpr SDL_Keycode PauseKey = SDLK_ESCAPE;
 
   // The mapping whose state gates the keys: when not set, the one on this object, else the

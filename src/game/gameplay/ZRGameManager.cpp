@@ -381,20 +381,20 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
 void ZRGameManager::CreateTanks() {
   const std::string& tag = Owner().Name();
   auto findLanes = [&](std::string_view name,
-                       std::array<engine::Ref<engine::SceneObject>, 3>& out) {
+                       std::array<engine::Ref<engine::SceneObject>, kLaneCount>& out) {
     engine::SceneObject* root = engine::Engine::Get().FindObject(name);
     if (!root) {
       tovu::TovuLog::LogError(tag, "Missing on the stage '" + std::string(name) + "'");
       return false;
     }
     auto& t = root->GetTransform();
-    if (t.ChildCount() < 3) {
+    if (t.ChildCount() < kLaneCount) {
       tovu::TovuLog::LogError(tag, "'" + std::string(name) +
                                        "' needs three children (one per lane), has " +
                                        std::to_string(t.ChildCount()));
       return false;
     }
-    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = &t.GetChild(i)->Owner();
+    for (int i = 0; i < kLaneCount; ++i) out[static_cast<std::size_t>(i)] = &t.GetChild(i)->Owner();
     return true;
   };
   if (!lanesKnown_) {
@@ -404,7 +404,7 @@ void ZRGameManager::CreateTanks() {
   }
   if (!settings) return;  // "Settings not found!" was reported at enable
   settings->spawnTowers = {};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kLaneCount; ++i) {
     const auto lane = static_cast<std::size_t>(i);
     engine::SceneObject* tankObject = engine::Engine::Get().Instantiate(
         settings->tankTemplates[lane].name, engine::Vec3{}, engine::Quat::Euler(0, 180, 0));
@@ -519,7 +519,7 @@ void ZRGameManager::ShiftTanks(VectorDrag drag) {
     Tanks* tank = ref.Get();
     if (!tank) continue;
     int n = tank->NumberCollor();
-    n = drag == VectorDrag::Left ? (n + 1) % 3 : (n + 2) % 3;
+    n = drag == VectorDrag::Left ? (n + 1) % kLaneCount : (n + kLaneCount - 1) % kLaneCount;
     tank->SetNumberCollor(n);
     if (Tower* tower = settings->spawnTowers[static_cast<std::size_t>(n)].Get()) tower->Move(*tank);
   }

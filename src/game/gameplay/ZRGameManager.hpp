@@ -145,8 +145,8 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   engine::Ref<Tanks> playerPressedTank;
   std::array<engine::RaycastHit, 2> raycastHitsCache;
   std::vector<engine::Ref<Tanks>> spawnTanks;
-  std::array<engine::Ref<engine::SceneObject>, 3> pointSpawnTanks;
-  std::array<engine::Ref<engine::SceneObject>, 3> spawnPointWall;
+  std::array<engine::Ref<engine::SceneObject>, kLaneCount> pointSpawnTanks;
+  std::array<engine::Ref<engine::SceneObject>, kLaneCount> spawnPointWall;
   bool lanesKnown_ = false;
   bool subscribed_ = false;
   engine::Ref<VSPlayerTankInputSystem> subscribedTo_;

@@ -10,6 +10,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 
 namespace vs {
@@ -28,9 +29,9 @@ class ZRGameManagerSO {
   engine::Ref<VSPlayerTankInputSystem> tanksInputSystem;  // made at run time when empty
   float tanksRaycastDistance = 20;
   engine::LayerMask tanksLayerMask = engine::LayerMask::Everything();
-  std::array<engine::TemplateRef, 3> tankTemplates;   // tank of lane 0, 1, 2
-  std::array<engine::TemplateRef, 3> towerTemplates;  // coloured tower 0, 1, 2
-  std::array<engine::Ref<Tower>, 3> spawnTowers;      // live towers, index = tower number
+  std::array<engine::TemplateRef, kLaneCount> tankTemplates;   // tank of lane 0, 1, 2
+  std::array<engine::TemplateRef, kLaneCount> towerTemplates;  // coloured tower 0, 1, 2
+  std::array<engine::Ref<Tower>, kLaneCount> spawnTowers;      // live towers, index = tower number
   engine::TemplateRef inputSystemTemplate;
 
   // The four social addresses when no framework settings are running (empty: the site link).

@@ -58,7 +58,7 @@ void Tanks::Shoot() {
   Tower* numbered = nullptr;
   if (state != GameplayState::Null) {
     ZRGameManagerSO* settings = ZRGameManager::Instance()->Settings();
-    if (settings && numberColor >= 0 && numberColor < 3)
+    if (settings && numberColor >= 0 && numberColor < kLaneCount)
       numbered = settings->spawnTowers[static_cast<std::size_t>(numberColor)].Get();
   }
   if (!numbered) numbered = targetTower.Get();

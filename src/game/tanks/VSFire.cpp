@@ -9,7 +9,7 @@ namespace vs {
 void VSFire::Init(VSColor c) {
   const int i = static_cast<int>(c);
   engine::SceneObject* effect =
-      i >= 0 && i < 3 ? particel[static_cast<std::size_t>(i)].Get() : nullptr;
+      i >= 0 && i < kLaneCount ? particel[static_cast<std::size_t>(i)].Get() : nullptr;
   if (currentParticel && currentParticel.Get() != effect) currentParticel->SetActive(false);
   currentParticel = effect;
   if (effect) {

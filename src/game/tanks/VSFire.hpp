@@ -18,7 +18,7 @@ class VSFire : public engine::Component {
 
   int damage = 0;
   VSColor color = VSColor::Blue;
-  std::array<engine::Ref<engine::SceneObject>, 3> particel;  // one effect per colour
+  std::array<engine::Ref<engine::SceneObject>, kLaneCount> particel;  // one effect per colour
   engine::Ref<engine::SceneObject> currentParticel;
 
   // Shows the colour's effect and takes the colour.

@@ -11,7 +11,7 @@ engine::Ref<VSPortal> VSPortal::Instance;
 
 namespace {
 std::size_t Lane(int idRoad) {
-  if (idRoad < 0 || idRoad > 2)
+  if (idRoad < 0 || idRoad >= kLaneCount)
     throw std::out_of_range("lane " + std::to_string(idRoad) + " out of range (0 to 2)");
   return static_cast<std::size_t>(idRoad);
 }

@@ -15,8 +15,9 @@ class VSPortal : public engine::Component {
  public:
   static engine::Ref<VSPortal> Instance;
 
-  std::array<engine::Ref<engine::SceneObject>, 3> portals;  // spawn placement of lanes 0 to 2
-  std::array<engine::Ref<VSPortalObject>, 3> objectsPortal;
+  std::array<engine::Ref<engine::SceneObject>, kLaneCount>
+      portals;  // spawn placement of lanes 0 to 2
+  std::array<engine::Ref<VSPortalObject>, kLaneCount> objectsPortal;
 
   // That lane's portal takes the colour and shows it (std::out_of_range for a lane outside 0..2).
   void SortPortal(int idRoad, VSColor color);
@@ -27,7 +28,7 @@ class VSPortal : public engine::Component {
 
  private:
   // The lanes' colours also live here, so a lane without its portal object still has one.
-  std::array<VSColor, 3> laneColors_{VSColor::Blue, VSColor::Yellow, VSColor::Red};
+  std::array<VSColor, kLaneCount> laneColors_{VSColor::Blue, VSColor::Yellow, VSColor::Red};
 };
 
 }  // namespace vs
