@@ -56,25 +56,24 @@ bool WriteSummary(const std::string& file, const std::vector<bot::LevelResult>& 
   return true;
 }
 
-int RunWith(const Options& opt, const ScreenshotRequest& shot) {
-  engine::Log::SetVerbose(opt.verbose);
-
-  // A replay that does not parse never starts.
-  std::optional<bot::InputRecording> replay;
+// A replay that does not parse never starts: false (and an error line) then.
+bool LoadReplay(const Options& opt, std::optional<bot::InputRecording>& replay) {
   if (!opt.replay.empty()) {
     try {
       replay = bot::InputRecording::Load(opt.replay);
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("Replay ") + e.what() + "; the replay does not start");
-      return 2;
+      return false;
     }
   }
-  const std::uint64_t seed = replay ? replay->seed : opt.seed;
-  engine::Random::Seed(seed);
+  return true;
+}
 
-  // The bot and replays never touch the player's own progress: without --data-dir they run on
-  // a folder of their own, removed at the end (declared before the engine, so it outlives the
-  // store).
+// The bot and replays never touch the player's own progress: without --data-dir they run on
+// a folder of their own, removed at the end (the caller keeps it until after the engine, so it
+// outlives the store).
+std::unique_ptr<bot::ThrowawayDataFolder> ChooseDataFolder(
+    const Options& opt, const std::optional<bot::InputRecording>& replay) {
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway;
   if (!opt.dataDir.empty())
     engine::DataFolder::Set(opt.dataDir);
@@ -84,7 +83,14 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
     engine::Log::Warning("Replay " + opt.replay +
                          ": recorded on a player's data folder; this replay starts from an empty "
                          "one and may differ");
+  return throwaway;
+}
 
+// A replay runs on its recorded clock, a headless run on the simulated one, a player on the
+// real one; --record wraps whichever it is and hands the wrapper back in recordingClock.
+std::unique_ptr<engine::Clock> MakeClock(const Options& opt,
+                                         const std::optional<bot::InputRecording>& replay,
+                                         bot::RecordingClock*& recordingClock) {
   std::unique_ptr<engine::Clock> clock;
   if (replay)
     clock =
@@ -93,42 +99,53 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
     clock = std::make_unique<engine::SimulatedClock>();
   else
     clock = std::make_unique<engine::RealClock>();
-  bot::RecordingClock* recordingClock = nullptr;
   if (!opt.record.empty()) {
     auto wrapped = std::make_unique<bot::RecordingClock>(std::move(clock));
     recordingClock = wrapped.get();
     clock = std::move(wrapped);
   }
-  engine::Engine eng(std::move(clock));
+  return clock;
+}
+
+// The engine's systems (a window unless headless) and the store in the data folder.
+void InstallEngine(engine::Engine& eng, const Options& opt) {
   eng.SetHeadless(opt.headless);
   engine::SystemsConfig systems;
   systems.headless = opt.headless;
   systems.window = !opt.headless;
   engine::InstallSystems(eng, systems);
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
+}
 
-  auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
+// The replay or the bot drives the pointer; false (and an error line) when a driver or a
+// recording is asked for and there is no input system.
+bool AddInputDriver(engine::Engine& eng, const Options& opt,
+                    std::optional<bot::InputRecording>& replay) {
   auto* input = eng.GetSystem<engine::InputSystem>();
-  bot::InputRecorder* recorder = nullptr;
   if (input) {
     if (replay)
       eng.AddSystem<bot::InputReplayer>(std::move(*replay), *input);
     else if (opt.autoplay)
       eng.AddSystem<bot::AutoPlayer>(*input);
-    if (recordingClock) {
-      bot::InputRecording header;
-      header.seed = seed;
-      header.freshData = throwaway != nullptr;
-      recorder = &eng.AddSystem<bot::InputRecorder>();
-      if (!recorder->Open(opt.record, header, *recordingClock, *input)) return 1;
-    }
   } else if (opt.autoplay || !opt.replay.empty() || !opt.record.empty()) {
     engine::Log::Error(
         "--autoplay, --record and --replay need the input system, and there is none");
-    return 1;
+    return false;
   }
+  return true;
+}
 
-  auto* render = eng.GetSystem<engine::RenderSystem>();
+// With --record, the recorder writing the run to its file (handed back in recorder); false when
+// the file cannot be opened.
+bool StartRecording(engine::Engine& eng, const Options& opt, const bot::InputRecording& header,
+                    bot::RecordingClock* recordingClock, bot::InputRecorder*& recorder) {
+  auto* input = eng.GetSystem<engine::InputSystem>();
+  if (!input || !recordingClock) return true;
+  recorder = &eng.AddSystem<bot::InputRecorder>();
+  return recorder->Open(opt.record, header, *recordingClock, *input);
+}
+
+void ScheduleScreenshot(engine::RenderSystem* render, const ScreenshotRequest& shot) {
   if (shot.Wanted() && render) {
     // Headless runs draw nothing; a screenshot needs pixels, so draw into a software surface.
     if (!render->Draws()) render->SetBackend(engine::SdlBackend::OpenSurface());
@@ -136,11 +153,12 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   } else if (shot.Wanted()) {
     engine::Log::Error("Screenshot " + shot.file + ": there is no renderer");
   }
+}
 
-  engine::Startup startup;
-  Compose(startup, opt);
-  startup.Boot(eng, StartScene(opt));
-
+// The frames or seconds asked for, else until the screenshot is taken, else until quit; a
+// screenshot the run ended before is an error.
+void RunFrames(engine::Engine& eng, const Options& opt, const ScreenshotRequest& shot,
+               engine::RenderSystem* render) {
   if (opt.frames >= 0)
     eng.RunFrames(opt.frames);
   else if (opt.seconds >= 0)
@@ -153,6 +171,39 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
     engine::Log::Error("Screenshot " + shot.file + " was not written: the run ended at " +
                        std::to_string(engine::Time::UnscaledTime()) + " s, before --at " +
                        std::to_string(shot.at));
+}
+
+int RunWith(const Options& opt, const ScreenshotRequest& shot) {
+  engine::Log::SetVerbose(opt.verbose);
+
+  std::optional<bot::InputRecording> replay;
+  if (!LoadReplay(opt, replay)) return 2;
+  const std::uint64_t seed = replay ? replay->seed : opt.seed;
+  engine::Random::Seed(seed);
+
+  // Declared before the engine, so it outlives the store.
+  std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
+
+  bot::RecordingClock* recordingClock = nullptr;
+  engine::Engine eng(MakeClock(opt, replay, recordingClock));
+  InstallEngine(eng, opt);
+
+  auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
+  if (!AddInputDriver(eng, opt, replay)) return 1;
+  bot::InputRecording header;
+  header.seed = seed;
+  header.freshData = throwaway != nullptr;
+  bot::InputRecorder* recorder = nullptr;
+  if (!StartRecording(eng, opt, header, recordingClock, recorder)) return 1;
+
+  auto* render = eng.GetSystem<engine::RenderSystem>();
+  ScheduleScreenshot(render, shot);
+
+  engine::Startup startup;
+  Compose(startup, opt);
+  startup.Boot(eng, StartScene(opt));
+
+  RunFrames(eng, opt, shot, render);
   eng.NotifyQuit();
   if (recorder) recorder->Finish();
   if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;

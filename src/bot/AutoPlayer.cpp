@@ -205,20 +205,31 @@ bool AutoPlayer::TapBoss() {
 // ---- play
 // ------------------------------------------------------------------------------------------
 
-void AutoPlayer::Play() {
-  auto* manager = Manager();
-  vs::ZRGameManagerSO* settings = manager->Settings();
-  const auto& tanks = manager->SpawnTanks();
-  if (!settings || tanks.size() != vs::kLaneCount) return;
+namespace {
+
+using LaneTarget = AutoPlayer::LaneTarget;
+
+// What the bot reads of the tanks: each one, the tower it carries, the colour it fires, every
+// tower's colour, and whether a tower is on its way.
+struct TankView {
   std::array<vs::Tanks*, vs::kLaneCount> tank{};
   std::array<int, vs::kLaneCount> towerIndex{};
   std::array<int, vs::kLaneCount> laneColor{};
   std::array<int, vs::kLaneCount> colorOfTower{};
   bool moving = false;
+};
+
+// Nothing while the tanks or their towers are not all there.
+std::optional<TankView> ReadTanks(vs::ZRGameManager& manager) {
+  vs::ZRGameManagerSO* settings = manager.Settings();
+  const auto& tanks = manager.SpawnTanks();
+  if (!settings || tanks.size() != vs::kLaneCount) return std::nullopt;
+  TankView view;
+  auto& [tank, towerIndex, laneColor, colorOfTower, moving] = view;
   for (std::size_t i = 0; i < vs::kLaneCount; ++i) {
     tank[i] = tanks[i].Get();
     vs::Tower* tower = settings->spawnTowers[i].Get();
-    if (!tank[i] || !tower) return;
+    if (!tank[i] || !tower) return std::nullopt;
     colorOfTower[i] = static_cast<int>(tower->color);
     moving = moving || tower->IsFlip();
   }
@@ -228,10 +239,14 @@ void AutoPlayer::Play() {
     laneColor[i] = carried ? static_cast<int>(carried->color)
                            : colorOfTower[static_cast<std::size_t>(towerIndex[i])];
   }
+  return view;
+}
 
-  // Each lane's next object: the nearest still coming that a shot would meet first.
+// Each lane's next object: the nearest still coming that a shot would meet first.
+std::array<LaneTarget, vs::kLaneCount> NextInLanes(
+    vs::ZRGameManager& manager, const std::array<vs::Tanks*, vs::kLaneCount>& tank) {
   std::array<LaneTarget, vs::kLaneCount> lanes{};
-  if (const vs::Level* level = manager->CurrentGameLevel()) {
+  if (const vs::Level* level = manager.CurrentGameLevel()) {
     for (const auto& object : level->LevelObjects) {
       engine::SceneObject* instance = object.CurrentObject();
       if (!instance || !instance->ActiveInHierarchy()) continue;
@@ -255,26 +270,47 @@ void AutoPlayer::Play() {
       if (lanes[lane].kind == LaneTarget::Kind::None || t.z < lanes[lane].z) lanes[lane] = t;
     }
   }
+  return lanes;
+}
+
+}  // namespace
+
+void AutoPlayer::Play() {
+  const std::optional<TankView> view = ReadTanks(*Manager());
+  if (!view) return;
+  const auto& [tank, towerIndex, laneColor, colorOfTower, moving] = *view;
+
+  const std::array<LaneTarget, vs::kLaneCount> lanes = NextInLanes(*Manager(), tank);
   if (moving) return;  // a tower on its way fires nothing; decide again once it stands
 
   const int shift = BestShift(lanes, towerIndex, colorOfTower);
   if (shift != 0) {
-    // One left swipe moves each tower one tank on; two are one right swipe.
-    Release();
-    const auto left = ScreenOfTank(*tank[0]);
-    const auto right = ScreenOfTank(*tank[vs::kLaneCount - 1]);
-    const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
-    const engine::Vec2 from{
-        kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
-    const float dx = shift == 1 ? -kSwipeDistance : kSwipeDistance;
-    Touch(Kind::Down, from);
-    script_.push_back({0, Kind::Move, from + engine::Vec2{dx / 3, 0}});
-    script_.push_back({0, Kind::Move, from + engine::Vec2{dx * 2 / 3, 0}});
-    script_.push_back({0, Kind::Up, from + engine::Vec2{dx, 0}});
-    idleFrames_ = 2;
+    SwipeTowers(shift, *tank[0], *tank[vs::kLaneCount - 1]);
     return;
   }
+  HoldLaneToFire(lanes, laneColor, tank);
+}
 
+// One left swipe moves each tower one tank on; two are one right swipe.
+void AutoPlayer::SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tanks& rightTank) {
+  Release();
+  const auto left = ScreenOfTank(leftTank);
+  const auto right = ScreenOfTank(rightTank);
+  const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
+  const engine::Vec2 from{
+      kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
+  const float dx = shift == 1 ? -kSwipeDistance : kSwipeDistance;
+  Touch(Kind::Down, from);
+  script_.push_back({0, Kind::Move, from + engine::Vec2{dx / 3, 0}});
+  script_.push_back({0, Kind::Move, from + engine::Vec2{dx * 2 / 3, 0}});
+  script_.push_back({0, Kind::Up, from + engine::Vec2{dx, 0}});
+  idleFrames_ = 2;
+}
+
+// Holds the tank of the lane worth firing in; lets go first when another lane is held.
+void AutoPlayer::HoldLaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                                const std::array<int, vs::kLaneCount>& laneColor,
+                                const std::array<vs::Tanks*, vs::kLaneCount>& tank) {
   const int lane = LaneToFire(lanes, laneColor);
   if (lane == holdLane_) return;
   if (down_) {

@@ -21,6 +21,10 @@
 #include "engine/ui/Button.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 
+namespace vs {
+class Tanks;
+}
+
 namespace bot {
 
 class AutoPlayer : public engine::EngineSystem {
@@ -63,6 +67,10 @@ class AutoPlayer : public engine::EngineSystem {
   bool PressButtons();
   bool TapBoss();
   void Play();
+  void SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tanks& rightTank);
+  void HoldLaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
+                      const std::array<int, vs::kLaneCount>& laneColor,
+                      const std::array<vs::Tanks*, vs::kLaneCount>& tank);
 
   engine::InputSystem& input_;
   std::deque<Step> script_;

@@ -296,6 +296,78 @@ engine::Task<> ZRGameManager::GenerationNextLevel() {
   tovu::TovuLog::Log(tag, "end method");
 }
 
+namespace {
+
+// The lane's portal takes the object's colour; without a portal the objects stay where they were
+// made (said once a level).
+VSPortal* ColourLanePortal(LevelObject* next, const std::string& tag, bool& portalReported) {
+  VSPortal* portal = VSPortal::Instance.Get();
+  if (portal) {
+    portal->SortPortal(next->IdRoad, next->colorRoad);
+  } else if (!portalReported) {
+    portalReported = true;
+    tovu::TovuLog::LogError(tag, "Missing VSPortal: level objects stay where they were made");
+  }
+  return portal;
+}
+
+// A wall's hit points and payout for this level (beyond the authored levels a harder level adds
+// its number to both, then the level's factors scale them) and its lane's colour; false when the
+// object has no Wall.
+bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* current,
+               VSPortal* portal, int level, const std::string& tag) {
+  Wall* wall = instance->GetComponent<Wall>();
+  if (!wall) {
+    tovu::TovuLog::LogError(tag, "Level object " + next->ObjectTemplate.name +
+                                     " is an Enemy without a Wall: spawning stops");
+    return false;
+  }
+  wall->Init();
+  long long h = wall->Heals();
+  long long c = wall->maxCoins;
+  const int authored =
+      VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
+  if (current->increaseDifficulty && authored < level) {
+    h += level;
+    c += level;
+  }
+  wall->maxCoins = ClampToInt(c * current->factorCoins);
+  wall->SetHeals(ClampToInt(h * current->factorHeals));
+  wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
+  return true;
+}
+
+// Brings the next object out at its lane's portal; false when spawning must stop.
+bool ShowLevelObject(LevelObject* next, vs::Level* current, VSPortal* portal, int level,
+                     const std::string& tag) {
+  engine::SceneObject* instance = next->CurrentObject();
+  if (!instance) {
+    // Its template could not be built (already reported): count it as dealt with.
+    tovu::TovuLog::LogError(tag, "Level object without an instance: " + next->ObjectTemplate.name);
+    current->SetCountDestroy(current->CountDestroy() + 1);
+    return true;
+  }
+  instance->SetActive(true);
+  if (portal && portal->portals[static_cast<std::size_t>(next->IdRoad)]) {
+    auto& lane = portal->portals[static_cast<std::size_t>(next->IdRoad)]->GetTransform();
+    instance->GetTransform().SetPositionAndRotation(lane.Position(), lane.Rotation());
+  }
+  switch (next->Type) {
+    case LevelObject::TypeObject::Enemy:
+      return SetUpWall(instance, next, current, portal, level, tag);
+    case LevelObject::TypeObject::Buff:
+      break;
+    case LevelObject::TypeObject::Money:
+      instance->GetTransform().Translate({0, 0.5f, 0}, engine::Space::World);
+      break;
+    default:
+      engine::ThrowUnexpectedEnum("TypeObject", static_cast<int>(next->Type));
+  }
+  return true;
+}
+
+}  // namespace
+
 engine::Task<> ZRGameManager::SpawnObjectLevel() {
   engine::Ref<ZRGameManager> self(this);
   if (!currentGameLevel) co_return;
@@ -308,56 +380,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
     while (self) {
       LevelObject* next = current->GetNextObject();
       if (!next) break;
-      VSPortal* portal = VSPortal::Instance.Get();
-      if (portal) {
-        portal->SortPortal(next->IdRoad, next->colorRoad);
-      } else if (!portalReported) {
-        portalReported = true;
-        tovu::TovuLog::LogError(tag, "Missing VSPortal: level objects stay where they were made");
-      }
-      engine::SceneObject* instance = next->CurrentObject();
-      if (!instance) {
-        // Its template could not be built (already reported): count it as dealt with.
-        tovu::TovuLog::LogError(tag,
-                                "Level object without an instance: " + next->ObjectTemplate.name);
-        current->SetCountDestroy(current->CountDestroy() + 1);
-      } else {
-        instance->SetActive(true);
-        if (portal && portal->portals[static_cast<std::size_t>(next->IdRoad)]) {
-          auto& lane = portal->portals[static_cast<std::size_t>(next->IdRoad)]->GetTransform();
-          instance->GetTransform().SetPositionAndRotation(lane.Position(), lane.Rotation());
-        }
-        switch (next->Type) {
-          case LevelObject::TypeObject::Enemy: {
-            Wall* wall = instance->GetComponent<Wall>();
-            if (!wall) {
-              tovu::TovuLog::LogError(tag, "Level object " + next->ObjectTemplate.name +
-                                               " is an Enemy without a Wall: spawning stops");
-              co_return;
-            }
-            wall->Init();
-            long long h = wall->Heals();
-            long long c = wall->maxCoins;
-            const int authored =
-                VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
-            if (current->increaseDifficulty && authored < level) {
-              h += level;
-              c += level;
-            }
-            wall->maxCoins = ClampToInt(c * current->factorCoins);
-            wall->SetHeals(ClampToInt(h * current->factorHeals));
-            wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
-            break;
-          }
-          case LevelObject::TypeObject::Buff:
-            break;
-          case LevelObject::TypeObject::Money:
-            instance->GetTransform().Translate({0, 0.5f, 0}, engine::Space::World);
-            break;
-          default:
-            engine::ThrowUnexpectedEnum("TypeObject", static_cast<int>(next->Type));
-        }
-      }
+      VSPortal* portal = ColourLanePortal(next, tag, portalReported);
+      if (!ShowLevelObject(next, current, portal, level, tag)) co_return;
       co_await engine::wait::Seconds(next->TimeSpawn, token);
       if (self && self->isPauseGamePlay) {
         // Named first: g++ 12 destroys the captures of a lambda written inside a co_await
