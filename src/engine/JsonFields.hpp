@@ -143,7 +143,7 @@ template <class T>
 void ReadFloat(const nlohmann::json& j, T& out) {
   if (!j.is_number()) ThrowMistyped("number", j);
   const double value = j.get<double>();
-  // JSON has no infinity, but a parser turns 1e400 into one.
+  // JSON text cannot say infinity, but a document built in code can hold one.
   if (!std::isfinite(value)) throw FieldError("", "expected a finite number");
   if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
     throw FieldError("", "number " + j.dump() + " out of range (at most " +
@@ -251,6 +251,11 @@ template <class T>
 struct Above {  // value > min
   T min;
 };
+// Written out for compilers without deduction for aggregates.
+template <class T>
+AtLeast(T) -> AtLeast<T>;
+template <class T>
+Above(T) -> Above<T>;
 struct NonEmpty {};  // a list or text with at least one item
 struct Unchecked {};
 
