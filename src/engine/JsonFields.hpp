@@ -9,7 +9,12 @@
 //   }
 //
 // Values are read strictly: a string is never taken for a number, a number with a fraction is
-// never taken for an int, and a number out of the field's range is an error.
+// never taken for an int, a number out of the field's type (a float past 3.4e38, an int past
+// its bits) is an error, and so is a number that is not finite. What a value means is checked
+// where it is read, with a rule:
+//
+//     engine::json::Optional(j, "factorCoins", level.factorCoins, engine::json::AtLeast{0});
+//     // "field factorCoins: must be ≥ 0, got -1"
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -118,8 +123,9 @@ void ReadInteger(const nlohmann::json& j, T& out) {
     double value = j.get<double>();
     if (!std::isfinite(value) || value != std::floor(value))
       throw FieldError("", "expected whole number, got " + j.dump());
-    if (value < static_cast<double>(std::numeric_limits<T>::min()) ||
-        value > static_cast<double>(std::numeric_limits<T>::max()))
+    // 2^digits is exact in a double, where the type's max itself may round up past the range.
+    const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (value < static_cast<double>(std::numeric_limits<T>::min()) || value >= end)
       ThrowOutOfRange<T>(j);
     out = static_cast<T>(value);
   } else if (j.is_number_unsigned()) {
@@ -131,6 +137,18 @@ void ReadInteger(const nlohmann::json& j, T& out) {
     if (!std::in_range<T>(value)) ThrowOutOfRange<T>(j);
     out = static_cast<T>(value);
   }
+}
+
+template <class T>
+void ReadFloat(const nlohmann::json& j, T& out) {
+  if (!j.is_number()) ThrowMistyped("number", j);
+  const double value = j.get<double>();
+  // JSON text cannot say infinity, but a document built in code can hold one.
+  if (!std::isfinite(value)) throw FieldError("", "expected a finite number");
+  if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+    throw FieldError("", "number " + j.dump() + " out of range (at most " +
+                             nlohmann::json(std::numeric_limits<T>::max()).dump() + " either way)");
+  out = static_cast<T>(value);
 }
 
 }  // namespace detail
@@ -152,8 +170,7 @@ void Read(const nlohmann::json& j, T& out) {
   } else if constexpr (std::is_integral_v<T>) {
     detail::ReadInteger(j, out);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (!j.is_number()) detail::ThrowMistyped("number", j);
-    out = j.get<T>();
+    detail::ReadFloat(j, out);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) detail::ThrowMistyped("string", j);
     out = j.get_ref<const std::string&>();
@@ -223,10 +240,70 @@ inline const nlohmann::json* Member(const nlohmann::json& j, std::string_view fi
   return it == j.end() ? nullptr : &*it;
 }
 
+}  // namespace detail
+
+// Rules for what a value may be, beyond its type. Each names the bound in its error.
 template <class T>
-void ReadMember(const nlohmann::json& value, std::string_view field, T& out) {
+struct AtLeast {  // value >= min
+  T min;
+};
+template <class T>
+struct Above {  // value > min
+  T min;
+};
+// Written out for compilers without deduction for aggregates.
+template <class T>
+AtLeast(T) -> AtLeast<T>;
+template <class T>
+Above(T) -> Above<T>;
+struct NonEmpty {};  // a list or text with at least one item
+struct Unchecked {};
+
+namespace detail {
+
+template <class T>
+std::string BoundText(T bound) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (bound == std::floor(bound) && std::fabs(bound) < 1e15)
+      return std::to_string(static_cast<long long>(bound));
+    return nlohmann::json(bound).dump();
+  } else {
+    return std::to_string(bound);
+  }
+}
+
+template <class T>
+void Check(const nlohmann::json&, const T&, Unchecked) {}
+
+template <class T, class B>
+void Check(const nlohmann::json& j, const T& value, AtLeast<B> rule) {
+  if (!(value >= rule.min))
+    throw FieldError("", "must be ≥ " + BoundText(rule.min) + ", got " + j.dump());
+}
+
+template <class T, class B>
+void Check(const nlohmann::json& j, const T& value, Above<B> rule) {
+  if (!(value > rule.min))
+    throw FieldError("", "must be > " + BoundText(rule.min) + ", got " + j.dump());
+}
+
+template <class T>
+void Check(const nlohmann::json&, const T& value, NonEmpty) {
+  if (value.empty()) throw FieldError("", "must not be empty");
+}
+
+template <class T, class Rule>
+void ReadMember(const nlohmann::json& value, std::string_view field, T& out, const Rule& rule) {
   try {
-    Read(value, out);
+    if constexpr (std::is_same_v<Rule, Unchecked>) {
+      Read(value, out);
+    } else {
+      // Read aside, so a value that breaks the rule never reaches out.
+      T read{};
+      Read(value, read);
+      Check(value, read, rule);
+      out = std::move(read);
+    }
   } catch (const FieldError& e) {
     throw e.Within(field);
   }
@@ -234,21 +311,21 @@ void ReadMember(const nlohmann::json& value, std::string_view field, T& out) {
 
 }  // namespace detail
 
-// The field must be present and of the right type.
-template <class T>
-void Required(const nlohmann::json& j, std::string_view field, T& out) {
+// The field must be present, of the right type and, with a rule, keep to it.
+template <class T, class Rule = Unchecked>
+void Required(const nlohmann::json& j, std::string_view field, T& out, const Rule& rule = {}) {
   const nlohmann::json* value = detail::Member(j, field);
   if (!value) throw FieldError(std::string(field), "missing");
-  detail::ReadMember(*value, field, out);
+  detail::ReadMember(*value, field, out, rule);
 }
 
-// An absent field keeps out as it is; a present one must still be of the right type.
-// Returns whether the field was present.
-template <class T>
-bool Optional(const nlohmann::json& j, std::string_view field, T& out) {
+// An absent field keeps out as it is; a present one must still be of the right type and keep to
+// the rule. Returns whether the field was present.
+template <class T, class Rule = Unchecked>
+bool Optional(const nlohmann::json& j, std::string_view field, T& out, const Rule& rule = {}) {
   const nlohmann::json* value = detail::Member(j, field);
   if (!value) return false;
-  detail::ReadMember(*value, field, out);
+  detail::ReadMember(*value, field, out, rule);
   return true;
 }
 

@@ -48,7 +48,7 @@ void from_json(const nlohmann::json& j, std::shared_ptr<TovuPacket>& packet) {
 }
 
 void from_json(const nlohmann::json& j, TovuPacketLoader& loader) {
-  engine::json::Optional(j, "timeDelayMs", loader.timeDelayMs);
+  engine::json::Optional(j, "timeDelayMs", loader.timeDelayMs, engine::json::AtLeast{0});
   engine::json::Optional(j, "packets", loader.packets);
 }
 

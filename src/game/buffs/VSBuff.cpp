@@ -47,12 +47,14 @@ void ReadKind(const nlohmann::json& j, std::string_view field, E& out,
 }  // namespace
 
 void from_json(const nlohmann::json& j, VSBuff& b) {
+  using engine::json::AtLeast;
   using engine::json::Optional;
   using engine::json::Required;
   Optional(j, "name", b.name);
   Optional(j, "ID", b.ID);
-  Optional(j, "lifeTime", b.lifeTime);
-  Required(j, "MultiplierValue", b.MultiplierValue);
+  // A buff that lasts no time would leave as it arrives; a negative bonus would be a penalty.
+  Optional(j, "lifeTime", b.lifeTime, engine::json::Above{0.0f});
+  Required(j, "MultiplierValue", b.MultiplierValue, AtLeast{0.0f});
   ReadKind(j, "TypeBuff", b.TypeBuff,
            std::array<std::string_view, 4>{"SpeedFire", "BustDamage", "TimeDilation", "StarKiller"},
            true);
@@ -60,7 +62,7 @@ void from_json(const nlohmann::json& j, VSBuff& b) {
            false);
   asset_fields::OptionalMaterial(j, "color", b.color);
   asset_fields::OptionalSprite(j, "icons", b.icons);
-  Optional(j, "_maxTime", b._maxTime);
+  Optional(j, "_maxTime", b._maxTime, AtLeast{0.0f});
 }
 
 VSBuff* VSBuff::Load(std::string_view assetName) {

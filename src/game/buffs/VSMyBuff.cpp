@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -47,10 +49,9 @@ bool InGame() {
 }
 
 // "[-][d.]hh:mm:ss" with the fraction of a second when there is one.
-std::string SpanText(std::chrono::system_clock::duration span) {
-  using namespace std::chrono;
-  bool negative = span < span.zero();
-  auto micros = duration_cast<microseconds>(negative ? -span : span).count();
+std::string SpanText(std::chrono::microseconds span) {
+  const bool negative = span < span.zero();
+  const long long micros = negative ? -span.count() : span.count();
   long long totalSeconds = micros / 1000000;
   long long fraction = micros % 1000000;
   long long days = totalSeconds / 86400;
@@ -66,16 +67,16 @@ std::string SpanText(std::chrono::system_clock::duration span) {
   return out;
 }
 
+// Stored text quoted in an error line, cut short (on a character boundary) when it is long.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kMost = 40;
+  if (text.size() <= kMost) return "\"" + std::string(text) + "\"";
+  std::size_t cut = kMost;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
+
 }  // namespace
-
-void from_json(const nlohmann::json& j, VSMyBuff::DataBuff& d) {
-  engine::json::Optional(j, "ID", d.ID);
-  engine::json::Optional(j, "TimeOfReceipt", d.TimeOfReceipt);
-}
-
-void from_json(const nlohmann::json& j, VSMyBuff::SaveData& s) {
-  engine::json::Optional(j, "buffSave", s.buffSave);
-}
 
 std::string_view ToString(VSMyBuff::TypeBuff t) {
   switch (t) {
@@ -230,18 +231,74 @@ void VSMyBuff::Clear() {
 // ------------------------------------------------------------------------------------
 
 std::string VSMyBuff::SaveText() const {
+  SaveData data;
   const std::string stamp = FormatLocalTime(std::chrono::system_clock::now());
+  for (const auto& entry : buff)
+    if (entry->TypeUseBuff == TypeUseBuff::Passive) data.buffSave.push_back({entry->ID, stamp});
+  return WriteSaveText(data);
+}
+
+std::string VSMyBuff::WriteSaveText(const SaveData& data) {
   nlohmann::ordered_json saved = nlohmann::ordered_json::array();
-  for (const auto& entry : buff) {
-    if (entry->TypeUseBuff != TypeUseBuff::Passive) continue;
+  for (const DataBuff& entry : data.buffSave) {
     nlohmann::ordered_json item;
-    item["ID"] = entry->ID;
-    item["TimeOfReceipt"] = stamp;
+    item["ID"] = entry.ID;
+    item["TimeOfReceipt"] = entry.TimeOfReceipt;
     saved.push_back(std::move(item));
   }
   nlohmann::ordered_json root;
   root["buffSave"] = std::move(saved);
-  return root.dump();
+  // A stamp that is not UTF-8 cannot come from our own stamping; replace rather than throw.
+  return root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::optional<VSMyBuff::SaveData> VSMyBuff::ReadSaveText(std::string_view text) {
+  using engine::json::FieldError;
+  SaveData data;
+  nlohmann::json entries;
+  try {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    if (engine::json::Optional(root, "buffSave", entries) && !entries.is_array())
+      throw FieldError("buffSave",
+                       "expected array, got " + std::string(engine::json::KindName(entries)));
+  } catch (const std::exception& e) {
+    // A damaged or foreign text restores nothing; it is replaced at the next save.
+    tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" could not be read (" +
+                                      std::string(e.what()) + "); no passive buff restored");
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    DataBuff entry;
+    try {
+      engine::json::Required(entries[i], "ID", entry.ID);
+      engine::json::Required(entries[i], "TimeOfReceipt", entry.TimeOfReceipt);
+      LocalTime receipt;
+      if (!ParseLocalTime(entry.TimeOfReceipt, receipt))
+        throw FieldError("TimeOfReceipt", Quoted(entry.TimeOfReceipt) + " is no date from " +
+                                              std::to_string(FirstStampYear) + " to " +
+                                              std::to_string(LastStampYear));
+    } catch (const FieldError& e) {
+      // One bad entry costs only itself: the other passive buffs are still restored.
+      tovu::TovuLog::LogError(
+          kTag, "stored \"DataBuff\": " +
+                    std::string(e.Within("buffSave[" + std::to_string(i) + "]").what()) +
+                    "; entry dropped");
+      continue;
+    }
+    data.buffSave.push_back(std::move(entry));
+  }
+  return data;
+}
+
+long long VSMyBuff::PassiveLifeLeft(LocalTime receipt, LocalTime now) {
+  if (receipt >= now) return PassiveLifeSeconds;
+  long long micros = 0;
+  // Only a span far longer than a day can overflow: long expired.
+  if (__builtin_sub_overflow(now.time_since_epoch().count(), receipt.time_since_epoch().count(),
+                             &micros))
+    return 0;
+  const long long whole = micros / 1000000;  // whole seconds, truncated
+  return whole >= PassiveLifeSeconds ? 0 : PassiveLifeSeconds - whole;
 }
 
 void VSMyBuff::Save() const {
@@ -258,35 +315,34 @@ void VSMyBuff::RestorePassiveBuffs() {
   std::string text =
       store && store->HasKey(StoreKey) ? store->LoadString(StoreKey, "") : std::string();
   engine::Log::Info(text);
+  RestorePassiveBuffs(text);
+}
+
+void VSMyBuff::RestorePassiveBuffs(std::string_view text) {
   if (text.size() < 2) return;
 
-  SaveData data;
-  try {
-    engine::json::Read(nlohmann::json::parse(text), data);
-  } catch (const std::exception& e) {
-    // A damaged or foreign text restores nothing; it is replaced at the next save.
-    tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" could not be read (" +
-                                      std::string(e.what()) + "); no passive buff restored");
-    return;
-  }
+  const std::optional<SaveData> data = ReadSaveText(text);
+  if (!data) return;
 
-  const auto now = std::chrono::system_clock::now();
-  for (const DataBuff& entry : data.buffSave) {
+  const auto now = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+  std::vector<TypeBuff> restored;
+  for (const DataBuff& entry : data->buffSave) {
     VSBuff* passive = pasBuffFromId(entry.ID);
     if (!passive) continue;
-    std::chrono::system_clock::time_point receipt;
-    if (!ParseLocalTime(entry.TimeOfReceipt, receipt)) {
-      tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" entry ID " + std::to_string(entry.ID) +
-                                        " has TimeOfReceipt \"" + entry.TimeOfReceipt +
-                                        "\", which is no date; entry skipped");
+    LocalTime receipt;
+    if (!ParseLocalTime(entry.TimeOfReceipt, receipt)) continue;  // reported by ReadSaveText
+    const long long left = PassiveLifeLeft(receipt, now);
+    if (left <= 0) continue;  // expired: it drops out of the store at the next save
+    // Our saves keep one entry per kind; a second one would stack past a day of life.
+    if (std::find(restored.begin(), restored.end(), passive->TypeBuff) != restored.end()) {
+      tovu::TovuLog::LogError(kTag, "stored \"DataBuff\": a second " +
+                                        std::string(ToString(passive->TypeBuff)) + " entry (ID " +
+                                        std::to_string(entry.ID) + "); entry dropped");
       continue;
     }
-    const auto span = now - receipt;
-    const long long wholeSeconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
-    const float remaining = static_cast<float>(PassiveLifeSeconds - wholeSeconds);
-    if (remaining <= 0) continue;  // expired: it drops out of the store at the next save
-    passive->SetLifeTime(remaining);
-    engine::Log::Info(SpanText(span));
+    restored.push_back(passive->TypeBuff);
+    passive->SetLifeTime(static_cast<float>(left));
+    engine::Log::Info(SpanText(now - receipt));
     AddBuff(*passive);
   }
 }
@@ -303,7 +359,7 @@ std::string VSMyBuff::FormatLocalTime(std::chrono::system_clock::time_point t) {
   return buf;
 }
 
-bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::time_point& out) {
+bool VSMyBuff::ParseLocalTime(std::string_view text, LocalTime& out) {
   // "YYYY-MM-DD HH:MM:SS" with an optional fraction of a second.
   std::size_t pos = 0;
   auto number = [&](std::size_t digits, int& value) {
@@ -329,21 +385,23 @@ bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::
   if (!number(2, hour) || !literal(':') || !number(2, minute) || !literal(':') ||
       !number(2, second))
     return false;
-  double fraction = 0;
+  long long fractionMicros = 0;
   if (pos < text.size() && text[pos] == '.') {
     ++pos;
-    double scale = 0.1;
-    std::size_t start = pos;
+    const std::size_t start = pos;
     while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-      fraction += (text[pos] - '0') * scale;
-      scale /= 10;
+      if (pos - start < 6) fractionMicros = fractionMicros * 10 + (text[pos] - '0');
       ++pos;
     }
     if (pos == start) return false;
+    for (std::size_t digits = pos - start; digits < 6; ++digits) fractionMicros *= 10;
   }
   if (pos != text.size()) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-    return false;
+  if (year < FirstStampYear || year > LastStampYear) return false;
+  const std::chrono::year_month_day date{std::chrono::year{year},
+                                         std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+  if (!date.ok() || hour > 23 || minute > 59 || second > 60) return false;
 
   std::tm local{};
   local.tm_year = year - 1900;
@@ -353,11 +411,13 @@ bool VSMyBuff::ParseLocalTime(std::string_view text, std::chrono::system_clock::
   local.tm_min = minute;
   local.tm_sec = second;
   local.tm_isdst = -1;  // whatever daylight saving said on that day
-  std::time_t seconds = std::mktime(&local);
+  const std::time_t seconds = std::mktime(&local);
   if (seconds == static_cast<std::time_t>(-1)) return false;
-  out = std::chrono::system_clock::from_time_t(seconds) +
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(fraction));
+  long long micros = 0;
+  if (__builtin_mul_overflow(static_cast<long long>(seconds), 1000000LL, &micros) ||
+      __builtin_add_overflow(micros, fractionMicros, &micros))
+    return false;
+  out = LocalTime(std::chrono::microseconds(micros));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,15 +37,23 @@ class VSMyBuff : public engine::Component {
   struct DataBuff {
     std::int32_t ID = 0;
     std::string TimeOfReceipt;
+    bool operator==(const DataBuff&) const = default;
   };
   // What the store keeps under "DataBuff".
   struct SaveData {
     std::vector<DataBuff> buffSave;
+    bool operator==(const SaveData&) const = default;
   };
+  // A stamp read back, to the microsecond: 64 bits hold every year up to 9999 this way, where
+  // the clock's own nanoseconds run out in 2262.
+  using LocalTime = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
 
   static constexpr std::string_view StoreKey = "DataBuff";
   // A passive buff lasts one day of wall-clock time from its stamp.
   static constexpr int PassiveLifeSeconds = 86400;
+  // Stamps outside these years are damaged data, not dates a player saved.
+  static constexpr int FirstStampYear = 1970;
+  static constexpr int LastStampYear = 9999;
 
   // The one live component (empty when none).
   static engine::Ref<VSMyBuff> Instance;
@@ -87,10 +96,24 @@ class VSMyBuff : public engine::Component {
   std::string SaveText() const;
   // Restores the passive buffs from the store (done on the first frame).
   void RestorePassiveBuffs();
+  // The same from a stored text given here instead of read from the store.
+  void RestorePassiveBuffs(std::string_view text);
 
-  // Local date and time as the store keeps them, and back; false for text that is no date.
+  // The stored text read back. An entry that cannot be read is reported (key, entry and what
+  // was wrong) and left out, the others are kept; empty (and reported) when the text as a whole
+  // is no stored list.
+  static std::optional<SaveData> ReadSaveText(std::string_view text);
+  // The stored form of data: compact, members in declaration order.
+  static std::string WriteSaveText(const SaveData& data);
+  // Whole seconds of life left to a passive buff stamped at receipt, seen at now: a day less the
+  // whole seconds since the stamp (0 or less once expired). A stamp after now (the clock was set
+  // back) counts as made now, so nothing restored outlives a freshly stamped buff.
+  static long long PassiveLifeLeft(LocalTime receipt, LocalTime now);
+
+  // Local date and time as the store keeps them, and back; false for text that is no date or
+  // whose year lies outside FirstStampYear..LastStampYear.
   static std::string FormatLocalTime(std::chrono::system_clock::time_point t);
-  static bool ParseLocalTime(std::string_view text, std::chrono::system_clock::time_point& out);
+  static bool ParseLocalTime(std::string_view text, LocalTime& out);
 
   void Awake() override;
   void OnEnable() override;

@@ -52,10 +52,12 @@ void Level::PauseLevel(bool state) {
 }
 
 void from_json(const nlohmann::json& j, Level& level) {
-  engine::json::Optional(j, "factorHeals", level.factorHeals);
-  engine::json::Optional(j, "factorCoins", level.factorCoins);
-  engine::json::Optional(j, "increaseDifficulty", level.increaseDifficulty);
-  engine::json::Optional(j, "LevelObjects", level.LevelObjects);
+  namespace ej = engine::json;
+  // A wall needs hit points to stand; a level without objects would be won before it starts.
+  ej::Optional(j, "factorHeals", level.factorHeals, ej::Above{0});
+  ej::Optional(j, "factorCoins", level.factorCoins, ej::AtLeast{0});
+  ej::Optional(j, "increaseDifficulty", level.increaseDifficulty);
+  ej::Required(j, "LevelObjects", level.LevelObjects, ej::NonEmpty{});
 }
 
 }  // namespace vs

@@ -7,7 +7,8 @@
 namespace vs {
 
 void from_json(const nlohmann::json& j, LevelDataBase& db) {
-  engine::json::Required(j, "levels", db.levels);
+  // Level generation needs at least one level to play or pick from.
+  engine::json::Required(j, "levels", db.levels, engine::json::NonEmpty{});
 }
 
 }  // namespace vs

@@ -48,8 +48,7 @@ void from_json(const nlohmann::json& j, LevelObject& o) {
       throw FieldError("", "object type " + std::to_string(raw) + " out of range (0 to 2)");
     out = static_cast<LevelObject::TypeObject>(raw);
   });
-  if (engine::json::Optional(j, "TimeSpawn", o.TimeSpawn) && !(o.TimeSpawn >= 0))
-    throw FieldError("TimeSpawn", "must not be negative");
+  engine::json::Optional(j, "TimeSpawn", o.TimeSpawn, engine::json::AtLeast{0.0f});
   if (engine::json::Optional(j, "IdRoad", o.IdRoad) && (o.IdRoad < 0 || o.IdRoad >= kLaneCount))
     throw FieldError("IdRoad", "lane " + std::to_string(o.IdRoad) + " out of range (0 to 2)");
   json::ColorField(j, "colorRoad", o.colorRoad, false);

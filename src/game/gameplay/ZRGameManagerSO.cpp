@@ -88,7 +88,7 @@ void ZRGameManagerSO::OpenLinDiscord() {
 
 void from_json(const nlohmann::json& j, ZRGameManagerSO& so) {
   namespace ej = engine::json;
-  ej::Optional(j, "tanksRaycastDistance", so.tanksRaycastDistance);
+  ej::Optional(j, "tanksRaycastDistance", so.tanksRaycastDistance, ej::Above{0.0f});
   json::LayerMaskField(j, "tanksLayerMask", so.tanksLayerMask, false);
   json::TemplateArrayField(j, "tankTemplates", so.tankTemplates, true);
   json::TemplateArrayField(j, "towerTemplates", so.towerTemplates, true);

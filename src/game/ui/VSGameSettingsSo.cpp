@@ -7,7 +7,8 @@
 namespace vs {
 
 void from_json(const nlohmann::json& j, VSGameSettingsSo& so) {
-  engine::json::Required(j, "uiControllerTemplate", so.uiControllerTemplate.name);
+  engine::json::Required(j, "uiControllerTemplate", so.uiControllerTemplate.name,
+                         engine::json::NonEmpty{});
 }
 
 }  // namespace vs

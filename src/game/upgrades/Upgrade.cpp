@@ -16,11 +16,10 @@ namespace vs {
 namespace {}  // namespace
 
 void from_json(const nlohmann::json& j, Upgrade& u) {
-  engine::json::Required(j, "name", u.name);
-  engine::json::Optional(j, "Cost", u.Cost);
+  // The name is the key the upgrade is stored under.
+  engine::json::Required(j, "name", u.name, engine::json::NonEmpty{});
+  engine::json::Optional(j, "Cost", u.Cost, engine::json::AtLeast{0});
   asset_fields::OptionalSprite(j, "icons", u.icons);
-  if (u.Cost < 0)
-    throw engine::json::FieldError("Cost", "must not be negative, got " + std::to_string(u.Cost));
 }
 
 Upgrade* Upgrade::Load(std::string_view assetName) {

@@ -258,7 +258,8 @@ TEST(VSMyBuffPassiveTest, APassiveBuffLastsADayFromItsStamp) {
       {"a day ago", std::chrono::seconds(86400), false, 0},
       {"more than a day ago", std::chrono::seconds(90000), false, 0},
       {"an hour ago", std::chrono::seconds(3600), true, 82800},
-      {"in the future (clock set back)", -std::chrono::seconds(100), true, 86500},
+      {"in the future (clock set back): no longer than a fresh stamp", -std::chrono::seconds(100),
+       true, 86400},
   };
   for (const Case& c : cases) {
     TestWorld world;
@@ -300,7 +301,7 @@ TEST_F(VSMyBuffTest, ARestoreKeepsTheStoreUntilTheNextSaveWhichRestampsEveryPass
   EXPECT_EQ(saved[0]["ID"], 7);
   EXPECT_EQ(saved[1]["ID"], 8);
   EXPECT_EQ(saved[0]["TimeOfReceipt"], saved[1]["TimeOfReceipt"]) << "one stamp for the whole save";
-  std::chrono::system_clock::time_point restamped;
+  VSMyBuff::LocalTime restamped;
   ASSERT_TRUE(VSMyBuff::ParseLocalTime(saved[0]["TimeOfReceipt"].get<std::string>(), restamped));
   EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - restamped),
             std::chrono::seconds(2));
@@ -334,6 +335,99 @@ TEST_F(VSMyBuffTest, AStampThatIsNoDateSkipsOnlyItsEntry) {
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "31.12.2024 10:00"));
 }
 
+TEST(VSMyBuffPassiveTest, ABadStoredEntryIsReportedAndDroppedAndTheOthersRestored) {
+  // Every case stores its entry first and a good passive buff of another kind after it.
+  struct Case {
+    const char* what;
+    nlohmann::json entry;
+    bool restored;         // whether the entry itself comes back
+    const char* reported;  // what the error line says, or null for none
+  };
+  const Case cases[] = {
+      {"the last second of year 9999: stamped in the future",
+       {{"ID", 7}, {"TimeOfReceipt", "9999-12-31 23:59:59"}},
+       true,
+       nullptr},
+      {"year 1700",
+       {{"ID", 7}, {"TimeOfReceipt", "1700-01-01 00:00:00"}},
+       false,
+       "buffSave[0].TimeOfReceipt: \"1700-01-01 00:00:00\" is no date from 1970 to 9999"},
+      {"the first day of 1970: long expired",
+       {{"ID", 7}, {"TimeOfReceipt", "1970-01-02 00:00:00"}},
+       false,
+       nullptr},
+      {"30 February",
+       {{"ID", 7}, {"TimeOfReceipt", "2024-02-30 10:00:00"}},
+       false,
+       "buffSave[0].TimeOfReceipt"},
+      {"an ID that is text",
+       {{"ID", "seven"}, {"TimeOfReceipt", "2024-01-01 10:00:00"}},
+       false,
+       "buffSave[0].ID: expected number, got string"},
+      {"an ID past 32 bits",
+       {{"ID", 4294967303LL}, {"TimeOfReceipt", "2024-01-01 10:00:00"}},
+       false,
+       "buffSave[0].ID: number 4294967303 out of range"},
+      {"no stamp", {{"ID", 7}}, false, "buffSave[0].TimeOfReceipt: missing"},
+      {"a stamp that is a number",
+       {{"ID", 7}, {"TimeOfReceipt", 20240101}},
+       false,
+       "buffSave[0].TimeOfReceipt: expected string, got number"},
+      {"a long stamp is cut short in the report",
+       {{"ID", 7}, {"TimeOfReceipt", std::string(5000, '9')}},
+       false,
+       "\"9999999999999999999999999999999999999999...\" is no date"},
+      {"an entry that is no object", 7, false, "buffSave[0]: expected object, got number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld world;
+    world.OpenEmptyScene();
+    VSMyBuff::gameplayStateSource = [] { return GameplayState::Lobby; };
+    VSBuff speed = MakeBuff("Speed", Kind::SpeedFire, 3, 5, Use::Passive, 7);
+    VSBuff slow = MakeBuff("Slow", Kind::TimeDilation, 0.5f, 5, Use::Passive, 8);
+    nlohmann::json good = {{"ID", 8}, {"TimeOfReceipt", Stamp(std::chrono::hours(1))}};
+    const std::string stored = nlohmann::json{{"buffSave", {c.entry, good}}}.dump();
+    world.Store().SaveString("DataBuff", stored);
+    VSMyBuff& m = MakeManager(world, {&speed, &slow});
+
+    ASSERT_EQ(m.buff.size(), c.restored ? 2u : 1u);
+    EXPECT_FLOAT_EQ(m.TimeDilation(), 0.5f) << "the good entry is kept";
+    EXPECT_NEAR(m.buff.back()->LifeTime(), 82800, 1);
+    for (const auto& b : m.buff)
+      EXPECT_LE(b->LifeTime(), VSMyBuff::PassiveLifeSeconds) << "no longer than a fresh buff";
+    const auto errors = world.LogCapture().Texts(LogLevel::Error);
+    if (c.reported) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("\"DataBuff\""), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find(c.reported), std::string::npos) << errors[0];
+    } else {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+    EXPECT_EQ(world.Store().LoadString("DataBuff", ""), stored) << "nothing written meanwhile";
+  }
+}
+
+TEST_F(VSMyBuffTest, TwoStoredEntriesOfOneKindRestoreOnceAndNeverStackPastADay) {
+  const std::string stamp = Stamp(std::chrono::seconds(10));
+  world.Store().SaveString("DataBuff", Stored({{7, stamp}, {7, stamp}}));
+  VSMyBuff& m = MakeManager();
+  ASSERT_EQ(m.buff.size(), 1u);
+  EXPECT_NEAR(m.buff[0]->LifeTime(), 86390, 1);
+  EXPECT_NEAR(m.buff[0]->maxTime(), 86390, 1);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "a second SpeedFire entry (ID 7)"));
+}
+
+TEST(VSMyBuffTimeText, StoredTextRoundTripsThroughItsReaderAndWriter) {
+  const VSMyBuff::SaveData data{{{7, "2024-03-01 10:00:00"}, {-3, "2030-12-31 23:59:59.5"}}};
+  const std::string text = VSMyBuff::WriteSaveText(data);
+  EXPECT_EQ(text,
+            "{\"buffSave\":[{\"ID\":7,\"TimeOfReceipt\":\"2024-03-01 10:00:00\"},"
+            "{\"ID\":-3,\"TimeOfReceipt\":\"2030-12-31 23:59:59.5\"}]}");
+  EXPECT_EQ(VSMyBuff::ReadSaveText(text), data);
+  EXPECT_EQ(VSMyBuff::WriteSaveText({}), "{\"buffSave\":[]}");
+}
+
 TEST(VSMyBuffPassiveTest, ShortOrEmptyStoredTextRestoresNothingQuietly) {
   for (const char* text : {"", "{", "{\"buffSave\":[]}", "{}"}) {
     TestWorld caseWorld;
@@ -348,12 +442,47 @@ TEST(VSMyBuffPassiveTest, ShortOrEmptyStoredTextRestoresNothingQuietly) {
 
 TEST(VSMyBuffTimeText, LocalTimeRoundTripsAndRejectsOtherShapes) {
   auto now = std::chrono::system_clock::now();
-  std::chrono::system_clock::time_point back;
+  VSMyBuff::LocalTime back;
   ASSERT_TRUE(VSMyBuff::ParseLocalTime(VSMyBuff::FormatLocalTime(now), back));
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(now - back).count(), 0);
-  for (const char* bad : {"", "2024-13-01 10:00:00", "2024-01-01", "2024-01-01 10:00:00 PM",
-                          "yesterday", "2024-01-01 10:00:00."})
+  VSMyBuff::LocalTime plain, fraction;
+  ASSERT_TRUE(VSMyBuff::ParseLocalTime("2024-03-01 10:00:00", plain));
+  ASSERT_TRUE(VSMyBuff::ParseLocalTime("2024-03-01 10:00:00.25", fraction));
+  EXPECT_EQ(fraction - plain, std::chrono::milliseconds(250));
+  ASSERT_TRUE(VSMyBuff::ParseLocalTime("9999-12-31 23:59:59.9999999", back)) << "the last year";
+  EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(back) + std::chrono::seconds(1) - back,
+            std::chrono::microseconds(1));
+  for (const char* bad :
+       {"", "2024-13-01 10:00:00", "2024-01-01", "2024-01-01 10:00:00 PM", "yesterday",
+        "2024-01-01 10:00:00.", "2023-02-29 10:00:00", "2024-04-31 10:00:00", "2024-01-01 24:00:00",
+        "1969-12-31 10:00:00", "1700-01-01 00:00:00", "0000-01-01 00:00:00", "+999-01-01 00:00:00"})
     EXPECT_FALSE(VSMyBuff::ParseLocalTime(bad, back)) << bad;
+}
+
+TEST(VSMyBuffTimeText, LifeLeftIsADayLessTheWholeSecondsAndNeverOverflows) {
+  using std::chrono::microseconds;
+  using std::chrono::seconds;
+  const VSMyBuff::LocalTime now{seconds(1'700'000'000)};
+  const VSMyBuff::LocalTime earliest = VSMyBuff::LocalTime::min();
+  const VSMyBuff::LocalTime latest = VSMyBuff::LocalTime::max();
+  struct Case {
+    VSMyBuff::LocalTime receipt, at;
+    long long left;
+  };
+  const Case cases[] = {
+      {now, now, 86400},
+      {now - microseconds(1'500'000), now, 86399},  // whole seconds, truncated
+      {now - seconds(86399) - microseconds(500'000), now, 1},
+      {now - seconds(86400), now, 0},
+      {now + seconds(100), now, 86400},  // the clock was set back
+      {latest, now, 86400},
+      {earliest, now, 0},
+      {earliest, latest, 0},  // a span past 64 bits is long expired
+      {latest, earliest, 86400},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VSMyBuff::PassiveLifeLeft(c.receipt, c.at), c.left)
+        << c.receipt.time_since_epoch().count() << " at " << c.at.time_since_epoch().count();
 }
 
 // ---- the buff asset

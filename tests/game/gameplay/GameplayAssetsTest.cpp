@@ -34,7 +34,7 @@ TEST(GameplayAssets, SettingsAndLevelsReadFromJson) {
     {"factorHeals": 2, "LevelObjects": [
       {"ObjectTemplate": "Wall", "IdRoad": 2, "colorRoad": "Red", "TimeSpawn": 0.5},
       {"ObjectTemplate": "Coin", "Type": "Money"}]},
-    {"increaseDifficulty": true}]})");
+    {"increaseDifficulty": true, "LevelObjects": [{"ObjectTemplate": "Wall"}]}]})");
 
   auto* so = Resources::Load<vs::ZRGameManagerSO>("GameManagerSO");
   ASSERT_NE(so, nullptr);
