@@ -23,11 +23,12 @@ class Resources {
   static std::filesystem::path FileFor(std::string_view name);
 
   // Loads NAME.json into T on the first call and returns the same instance afterwards (one asset
-  // per name). A missing file gives nullptr and a warning; a malformed one (bad JSON, a missing or
-  // mistyped field) gives nullptr and an error naming the file and the field. A failed load is not
-  // remembered: the next call reads the file again. Asking for a name kept as another type gives
-  // nullptr and an error naming both types. T is read with engine::json::Read, which calls T's
-  // from_json. The pointer stays valid until the program ends, even after a replacing Put or Clear.
+  // per name). A missing file gives nullptr and an error naming the file it looked for; a
+  // malformed one (bad JSON, a missing or mistyped field) gives nullptr and an error naming the
+  // file and the field. A failed load is not remembered: the next call reads the file again.
+  // Asking for a name kept as another type gives nullptr and an error naming both types.
+  // T is read with engine::json::Read, which calls T's from_json.
+  // The pointer stays valid until the program ends, even after a replacing Put or Clear.
   template <class T>
   static T* Load(std::string_view name);
 

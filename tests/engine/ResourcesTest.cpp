@@ -167,12 +167,13 @@ TEST_F(ResourcesTest, MalformedAssetGivesNullAndOneErrorNamingFileAndField) {
   EXPECT_FALSE(Resources::Load<DataBaseSo>("DataBase")->note.has_value());
 }
 
-TEST_F(ResourcesTest, MissingAssetGivesNullAndAWarningNamingTheFile) {
+TEST_F(ResourcesTest, MissingAssetGivesNullAndAnErrorNamingTheAssetAndTheFile) {
   Log::Capture log;
   EXPECT_FALSE(Resources::Exists("GameManagerSO"));
   EXPECT_EQ(Resources::Load<DataBaseSo>("GameManagerSO"), nullptr);
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, (root / "GameManagerSO.json").string()));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"Settings asset \"GameManagerSO\" not found: " +
+                                     (root / "GameManagerSO.json").string()});
 
   // Names never reach outside the folder.
   std::ofstream(scratch / "Outside.json") << kGood;
