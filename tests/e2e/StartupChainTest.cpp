@@ -31,14 +31,16 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   const auto& lines = run.lines;
 
   int at = 0;
-  for (const char* state :
-       {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
-        "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
-    const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
-    int found = Find(lines, line, at);
-    ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
-    at = found + 1;
-  }
+  // The loader writes its states only in a debug build.
+  if (VARDO_DEBUG_BUILD)
+    for (const char* state :
+         {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
+          "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
+      const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
+      int found = Find(lines, line, at);
+      ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
+      at = found + 1;
+    }
   const int handedOver = Find(lines, "[[Tovu] core] State:LoadedAllSystems", at);
   ASSERT_GE(handedOver, 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "State:LoadedAllSystems", handedOver + 1), -1) << "handed over once";
@@ -49,7 +51,8 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   EXPECT_EQ(Find(lines, "Scene \"[Tovu]SplashScreen\"", tree), -1) << Joined(lines);
   EXPECT_GE(Find(lines, "Scene \"Game\" (active)", tree), 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "[Tovu] Loader", tree), -1) << "the loader removed itself";
-  EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
+  // The authored settings show the debug console in a debug build only.
+  EXPECT_EQ(Find(lines, "    - [Tovu] DebugConsole", tree) >= 0, VARDO_DEBUG_BUILD != 0)
       << "the debug console lives under the root";
 }
 
