@@ -10,6 +10,7 @@
 #include "content/game/GameScene.hpp"
 #include "core/TovuLoader.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Resources.hpp"
 #include "engine/render/Camera.hpp"
@@ -229,7 +230,14 @@ void BuildSplashScene(Scene& s) {
   auto& loaderObject = s.CreateObject("[Tovu] Loader");
   auto* loader = loaderObject.AddComponent<tovu::TovuLoader>();
   loader->coreCamera = coreCamera;
-  loader->packetLoader = Resources::Load<tovu::TovuPacketLoader>(tovu::TovuPacketLoader::AssetName);
+  // Optional: without one the loader goes on with no content packets, so none is no error.
+  if (Resources::Exists(tovu::TovuPacketLoader::AssetName))
+    loader->packetLoader =
+        Resources::Load<tovu::TovuPacketLoader>(tovu::TovuPacketLoader::AssetName);
+  else
+    Log::Warning("Settings asset \"" + std::string(tovu::TovuPacketLoader::AssetName) +
+                 "\" not found: " + Resources::FileFor(tovu::TovuPacketLoader::AssetName).string() +
+                 "; no content packets");
 
   auto& splashCameraObject = s.CreateObject("Splash Camera");
   auto* splashCamera = splashCameraObject.AddComponent<Camera>();

@@ -1,7 +1,7 @@
 #pragma once
-// Delegates that can be compared (object plus member function, or a free function) and
+// Delegates that can be compared (object plus member function, or a free function),
 // events that keep their subscribers in order, raise a snapshot, and add and remove
-// atomically from any thread.
+// atomically from any thread, and subscriptions that remove themselves when their owner ends.
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -80,6 +80,47 @@ class Delegate<R(Args...)> {
   DelegateKey key_;
 };
 
+// One subscription to an event, removed when this goes away or on Reset: an owner that keeps it
+// as a member is never called after its end. The removal is the event's own (the last
+// subscription equal to the handler); an event that ends first leaves nothing to remove. The
+// event and its subscriptions end on the same thread.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& o) noexcept
+      : event_(std::move(o.event_)), removal_(std::move(o.removal_)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      event_ = std::move(o.event_);
+      removal_ = std::move(o.removal_);
+    }
+    return *this;
+  }
+  ~Subscription() { Reset(); }
+
+  // Removes the subscription now (nothing when it is already gone).
+  void Reset() {
+    std::unique_ptr<Removal> removal = std::move(removal_);
+    std::shared_ptr<void> event = std::exchange(event_, {}).lock();
+    if (removal && event) removal->Remove();
+  }
+  // Whether it still stands: not reset, not moved from, and its event still exists.
+  bool Active() const { return removal_ && !event_.expired(); }
+
+ private:
+  template <class... Args>
+  friend class Event;
+  struct Removal {
+    virtual ~Removal() = default;
+    virtual void Remove() = 0;
+  };
+  Subscription(std::weak_ptr<void> event, std::unique_ptr<Removal> removal)
+      : event_(std::move(event)), removal_(std::move(removal)) {}
+  std::weak_ptr<void> event_;  // expires with the event
+  std::unique_ptr<Removal> removal_;
+};
+
 template <class... Args>
 class Event {
  public:
@@ -110,6 +151,18 @@ class Event {
   void Clear() {
     Guard g(busy_);
     list_.reset();
+  }
+  // Adds h and returns what removes it again: keep it for as long as h may be called.
+  [[nodiscard]] Subscription Subscribe(Handler h) {
+    struct Removal final : Subscription::Removal {
+      Removal(Event& e, Handler h) : event(e), handler(std::move(h)) {}
+      void Remove() override { event.Remove(handler); }
+      Event& event;
+      Handler handler;
+    };
+    std::weak_ptr<void> anchor = Anchor();
+    Add(h);
+    return Subscription(std::move(anchor), std::make_unique<Removal>(*this, std::move(h)));
   }
   Event& operator+=(Handler h) {
     Add(std::move(h));
@@ -160,8 +213,15 @@ class Event {
     change(*next);
     list_ = std::move(next);
   }
+  // What subscriptions watch to know the event still exists; made with the first of them.
+  std::weak_ptr<void> Anchor() {
+    Guard g(busy_);
+    if (!anchor_) anchor_ = std::make_shared<bool>(true);
+    return anchor_;
+  }
   mutable std::atomic_flag busy_;
   std::shared_ptr<const List> list_;
+  std::shared_ptr<void> anchor_;  // last, so it expires first when the event ends
 };
 
 }  // namespace engine

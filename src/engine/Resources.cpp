@@ -1,5 +1,8 @@
 #include "engine/Resources.hpp"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -21,14 +24,18 @@ constexpr const char* kDefaultRoot = "assets/resources";
 #endif
 
 struct Entry {
-  std::type_index type;  // typeid(void) for an asset installed without a type
+  std::type_index type;
   std::shared_ptr<void> asset;
 };
 
 struct Cache {
   std::mutex mutex;
   fs::path root = kDefaultRoot;
-  std::map<std::string, std::vector<Entry>, std::less<>> assets;
+  std::map<std::string, Entry, std::less<>> assets;
+  // What a replacing Put or Clear took off its name. Holders keep plain pointers to an asset
+  // (and into its lists, such as a level of the database), so nothing handed out is freed before
+  // the program ends; only tests replace assets, so this stays small.
+  std::vector<std::shared_ptr<void>> retired;
 };
 
 Cache& TheCache() {
@@ -50,6 +57,18 @@ std::string Describe(std::string_view name, const fs::path& file) {
   return "Settings asset \"" + std::string(name) + "\" (" + file.string() + ")";
 }
 
+std::string TypeName(std::type_index type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
+}
+
+void ReportOtherType(std::string_view name, std::type_index kept, std::type_index asked) {
+  Log::Error("Settings asset \"" + std::string(name) + "\" is kept as " + TypeName(kept) +
+             ", not as " + TypeName(asked));
+}
+
 }  // namespace
 
 void Resources::SetRoot(const fs::path& dir) {
@@ -68,48 +87,52 @@ fs::path Resources::FileFor(std::string_view name) {
   return Root() / (std::string(name) + ".json");
 }
 
-std::shared_ptr<void> Resources::Find(std::string_view name, std::type_index type) {
-  auto& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
-  auto it = cache.assets.find(name);
-  if (it == cache.assets.end()) return nullptr;
-  std::shared_ptr<void> untyped;
-  for (const auto& entry : it->second) {
-    if (entry.type == type) return entry.asset;
-    if (entry.type == typeid(void)) untyped = entry.asset;
-  }
-  return untyped;
-}
-
-std::shared_ptr<void> Resources::Keep(std::string_view name, std::type_index type,
-                                      std::shared_ptr<void> asset, bool replace) {
-  auto& cache = TheCache();
-  std::lock_guard lock(cache.mutex);
-  auto it = cache.assets.find(name);
-  if (it == cache.assets.end()) {
-    if (!asset) return nullptr;
-    it = cache.assets.emplace(std::string(name), std::vector<Entry>{}).first;
-  }
-  auto& entries = it->second;
-  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-    if (entry->type != type) continue;
-    if (!replace) return entry->asset;  // another caller got there first: share theirs
-    entries.erase(entry);
-    break;
-  }
-  if (asset) entries.push_back({type, asset});
-  if (entries.empty()) cache.assets.erase(it);
-  return asset;
-}
-
-void Resources::Put(std::string_view name, std::shared_ptr<void> asset) {
-  // Replaces whatever was loaded under the name, so no caller keeps reading the old file.
+std::optional<void*> Resources::Find(std::string_view name, std::type_index type) {
+  std::type_index keptType = typeid(void);
   {
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    cache.assets.erase(std::string(name));
+    auto it = cache.assets.find(name);
+    if (it == cache.assets.end()) return std::nullopt;
+    if (it->second.type == type) return it->second.asset.get();
+    keptType = it->second.type;
   }
-  Keep(name, typeid(void), std::move(asset), true);
+  ReportOtherType(name, keptType, type);
+  return nullptr;
+}
+
+void* Resources::Keep(std::string_view name, std::type_index type, std::shared_ptr<void> asset,
+                      bool replace) {
+  std::type_index keptType = typeid(void);
+  {
+    auto& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.assets.find(name);
+    if (it == cache.assets.end()) {
+      cache.assets.emplace(std::string(name), Entry{type, asset});
+      return asset.get();
+    }
+    Entry& entry = it->second;
+    if (replace) {
+      cache.retired.push_back(std::move(entry.asset));
+      entry = Entry{type, asset};
+      return asset.get();
+    }
+    // Another caller got there first: share theirs.
+    if (entry.type == type) return entry.asset.get();
+    keptType = entry.type;
+  }
+  ReportOtherType(name, keptType, type);
+  return nullptr;
+}
+
+void Resources::Forget(std::string_view name) {
+  auto& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.assets.find(name);
+  if (it == cache.assets.end()) return;
+  cache.retired.push_back(std::move(it->second.asset));
+  cache.assets.erase(it);
 }
 
 bool Resources::Exists(std::string_view name) {
@@ -126,6 +149,7 @@ bool Resources::Exists(std::string_view name) {
 void Resources::Clear() {
   auto& cache = TheCache();
   std::lock_guard lock(cache.mutex);
+  for (auto& [name, entry] : cache.assets) cache.retired.push_back(std::move(entry.asset));
   cache.assets.clear();
 }
 
@@ -138,7 +162,7 @@ std::optional<nlohmann::json> Resources::ReadDocument(std::string_view name, fs:
   file = FileFor(name);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    Log::Warning("Settings asset \"" + std::string(name) + "\" not found: " + file.string());
+    Log::Error("Settings asset \"" + std::string(name) + "\" not found: " + file.string());
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);

@@ -1,6 +1,7 @@
 #pragma once
 // Settings assets: JSON files under the resources folder, parsed once into typed structs and kept
 // for the run. Some assets carry run-time state, so every caller shares one mutable instance.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,33 +22,40 @@ class Resources {
   // Root()/NAME.json
   static std::filesystem::path FileFor(std::string_view name);
 
-  // Loads NAME.json into T on the first call and returns the same instance afterwards (one per
-  // name and type). A missing file gives nullptr and a warning; a malformed one (bad JSON, a
-  // missing or mistyped field) gives nullptr and an error naming the file and the field. A failed
-  // load is not remembered: the next call reads the file again.
+  // Loads NAME.json into T on the first call and returns the same instance afterwards (one asset
+  // per name). A missing file gives nullptr and an error naming the file it looked for; a
+  // malformed one (bad JSON, a missing or mistyped field) gives nullptr and an error naming the
+  // file and the field. A failed load is not remembered: the next call reads the file again.
+  // Asking for a name kept as another type gives nullptr and an error naming both types.
   // T is read with engine::json::Read, which calls T's from_json.
+  // The pointer stays valid until the program ends, even after a replacing Put or Clear.
   template <class T>
   static T* Load(std::string_view name);
 
   // Whether the asset was installed with Put, or already loaded, or its file exists.
   static bool Exists(std::string_view name);
-  // Forgets every loaded or installed asset (tests).
+  // Forgets every loaded or installed asset (tests); later loads read the files again.
   static void Clear();
-  // Installs an asset built in code under a name; Load of any type then returns it, so the caller
-  // must ask for the type it installed. A null asset forgets the name.
-  static void Put(std::string_view name, std::shared_ptr<void> asset);
-  // The same for an asset of a known type: only Load<T> of that type finds it.
+  // Installs an asset built in code under a name, in place of the file and of whatever was kept
+  // under the name: Load of that type then returns it, of any other type gives an error.
   template <class T>
   static void Put(std::string_view name, std::shared_ptr<T> asset) {
+    static_assert(!std::is_void_v<T>, "an asset is installed with its type");
+    if (!asset) return Forget(name);
     Keep(name, typeid(T), std::move(asset), true);
   }
+  // Forgets the name: the next load reads the file again.
+  static void Put(std::string_view name, std::nullptr_t) { Forget(name); }
 
  private:
-  static std::shared_ptr<void> Find(std::string_view name, std::type_index type);
-  // Keeps the asset unless one of that name and type is already kept (replace: always), and
-  // returns the one kept.
-  static std::shared_ptr<void> Keep(std::string_view name, std::type_index type,
-                                    std::shared_ptr<void> asset, bool replace);
+  // The asset kept under the name: nothing when none is; nullptr (after an error line) when it
+  // is of another type than asked for.
+  static std::optional<void*> Find(std::string_view name, std::type_index type);
+  // Keeps the asset unless one of that name is already kept (replace: always), and returns the
+  // one kept, or nullptr (after an error line) when another caller kept one of another type.
+  static void* Keep(std::string_view name, std::type_index type, std::shared_ptr<void> asset,
+                    bool replace);
+  static void Forget(std::string_view name);
   // Reads and parses the file; logs why when it cannot.
   static std::optional<nlohmann::json> ReadDocument(std::string_view name,
                                                     std::filesystem::path& file);
@@ -58,7 +66,7 @@ class Resources {
 template <class T>
 T* Resources::Load(std::string_view name) {
   static_assert(!std::is_void_v<T> && std::is_default_constructible_v<T>);
-  if (auto kept = Find(name, typeid(T))) return static_cast<T*>(kept.get());
+  if (std::optional<void*> kept = Find(name, typeid(T))) return static_cast<T*>(*kept);
   std::filesystem::path file;
   std::optional<nlohmann::json> document = ReadDocument(name, file);
   if (!document) return nullptr;
@@ -69,7 +77,7 @@ T* Resources::Load(std::string_view name) {
     ReportMalformed(name, file, e.what());
     return nullptr;
   }
-  return static_cast<T*>(Keep(name, typeid(T), std::move(asset), false).get());
+  return static_cast<T*>(Keep(name, typeid(T), std::move(asset), false));
 }
 
 }  // namespace engine

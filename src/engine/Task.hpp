@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/Cancellation.hpp"
@@ -96,9 +97,12 @@ class Task {
   bool IsFaulted() const { return IsCompleted() && h_.promise().error; }
   bool IsSucceeded() const { return IsCompleted() && !h_.promise().error; }
   std::exception_ptr Error() const { return h_ ? h_.promise().error : nullptr; }
-  // Result of a completed task (rethrows its error).
+  // Result of a completed task (rethrows its error). Asking an empty or unfinished task is a
+  // std::logic_error: there is no value to give yet.
   decltype(auto) Result() {
+    if (!h_) throw std::logic_error("Task::Result: the task is empty");
     auto& p = h_.promise();
+    if (!p.done) throw std::logic_error("Task::Result: the task has not finished");
     p.observed = true;
     if (p.error) std::rethrow_exception(p.error);
     if constexpr (!std::is_void_v<T>) return *p.value;

@@ -56,7 +56,8 @@ void TovuGameSettings::Start() {
   tovuGameSettingsSo = engine::Resources::Load<TovuGameSettingsSo>(TovuGameSettingsSo::AssetName);
   if (!tovuGameSettingsSo) TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
   _service = RemoteConfigService();
-  _service->fetchCompleted += Delegate::Bind<&TovuGameSettings::FetchCompleted>(this);
+  _fetchCompleted =
+      _service->fetchCompleted.Subscribe(Delegate::Bind<&TovuGameSettings::FetchCompleted>(this));
   FetchConfigs();
   TovuLog::Log(LogTag, "AppVersion:" + AppVersion());
   ConfigUpdated.Invoke();
@@ -64,7 +65,7 @@ void TovuGameSettings::Start() {
 
 void TovuGameSettings::OnDestroy() {
   TovuSingleton::OnDestroy();
-  if (_service) _service->fetchCompleted -= Delegate::Bind<&TovuGameSettings::FetchCompleted>(this);
+  _fetchCompleted.Reset();
 }
 
 void TovuGameSettings::FetchConfigs() {

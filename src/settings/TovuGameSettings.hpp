@@ -79,6 +79,7 @@ class TovuGameSettings : public TovuSingleton<TovuGameSettings> {
 
   bool _fetchConfigsStarted = false;
   std::shared_ptr<services::IRemoteConfigService> _service;  // the one subscribed to
+  engine::Subscription _fetchCompleted;  // after _service, so it ends while the service lives
   inline static std::shared_ptr<services::IRemoteConfigService> _sService;
 };
 

@@ -31,15 +31,11 @@ engine::Task<> TovuVersionShow::Setup(engine::Ref<TovuVersionShow> self) {
   engine::Task<> settingsReady = TovuGameSettings::WaitInstance();
   co_await settingsReady;
   if (!self) co_return;
-  TovuGameSettings::ConfigUpdated += Handler(self.Get());
-  self->_subscribed = true;
+  self->_configUpdated = TovuGameSettings::ConfigUpdated.Subscribe(Handler(self.Get()));
   self->UpdateLabel();
 }
 
-void TovuVersionShow::OnDestroy() {
-  if (_subscribed) TovuGameSettings::ConfigUpdated -= Handler(this);
-  _subscribed = false;
-}
+void TovuVersionShow::OnDestroy() { _configUpdated.Reset(); }
 
 void TovuVersionShow::UpdateLabel() {
   if (!_text || !TovuGameSettings::HasInstance()) return;

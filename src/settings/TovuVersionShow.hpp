@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.hpp"
+#include "engine/Event.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Task.hpp"
 
@@ -26,7 +27,7 @@ class TovuVersionShow : public engine::Component {
  private:
   static engine::Task<> Setup(engine::Ref<TovuVersionShow> self);
   engine::Ref<engine::ui::Text> _text;
-  bool _subscribed = false;
+  engine::Subscription _configUpdated;
 };
 
 }  // namespace tovu

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,15 @@ struct Listener {
   std::vector<int>* log;
   int id;
   void On(int v) { log->push_back(id * 100 + v); }
+};
+
+// Holds its subscription as a member, as components do.
+struct Owner {
+  Owner(Event<int>& e, std::vector<int>& log, int id)
+      : listener{&log, id}, subscription(e.Subscribe(Handler::Bind<&Listener::On>(&listener))) {}
+  using Handler = Delegate<void(int)>;
+  Listener listener;
+  Subscription subscription;
 };
 
 std::vector<int>* gFree = nullptr;
@@ -67,6 +77,61 @@ TEST(EventTest, ConcurrentAddsAreNotLost) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(e.Count(), 800u);
+}
+
+TEST(EventTest, ADestroyedOwnerIsNeverCalled) {
+  std::vector<int> log;
+  Event<int> e;
+  auto first = std::make_unique<Owner>(e, log, 1);
+  auto second = std::make_unique<Owner>(e, log, 2);
+  e.Invoke(1);
+  first.reset();
+  e.Invoke(2);
+  second.reset();
+  e.Invoke(3);
+  EXPECT_EQ(log, (std::vector<int>{101, 201, 202}));
+  EXPECT_TRUE(e.Empty());
+}
+
+TEST(EventTest, SubscriptionMovesResetsAndOutlivesItsEvent) {
+  std::vector<int> log;
+  Listener a{&log, 1}, b{&log, 2};
+  using Handler = Delegate<void(int)>;
+  auto e = std::make_unique<Event<int>>();
+
+  // Moved: the new holder keeps it, the old one removes nothing when it ends.
+  Subscription kept;
+  EXPECT_FALSE(kept.Active());
+  {
+    Subscription made = e->Subscribe(Handler::Bind<&Listener::On>(&a));
+    kept = std::move(made);
+  }
+  EXPECT_TRUE(kept.Active());
+  e->Invoke(1);
+  EXPECT_EQ(log, (std::vector<int>{101}));
+
+  // Assigning over a subscription removes the one it held; Reset removes at once, once.
+  kept = e->Subscribe(Handler::Bind<&Listener::On>(&b));
+  e->Invoke(2);
+  EXPECT_EQ(log, (std::vector<int>{101, 202}));
+  kept.Reset();
+  kept.Reset();
+  EXPECT_TRUE(e->Empty());
+
+  // The event's own removal: the last subscription equal to the handler, however it was added.
+  *e += Handler::Bind<&Listener::On>(&a);
+  *e += Handler::Bind<&Listener::On>(&b);
+  Subscription again = e->Subscribe(Handler::Bind<&Listener::On>(&a));
+  again.Reset();
+  log.clear();
+  e->Invoke(3);
+  EXPECT_EQ(log, (std::vector<int>{103, 203}));
+
+  // An event that ends first leaves the subscription with nothing to remove.
+  Subscription orphan = e->Subscribe(Handler::Bind<&Listener::On>(&b));
+  e.reset();
+  EXPECT_FALSE(orphan.Active());
+  orphan.Reset();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void from_json(const nlohmann::json& j, DataBaseSo& base) {
   json::Optional(j, "note", base.note);
 }
 
-// Another view of the same file, to show assets are kept per name and type.
+// Another reading of the same file: a name holds one asset of one type.
 struct VersionOnlySo {
   int version = 0;
 };
@@ -117,10 +117,6 @@ TEST_F(ResourcesTest, GoodAssetLoadsOnceAndIsSharedByEveryCaller) {
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
 
   Write("DataBase", kGood);
-  VersionOnlySo* view = Resources::Load<VersionOnlySo>("DataBase");
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->version, 3);
-
   Resources::Clear();
   EXPECT_EQ(Resources::Load<DataBaseSo>("DataBase")->version, 3);
 }
@@ -171,12 +167,13 @@ TEST_F(ResourcesTest, MalformedAssetGivesNullAndOneErrorNamingFileAndField) {
   EXPECT_FALSE(Resources::Load<DataBaseSo>("DataBase")->note.has_value());
 }
 
-TEST_F(ResourcesTest, MissingAssetGivesNullAndAWarningNamingTheFile) {
+TEST_F(ResourcesTest, MissingAssetGivesNullAndAnErrorNamingTheAssetAndTheFile) {
   Log::Capture log;
   EXPECT_FALSE(Resources::Exists("GameManagerSO"));
   EXPECT_EQ(Resources::Load<DataBaseSo>("GameManagerSO"), nullptr);
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
-  EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, (root / "GameManagerSO.json").string()));
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"Settings asset \"GameManagerSO\" not found: " +
+                                     (root / "GameManagerSO.json").string()});
 
   // Names never reach outside the folder.
   std::ofstream(scratch / "Outside.json") << kGood;
@@ -190,13 +187,59 @@ TEST_F(ResourcesTest, AssetPutInCodeIsReturnedInsteadOfTheFile) {
   auto built = std::make_shared<DataBaseSo>();
   built->version = 42;
   Resources::Put("VSGameSettings", built);
+  EXPECT_TRUE(Resources::Exists("VSGameSettings"));
   EXPECT_EQ(Resources::Load<DataBaseSo>("VSGameSettings"), built.get());
-  EXPECT_EQ(Resources::Load<VersionOnlySo>("VSGameSettings")->version, 3);  // other type: file
 
-  auto untyped = std::make_shared<DataBaseSo>();
-  Resources::Put("TovuGameSettings", std::shared_ptr<void>(untyped));
-  EXPECT_TRUE(Resources::Exists("TovuGameSettings"));
-  EXPECT_EQ(Resources::Load<DataBaseSo>("TovuGameSettings"), untyped.get());
+  // A null asset forgets the name: the file again.
+  Resources::Put("VSGameSettings", nullptr);
+  ASSERT_NE(Resources::Load<DataBaseSo>("VSGameSettings"), nullptr);
+  EXPECT_NE(Resources::Load<DataBaseSo>("VSGameSettings"), built.get());
+  EXPECT_EQ(Resources::Load<DataBaseSo>("VSGameSettings")->version, 3);
+}
+
+TEST_F(ResourcesTest, AskingForAnotherTypeThanKeptIsAnErrorNeverAWrongCast) {
+  Write("DataBase", kGood);
+  Write("VSGameSettings", kGood);
+  DataBaseSo* loaded = Resources::Load<DataBaseSo>("DataBase");
+  ASSERT_NE(loaded, nullptr);
+  auto built = std::make_shared<VersionOnlySo>();
+  Resources::Put("VSGameSettings", built);
+
+  Log::Capture log;
+  EXPECT_EQ(Resources::Load<VersionOnlySo>("DataBase"), nullptr);     // loaded from its file
+  EXPECT_EQ(Resources::Load<DataBaseSo>("VSGameSettings"), nullptr);  // installed in code
+  const std::string dataBaseSo = "engine::(anonymous namespace)::DataBaseSo";
+  const std::string versionOnlySo = "engine::(anonymous namespace)::VersionOnlySo";
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"Settings asset \"DataBase\" is kept as " + dataBaseSo +
+                                          ", not as " + versionOnlySo,
+                                      "Settings asset \"VSGameSettings\" is kept as " +
+                                          versionOnlySo + ", not as " + dataBaseSo}));
+
+  // Both stay as they were for callers that ask for the right type.
+  EXPECT_EQ(Resources::Load<DataBaseSo>("DataBase"), loaded);
+  EXPECT_EQ(Resources::Load<VersionOnlySo>("VSGameSettings"), built.get());
+}
+
+TEST_F(ResourcesTest, AssetHandedOutOutlivesAReplacingPutAndClear) {
+  // Holders keep plain pointers, into an asset's lists too.
+  Write("DataBase", kGood);
+  const LevelSo* level = &Resources::Load<DataBaseSo>("DataBase")->levels.at(1);
+  auto built = std::make_shared<DataBaseSo>();
+  built->version = 7;
+  const std::weak_ptr<DataBaseSo> watch = built;
+  Resources::Put("VSGameSettings", std::move(built));
+  DataBaseSo* held = Resources::Load<DataBaseSo>("VSGameSettings");
+
+  auto replacement = std::make_shared<DataBaseSo>();
+  Resources::Put("VSGameSettings", replacement);
+  EXPECT_EQ(Resources::Load<DataBaseSo>("VSGameSettings"), replacement.get());
+  EXPECT_FALSE(watch.expired());
+  Resources::Clear();
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(held->version, 7);
+  EXPECT_EQ(level->name, "second");
+  EXPECT_NE(Resources::Load<DataBaseSo>("DataBase")->levels.data() + 1, level);
 }
 
 }  // namespace

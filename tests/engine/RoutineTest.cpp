@@ -143,6 +143,26 @@ TEST_F(RoutineTest, TaskStartsInsideCallAndCanBeAwaited) {
   EXPECT_EQ(out, 5);
 }
 
+TEST_F(RoutineTest, ResultOfAnEmptyOrUnfinishedTaskIsAClearError) {
+  auto expectError = [](auto& task, const std::string& message) {
+    try {
+      task.Result();
+      ADD_FAILURE() << "no error for: " << message;
+    } catch (const std::logic_error& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  };
+  Task<int> sum = AddLater(2, 3);
+  Task<> frames = Delay::Frames(1);
+  Task<int> empty;
+  expectError(sum, "Task::Result: the task has not finished");
+  expectError(frames, "Task::Result: the task has not finished");
+  expectError(empty, "Task::Result: the task is empty");
+  world.Step(2);
+  EXPECT_EQ(sum.Result(), 5);
+  EXPECT_NO_THROW(frames.Result());
+}
+
 Task<> WaitCancellable(CancellationToken token, bool& canceled) {
   try {
     co_await wait::Seconds(10, token);

@@ -557,30 +557,20 @@ VSPlayerTankInputSystem* ZRGameManager::InputSystem() const {
 
 void ZRGameManager::Subscribe() {
   VSPlayerTankInputSystem* mapping = InputSystem();
-  if (!mapping || subscribed_) return;
+  if (!mapping || !inputSubscriptions_.empty()) return;
   using D0 = engine::Delegate<void()>;
   using DS = engine::Delegate<void(Swipe)>;
-  mapping->OnSwiped += DS::Bind<&ZRGameManager::OnSwiped>(this);
-  mapping->OnPressEnd += D0::Bind<&ZRGameManager::OnPressEnd>(this);
-  mapping->OnPressing += D0::Bind<&ZRGameManager::OnPressing>(this);
-  mapping->OnPressStarted += D0::Bind<&ZRGameManager::OnPressStarted>(this);
-  subscribedTo_ = mapping;
-  subscribed_ = true;
+  inputSubscriptions_.push_back(
+      mapping->OnSwiped.Subscribe(DS::Bind<&ZRGameManager::OnSwiped>(this)));
+  inputSubscriptions_.push_back(
+      mapping->OnPressEnd.Subscribe(D0::Bind<&ZRGameManager::OnPressEnd>(this)));
+  inputSubscriptions_.push_back(
+      mapping->OnPressing.Subscribe(D0::Bind<&ZRGameManager::OnPressing>(this)));
+  inputSubscriptions_.push_back(
+      mapping->OnPressStarted.Subscribe(D0::Bind<&ZRGameManager::OnPressStarted>(this)));
 }
 
-void ZRGameManager::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  VSPlayerTankInputSystem* mapping = subscribedTo_.Get();
-  subscribedTo_ = nullptr;
-  if (!mapping) return;
-  using D0 = engine::Delegate<void()>;
-  using DS = engine::Delegate<void(Swipe)>;
-  mapping->OnSwiped -= DS::Bind<&ZRGameManager::OnSwiped>(this);
-  mapping->OnPressEnd -= D0::Bind<&ZRGameManager::OnPressEnd>(this);
-  mapping->OnPressing -= D0::Bind<&ZRGameManager::OnPressing>(this);
-  mapping->OnPressStarted -= D0::Bind<&ZRGameManager::OnPressStarted>(this);
-}
+void ZRGameManager::Unsubscribe() { inputSubscriptions_.clear(); }
 
 void ZRGameManager::Awake() { TovuSingleton::Awake(); }
 

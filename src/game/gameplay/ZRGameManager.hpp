@@ -148,8 +148,8 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   std::array<engine::Ref<engine::SceneObject>, kLaneCount> pointSpawnTanks;
   std::array<engine::Ref<engine::SceneObject>, kLaneCount> spawnPointWall;
   bool lanesKnown_ = false;
-  bool subscribed_ = false;
-  engine::Ref<VSPlayerTankInputSystem> subscribedTo_;
+  // To the tank input mapping; they end with the manager or the mapping, whichever goes first.
+  std::vector<engine::Subscription> inputSubscriptions_;
   GameplayState currentGameplayState = GameplayState::Null;
 };
 

@@ -66,6 +66,9 @@ TEST(ZRGameManagerSettings, MissingSettingsAssetIsReported) {
   world.OpenEmptyScene();
   auto* m = CreateObject("GameManager").AddComponent<ZRGameManager>();
   world.Step(2);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Error, "Settings asset \"GameManagerSO\" not found: " +
+                           (world.DataDir() / "resources" / "GameManagerSO.json").string()));
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Settings not found!"));
   EXPECT_EQ(m->CurrentGameplayState(), GameplayState::Lobby);
   EXPECT_TRUE(m->SpawnTanks().empty());
