@@ -11,6 +11,7 @@
 #include "engine/render/OutlineHull.hpp"
 #include "engine/render/RenderPass.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -234,7 +235,8 @@ void GeometryPass::DrawOutline(const Kept& k) {
   };
 
   // The same width in pixels near and far: a pixel at the renderer's distance is this wide.
-  const float thickness = mat.outlineWidth / 1280.0f * 2.0f / focal_ * std::max(k.centreZ, nearZ_);
+  const float thickness = mat.outlineWidth / static_cast<float>(Screen::kHeight) * 2.0f / focal_ *
+                          std::max(k.centreZ, nearZ_);
   // Each corner moves so every face meeting there moves out by the thickness: with m the mean
   // of the corner's unit normals, m / |m|^2 does that exactly for a box's corner or edge and
   // comes to the normal itself on a smooth surface. Sharp tips are held back.
