@@ -75,7 +75,8 @@ std::shared_ptr<Sprite> ToggleSprite(bool on) {
 
 vs::VSUIToggle& ToggleRow(Transform& card, const std::string& name, const std::string& caption,
                           float y) {
-  Text& label = Label(card, name + "Label", caption, 30, {0, 0.5f}, {360, 60}, {40, y});
+  Text& label = Label(card, name + "Label", caption, 30,
+                      {.anchor = {0, 0.5f}, .size = {360, 60}, .pos = {40, y}});
   label.alignment = TextAnchor::MiddleLeft;
   auto& o = CreateUiObject(name, card);
   RectOf(o).Place({1, 0.5f}, {150, 76}, {-40, y});
@@ -110,7 +111,8 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   Image& money = Panel(root, "moneyUI", {0, 1}, {232, 80}, {18, -18}, kHud, 40);
   money.raycastTarget = false;
   CoinIcon(money.GetTransform(), "Coin", {0, 0.5f}, 60, {10, 0});
-  Text& coins = Label(money.GetTransform(), "coinsUiText", "0", 42, {1, 0.5f}, {150, 70}, {-18, 0});
+  Text& coins = Label(money.GetTransform(), "coinsUiText", "0", 42,
+                      {.anchor = {1, 0.5f}, .size = {150, 70}, .pos = {-18, 0}});
   coins.alignment = TextAnchor::MiddleRight;
   ui->moneyUI = &Hidden(money.Owner());
   ui->coinsUiText = &coins;
@@ -120,12 +122,12 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
       Panel(progress.GetTransform(), "Card", {0.5f, 1}, {290, 104}, {62, -18}, kHud, 30);
   progressCard.raycastTarget = false;
   auto* view = progressCard.Owner().AddComponent<LevelProgressView>();
-  view->levelText =
-      &Label(progressCard.GetTransform(), "Level", "LEVEL 1", 26, {0.5f, 1}, {280, 36}, {0, -6});
+  view->levelText = &Label(progressCard.GetTransform(), "Level", "LEVEL 1", 26,
+                           {.anchor = {0.5f, 1}, .size = {280, 36}, .pos = {0, -6}});
   view->gauge = &Gauge(progressCard.GetTransform(), "Gauge", {0.5f, 0}, {260, 40}, {0, 14},
                        palette::kGreen, 0);
-  view->countText =
-      &Label(progressCard.GetTransform(), "Count", "0/0", 26, {0.5f, 0}, {260, 40}, {0, 14});
+  view->countText = &Label(progressCard.GetTransform(), "Count", "0/0", 26,
+                           {.anchor = {0.5f, 0}, .size = {260, 40}, .pos = {0, 14}});
   TextButton(progress.GetTransform(), "PauseButton", "\u2016", {1, 1}, {96, 96}, {-18, -18},
              kBlueButton, OnSettings(&vs::ZRGameManagerSO::PauseGame), 48);
   ui->progressUI = &Hidden(progress);
@@ -144,22 +146,26 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->panelBuffUI = &Hidden(buffs);
 
   SceneObject& title = Container(root, "tanksMenu");
-  Label(title.GetTransform(), "Title", "VARDO SIEGE", 70, {0.5f, 1}, {700, 90}, {0, -150});
-  Label(title.GetTransform(), "Subtitle", "Осада Вардо", 34, {0.5f, 1}, {700, 50}, {0, -236}, false,
-        palette::kGold);
+  Label(title.GetTransform(), "Title", "VARDO SIEGE", 70,
+        {.anchor = {0.5f, 1}, .size = {700, 90}, .pos = {0, -150}});
+  Label(title.GetTransform(), "Subtitle", "Осада Вардо", 34,
+        {.anchor = {0.5f, 1}, .size = {700, 50}, .pos = {0, -236}}, palette::kGold,
+        FontWeight::Regular);
   Panel(title.GetTransform(), "HintBack", {0.5f, 1}, {680, 84}, {0, -293}, kHud, 20).raycastTarget =
       false;
   Label(title.GetTransform(), "Hint",
         "Hold a tank to fire, swipe to swap the towers.\nДержи танк, чтобы стрелять, свайп меняет "
         "башни.",
-        22, {0.5f, 1}, {680, 70}, {0, -300}, false, Color::FromRgb(0xe6efff));
+        22, {.anchor = {0.5f, 1}, .size = {680, 70}, .pos = {0, -300}}, Color::FromRgb(0xe6efff),
+        FontWeight::Regular);
   ui->SetTanksMenu(&Hidden(title));
 
   SceneObject& start = Container(root, "startUI");
   TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {420, 140}, {0, 300},
              palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 68);
   start.AddComponent<LevelCaption>()->text =
-      &Label(start.GetTransform(), "NextLevel", "LEVEL 1", 34, {0.5f, 0}, {420, 50}, {0, 452});
+      &Label(start.GetTransform(), "NextLevel", "LEVEL 1", 34,
+             {.anchor = {0.5f, 0}, .size = {420, 50}, .pos = {0, 452}});
   ui->startUI = &Hidden(start);
 
   // The upgrade drawer: it rests below the screen and slides up over the lobby.
@@ -173,9 +179,11 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->pointDisableUpgrade = point("pointDisableUpgrade", -700);
   Image& drawer = Panel(drawerPanel.GetTransform(), "contentUpgrade", {0.5f, 0}, {690, 660},
                         {0, -700}, palette::kPanel, 34);
-  Label(drawer.GetTransform(), "Title", "UPGRADES", 46, {0.5f, 1}, {600, 64}, {0, -22});
-  Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26, {0.5f, 1}, {600, 40}, {0, -80},
-        false, palette::kSubtitle);
+  Label(drawer.GetTransform(), "Title", "UPGRADES", 46,
+        {.anchor = {0.5f, 1}, .size = {600, 64}, .pos = {0, -22}});
+  Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26,
+        {.anchor = {0.5f, 1}, .size = {600, 40}, .pos = {0, -80}}, palette::kSubtitle,
+        FontWeight::Regular);
   auto& rows = CreateUiObject("Rows", drawer.GetTransform());
   RectOf(rows).Place({0.5f, 0.5f}, {640, 150}, {0, -50});
   rows.AddComponent<StackLayout>()->step = {0, -162};
@@ -202,7 +210,8 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   hint.sprite = Sprites::Circle(64);
   hint.type = ImageType::Simple;
   hint.raycastTarget = false;
-  Label(hint.GetTransform(), "Mark", "!", 40, {0.5f, 0.5f}, {60, 60}, {0, 1});
+  Label(hint.GetTransform(), "Mark", "!", 40,
+        {.anchor = {0.5f, 0.5f}, .size = {60, 60}, .pos = {0, 1}});
   hint.Owner().AddComponent<Pulse>();
   ui->tapUpgrade = &Hidden(hint.Owner());
   ui->buttonUpgradeUI = &Hidden(upgrade.Owner());
@@ -216,15 +225,16 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   ui->buttonOpenSettings = &Hidden(settings.Owner());
 
   SceneObject& timer = Container(root, "timerStartUI");
-  Label(timer.GetTransform(), "Ready", "READY?", 60, {0.5f, 0.5f}, {600, 90}, {0, 120});
-  Label(timer.GetTransform(), "Count", "3", 180, {0.5f, 0.5f}, {400, 220}, {0, -40}, true,
-        palette::kGold);
+  Label(timer.GetTransform(), "Ready", "READY?", 60,
+        {.anchor = {0.5f, 0.5f}, .size = {600, 90}, .pos = {0, 120}});
+  Label(timer.GetTransform(), "Count", "3", 180,
+        {.anchor = {0.5f, 0.5f}, .size = {400, 220}, .pos = {0, -40}}, palette::kGold);
   ui->timerStartUI = &Hidden(timer);
 
   // Nothing in the game opens the boss info status; its panel names the fight.
   SceneObject& bossInfo = Container(root, "panelBossInfo");
-  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34, {0.5f, 1}, {684, 50},
-        {0, -100}, true, palette::kGold);
+  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34,
+        {.anchor = {0.5f, 1}, .size = {684, 50}, .pos = {0, -100}}, palette::kGold);
   ui->panelBossInfo = &Hidden(bossInfo);
 
   // The fight itself shows both healths at the top and the energy the taps charge below.
@@ -232,21 +242,23 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   Image& bossCard =
       Panel(bossAttack.GetTransform(), "Healths", {0.5f, 1}, {684, 150}, {0, -140}, kHud, 26);
   bossCard.raycastTarget = false;
-  Label(bossCard.GetTransform(), "You", "YOU", 26, {0, 1}, {120, 40}, {20, -14});
+  Label(bossCard.GetTransform(), "You", "YOU", 26,
+        {.anchor = {0, 1}, .size = {120, 40}, .pos = {20, -14}});
   ui->healsPlayerBossBattle = &Gauge(bossCard.GetTransform(), "healsPlayerBossBattle", {0, 1},
                                      {500, 34}, {150, -18}, palette::kGreen);
-  Label(bossCard.GetTransform(), "Boss", "BOSS", 26, {0, 0}, {120, 40}, {20, 22});
+  Label(bossCard.GetTransform(), "Boss", "BOSS", 26,
+        {.anchor = {0, 0}, .size = {120, 40}, .pos = {20, 22}});
   ui->healsBossBossBattle = &Gauge(bossCard.GetTransform(), "healsBossBossBattle", {0, 0},
                                    {500, 34}, {150, 26}, palette::kRedButton);
   Image& attackCard =
       Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
   attackCard.raycastTarget = false;
-  Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28, {0.5f, 1}, {600, 44},
-        {0, -14});
+  Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28,
+        {.anchor = {0.5f, 1}, .size = {600, 44}, .pos = {0, -14}});
   ui->energyBossBattle = &Gauge(attackCard.GetTransform(), "energyBossBattle", {0.5f, 0}, {600, 50},
                                 {0, 56}, palette::kOrange, 0);
-  Label(attackCard.GetTransform(), "Tap", "TAP!", 30, {0.5f, 0}, {300, 40}, {0, 10}, true,
-        palette::kGold);
+  Label(attackCard.GetTransform(), "Tap", "TAP!", 30,
+        {.anchor = {0.5f, 0}, .size = {300, 40}, .pos = {0, 10}}, palette::kGold);
   ui->panelBossAttack = &Hidden(bossAttack);
 
   // Damage numbers float over the HUD, under the modal panels.
@@ -262,13 +274,15 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& completed = Container(root, "panelCompletedUI");
   {
     Transform& card = Card(completed, {620, 720});
-    Label(card, "Stars", "\u2605 \u2605 \u2605", 64, {0.5f, 0.5f}, {500, 80}, {0, 270}, true,
-          palette::kGold);
-    ui->textInfoLevelCompleted = &Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 56,
-                                        {0.5f, 0.5f}, {600, 160}, {0, 130});
+    Label(card, "Stars", "\u2605 \u2605 \u2605", 64,
+          {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 270}}, palette::kGold);
+    ui->textInfoLevelCompleted =
+        &Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 56,
+               {.anchor = {0.5f, 0.5f}, .size = {600, 160}, .pos = {0, 130}});
     CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -20});
-    Text& won = Label(card, "countMoneyFromWinPanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, -20},
-                      true, palette::kGold);
+    Text& won =
+        Label(card, "countMoneyFromWinPanel", "x0", 60,
+              {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -20}}, palette::kGold);
     won.alignment = TextAnchor::MiddleLeft;
     ui->countMoneyFromWinPanel = &won;
     lobbyButton(card, {-146, -230}, {260, 116});
@@ -280,13 +294,15 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& lost = Container(root, "panelLevelLose");
   {
     Transform& card = Card(lost, {620, 700});
-    Label(card, "Title", "LEVEL FAILED", 58, {0.5f, 0.5f}, {600, 80}, {0, 220}, true,
-          Color::FromRgb(0xff7a70));
-    Label(card, "Subtitle", "Стена дошла до танков", 28, {0.5f, 0.5f}, {600, 44}, {0, 150}, false,
-          palette::kSubtitle);
+    Label(card, "Title", "LEVEL FAILED", 58,
+          {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 220}}, Color::FromRgb(0xff7a70));
+    Label(card, "Subtitle", "Стена дошла до танков", 28,
+          {.anchor = {0.5f, 0.5f}, .size = {600, 44}, .pos = {0, 150}}, palette::kSubtitle,
+          FontWeight::Regular);
     CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, 10});
-    Text& kept = Label(card, "countMoneyFromLosePanel", "x0", 60, {0.5f, 0.5f}, {220, 84}, {76, 10},
-                       true, palette::kGold);
+    Text& kept =
+        Label(card, "countMoneyFromLosePanel", "x0", 60,
+              {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, 10}}, palette::kGold);
     kept.alignment = TextAnchor::MiddleLeft;
     ui->countMoneyFromLosePanel = &kept;
     lobbyButton(card, {-146, -220}, {260, 116});
@@ -298,9 +314,10 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& pause = Container(root, "panelPauseLevel");
   {
     Transform& card = Card(pause, {560, 580});
-    Label(card, "Title", "PAUSE", 64, {0.5f, 0.5f}, {500, 90}, {0, 200});
-    Label(card, "Subtitle", "Пауза", 30, {0.5f, 0.5f}, {500, 44}, {0, 132}, false,
-          palette::kSubtitle);
+    Label(card, "Title", "PAUSE", 64, {.anchor = {0.5f, 0.5f}, .size = {500, 90}, .pos = {0, 200}});
+    Label(card, "Subtitle", "Пауза", 30,
+          {.anchor = {0.5f, 0.5f}, .size = {500, 44}, .pos = {0, 132}}, palette::kSubtitle,
+          FontWeight::Regular);
     TextButton(card, "ResumeButton", "RESUME \u25B6", {0.5f, 0.5f}, {400, 120}, {0, 10},
                palette::kGreen, OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 44);
     lobbyButton(card, {0, -150}, {400, 120});
@@ -310,9 +327,11 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& settingsPanel = Container(root, "panelSettingsGame");
   {
     Transform& card = Card(settingsPanel, {620, 640});
-    Label(card, "Title", "SETTINGS", 56, {0.5f, 0.5f}, {500, 80}, {0, 240});
-    Label(card, "Subtitle", "Настройки", 30, {0.5f, 0.5f}, {500, 44}, {0, 180}, false,
-          palette::kSubtitle);
+    Label(card, "Title", "SETTINGS", 56,
+          {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 240}});
+    Label(card, "Subtitle", "Настройки", 30,
+          {.anchor = {0.5f, 0.5f}, .size = {500, 44}, .pos = {0, 180}}, palette::kSubtitle,
+          FontWeight::Regular);
     // The settings live on the canvas, which is always active, so the stored settings apply
     // at the scene's start while the panel is still hidden.
     auto* settings = canvas.AddComponent<vs::VSSettings>();
@@ -335,9 +354,11 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   SceneObject& bossDone = Container(root, "panelBossCompleted");
   {
     Transform& card = Card(bossDone, {600, 420});
-    Label(card, "Title", "BOSS DEFEATED", 54, {0.5f, 0.5f}, {560, 80}, {0, 60}, true,
-          palette::kGold);
-    Label(card, "Subtitle", "Босс повержен!", 32, {0.5f, 0.5f}, {560, 50}, {0, -20}, false);
+    Label(card, "Title", "BOSS DEFEATED", 54,
+          {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 60}}, palette::kGold);
+    Label(card, "Subtitle", "Босс повержен!", 32,
+          {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, -20}}, Color::White(),
+          FontWeight::Regular);
   }
   ui->panelBossCompleted = &Hidden(bossDone);
 
