@@ -6,6 +6,7 @@
 
 #include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/Level.hpp"
@@ -24,8 +25,7 @@ namespace {
 
 using Kind = engine::PointerEvent::Kind;
 constexpr int kFinger = 1;
-constexpr float kScreenWidth = 720;
-constexpr float kScreenHeight = 1280;
+using engine::Screen;
 // Objects further up the lane than this are still coming out of the portals.
 constexpr float kFarthestZ = 25;
 // A swipe: this far sideways over three frames (the gesture wants 10 px within 0.5 s).
@@ -51,7 +51,7 @@ vs::ZRGameManager* Manager() {
 }
 
 bool OnScreen(engine::Vec2 p) {
-  return p.x >= 0 && p.x < kScreenWidth && p.y >= 0 && p.y < kScreenHeight;
+  return p.x >= 0 && p.x < Screen::kWidth && p.y >= 0 && p.y < Screen::kHeight;
 }
 
 std::optional<engine::Vec2> ScreenOf(engine::Vec3 world) {
@@ -197,7 +197,7 @@ bool AutoPlayer::TapBoss() {
   if (!battle || battle->State() != vs::State::Bossfightinprogress) return false;
   // A press and a release every four frames: each press is a blow's worth of energy.
   Release();
-  Press({kScreenWidth * 0.5f, kScreenHeight * 0.55f}, 2);
+  Press({Screen::kWidth * 0.5f, Screen::kHeight * 0.55f}, 2);
   idleFrames_ = 1;
   return true;
 }
@@ -296,9 +296,9 @@ void AutoPlayer::SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tan
   Release();
   const auto left = ScreenOfTank(leftTank);
   const auto right = ScreenOfTank(rightTank);
-  const float y = (left && right ? std::max(left->y, right->y) : kScreenHeight * 0.3f) + 220;
+  const float y = (left && right ? std::max(left->y, right->y) : Screen::kHeight * 0.3f) + 220;
   const engine::Vec2 from{
-      kScreenWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
+      Screen::kWidth * 0.5f + (shift == 1 ? kSwipeDistance : -kSwipeDistance) * 0.5f, y};
   const float dx = shift == 1 ? -kSwipeDistance : kSwipeDistance;
   Touch(Kind::Down, from);
   script_.push_back({0, Kind::Move, from + engine::Vec2{dx / 3, 0}});

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "content/game/Spinner.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -27,18 +27,16 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-// The lane colours, as the game itself paints them.
-const Color kBlue = vs::VSColorValue(vs::VSColor::Blue);
-const Color kYellow = vs::VSColorValue(vs::VSColor::Yellow);
-const Color kRed = vs::VSColorValue(vs::VSColor::Red);
+using content::game::Spinner;
+using vs::VSColor;
+using vs::VSColorValue;
 
-// Turns its object slowly so the picture is alive.
-struct Spin : Component {
-  Vec3 degreesPerSecond{0, 45, 0};
-  void Update() override {
-    GetTransform().Rotate(degreesPerSecond * Time::DeltaTime(), Space::World);
-  }
-};
+// Turns slowly about the world's axes so the picture is alive.
+void Spin(SceneObject& o, Vec3 degreesPerSecond) {
+  auto* spinner = o.AddComponent<Spinner>();
+  spinner->degreesPerSecond = degreesPerSecond;
+  spinner->space = Space::World;
+}
 
 SceneObject& Block(Transform& parent, const char* name, PrimitiveType type, Vec3 at, Vec3 scale,
                    Color c) {
@@ -76,36 +74,37 @@ void BuildWorld(Scene& s) {
           Color::FromRgb(0x8a94a3));
 
   // Walls coming down the three lanes, hit points over the nearest.
-  auto& redWall =
-      Block(world, "Red Wall", PrimitiveType::Box, {2.5f, 0.6f, 3}, {2.1f, 1.2f, 0.8f}, kRed);
+  auto& redWall = Block(world, "Red Wall", PrimitiveType::Box, {2.5f, 0.6f, 3}, {2.1f, 1.2f, 0.8f},
+                        VSColorValue(VSColor::Red));
   auto* hp = redWall.AddComponent<WorldText>("125");
   hp->offset = {0, 1.2f, 0};
   hp->characterSize = 0.9f;
-  Block(world, "Blue Wall", PrimitiveType::Box, {-2.5f, 0.6f, 7}, {2.1f, 1.2f, 0.8f}, kBlue)
+  Block(world, "Blue Wall", PrimitiveType::Box, {-2.5f, 0.6f, 7}, {2.1f, 1.2f, 0.8f},
+        VSColorValue(VSColor::Blue))
       .AddComponent<WorldText>("48")
       ->offset = {0, 1.2f, 0};
-  Block(world, "Yellow Wall", PrimitiveType::Box, {0, 0.6f, 11}, {2.1f, 1.2f, 0.8f}, kYellow)
+  Block(world, "Yellow Wall", PrimitiveType::Box, {0, 0.6f, 11}, {2.1f, 1.2f, 0.8f},
+        VSColorValue(VSColor::Yellow))
       .AddComponent<WorldText>("7")
       ->offset = {0, 1.2f, 0};
 
-  // Tanks at the near end, each with a tower of its colour.
-  const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
+  // Tanks at the near end, each with a tower of its lane's colour.
   for (int i = 0; i < vs::kLaneCount; ++i) {
     float x = -2.5f + 2.5f * static_cast<float>(i);
     Block(world, "Tank", PrimitiveType::Box, {x, 0.35f, -1.2f}, {1.4f, 0.7f, 1.6f},
           Color::FromRgb(0x39424e));
-    Block(world, "Tower", PrimitiveType::Cylinder, {x, 1.0f, -1.2f}, {0.8f, 0.3f, 0.8f}, towers[i]);
+    Block(world, "Tower", PrimitiveType::Cylinder, {x, 1.0f, -1.2f}, {0.8f, 0.3f, 0.8f},
+          VSColorValue(static_cast<VSColor>(i)));
   }
   auto& coin = Block(world, "Coin", PrimitiveType::Cylinder, {-2.5f, 0.8f, 14}, {0.8f, 0.08f, 0.8f},
                      Color::FromRgb(0xffb000));
   coin.GetTransform().SetLocalRotation(Quat::Euler(90, 0, 0));
-  coin.AddComponent<Spin>();
+  Spin(coin, {0, 45, 0});
   Block(world, "Buff", PrimitiveType::Sphere, {2.5f, 0.8f, 16}, {1, 1, 1},
         Color::FromRgb(0x32d74b));
-  Block(world, "Spinner", PrimitiveType::Box, {0, 1.2f, 18}, {1.2f, 1.2f, 1.2f},
-        Color::FromRgb(0xbf5af2))
-      .AddComponent<Spin>()
-      ->degreesPerSecond = {30, 60, 0};
+  Spin(Block(world, "Spinner", PrimitiveType::Box, {0, 1.2f, 18}, {1.2f, 1.2f, 1.2f},
+             Color::FromRgb(0xbf5af2)),
+       {30, 60, 0});
 }
 
 SceneObject& Label(Transform& parent, const std::string& text, int size, Vec2 anchor, Vec2 rectSize,

@@ -41,10 +41,6 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-// The lane colours, as the game itself paints them.
-const Color kBlue = vs::VSColorValue(vs::VSColor::Blue);
-const Color kYellow = vs::VSColorValue(vs::VSColor::Yellow);
-const Color kRed = vs::VSColorValue(vs::VSColor::Red);
 const Color kSplash = Color::FromRgb(0x14213d);  // when the settings asset is missing
 
 constexpr double kIntroSeconds = 2.0;
@@ -74,14 +70,14 @@ VideoClipPtr IntroClip(Color background) {
     const float ring = std::abs(std::hypot(x - 360, y - 700) - ringRadius);
     if (t > 0.9f && ring < 6)
       c = Color::Lerp(c, Color::White(), 0.8f * (1 - Smooth(1.4f, 1.9f, t)));
-    const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
     for (int i = 0; i < vs::kLaneCount; ++i) {
       const float appear =
           Smooth(0.15f + 0.25f * static_cast<float>(i), 0.45f + 0.25f * static_cast<float>(i), t);
       const float radius = 70 * appear;
       const float cx = 200 + 160 * static_cast<float>(i);
       const float cy = 700 + 120 * (1 - appear);
-      if (radius > 0 && std::hypot(x - cx, y - cy) < radius) c = towers[i];
+      if (radius > 0 && std::hypot(x - cx, y - cy) < radius)
+        c = vs::VSColorValue(static_cast<vs::VSColor>(i));
     }
     return Color::Lerp(c, background, Smooth(1.7f, 2.0f, t));
   };
@@ -94,7 +90,6 @@ std::shared_ptr<Sprite> LogoSprite() {
   if (logo) return logo;
   constexpr int kSize = 256;
   auto texture = std::make_shared<Texture2D>(kSize, kSize);
-  const Color towers[vs::kLaneCount] = {kBlue, kYellow, kRed};
   for (int py = 0; py < kSize; ++py)
     for (int px = 0; px < kSize; ++px) {
       const float x = static_cast<float>(px) + 0.5f, y = static_cast<float>(py) + 0.5f;
@@ -104,7 +99,8 @@ std::shared_ptr<Sprite> LogoSprite() {
       Color c = Color::FromRgb(0x0b1426);
       if (y > 60 && y < 72 && x > 30 && x < kSize - 30) c = Color::FromRgb(0x5b6b8a);  // the track
       for (int i = 0; i < vs::kLaneCount; ++i)
-        if (std::hypot(x - (58 + 70 * static_cast<float>(i)), y - 130) < 30) c = towers[i];
+        if (std::hypot(x - (58 + 70 * static_cast<float>(i)), y - 130) < 30)
+          c = vs::VSColorValue(static_cast<vs::VSColor>(i));
       texture->SetPixel(px, py, c);
     }
   texture->Apply();

@@ -53,7 +53,9 @@ void TovuShowHideCanvasGroup::OnDestroy() {
 
 std::int32_t TovuShowHideCanvasGroup::Show(bool force) {
   if (force) {
+    // Both fades stop: a fade out left running would finish by hiding the panel again.
     _showTween.Pause();
+    _hideTween.Pause();
     ShowEnd();
     _shown = true;
     return 0;
@@ -67,6 +69,8 @@ std::int32_t TovuShowHideCanvasGroup::Show(bool force) {
 
 std::int32_t TovuShowHideCanvasGroup::Hide(bool force) {
   if (force) {
+    // Both fades stop: a fade in left running would bring the alpha back on an inert panel.
+    _showTween.Pause();
     _hideTween.Pause();
     HideEnd();
     _shown = false;

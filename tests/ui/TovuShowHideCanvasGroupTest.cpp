@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Time.hpp"
+#include "engine/anim/TweenSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/TovuShowHideCanvasGroup.hpp"
@@ -88,13 +89,46 @@ TEST(TovuShowHideCanvasGroupTest, TurningBackMidFadeJumpsAndForceShowsAtOnce) {
   EXPECT_TRUE(panel.Inert());
 }
 
+// A forced change stops both fades: the one running in the other direction must not finish
+// the job afterwards.
+TEST(TovuShowHideCanvasGroupTest, AForcedChangeStopsTheFadeRunningTheOtherWay) {
+  TestWorld world{0.05};
+  Panel panel(world);
+  panel.fade->Show(true);
+  panel.fade->Hide();
+  world.Step();
+  EXPECT_EQ(panel.fade->Show(true), 0);
+  world.Step(6);
+  EXPECT_FLOAT_EQ(panel.group->alpha, 1) << "the fade out must not hide it again";
+  EXPECT_TRUE(panel.Live());
+  EXPECT_EQ(panel.fade->Hide(), 200);
+  world.Step(6);
+  EXPECT_EQ(panel.fade->Show(), 200) << "a later show still fades in";
+  world.Step(6);
+  EXPECT_FLOAT_EQ(panel.group->alpha, 1);
+
+  panel.fade->Hide(true);
+  panel.fade->Show();
+  world.Step();
+  EXPECT_EQ(panel.fade->Hide(true), 0);
+  world.Step(6);
+  EXPECT_FLOAT_EQ(panel.group->alpha, 0) << "the fade in must not bring it back";
+  EXPECT_TRUE(panel.Inert());
+  EXPECT_EQ(panel.fade->Show(), 200);
+  world.Step(6);
+  EXPECT_FLOAT_EQ(panel.group->alpha, 1);
+  EXPECT_TRUE(panel.Live());
+}
+
 TEST(TovuShowHideCanvasGroupTest, ADestroyedPanelLeavesNoTweenBehind) {
   TestWorld world{0.05};
   Panel panel(world);
+  const int withPanel = TweenSystem::Current()->ActiveCount();
   panel.fade->Show();
+  world.Step();
   Destroy(panel.fade->Owner());
-  world.Step(6);  // would crash or write a dead group if the tweens lived on
-  SUCCEED();
+  world.Step(6);
+  EXPECT_EQ(TweenSystem::Current()->ActiveCount(), withPanel - 2) << "both fades go with the panel";
 }
 
 }  // namespace

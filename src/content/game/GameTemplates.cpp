@@ -376,7 +376,8 @@ void BuildBuffCell(SceneObject& root) {
   auto* icon = iconObject.AddComponent<Image>();
   icon->color = Color::White();
   icon->raycastTarget = false;
-  Text& caption = Label(t, "Caption", "", 18, {0.5f, 0}, {110, 26}, {0, 0});
+  Text& caption =
+      Label(t, "Caption", "", 18, {.anchor = {0.5f, 0}, .size = {110, 26}, .pos = {0, 0}});
   auto* cell = root.AddComponent<vs::VSBuffUI>();
   cell->iconsBuff = icon;
   cell->timerBuff = timer;
@@ -401,17 +402,19 @@ void BuildUpgradeRow(SceneObject& root) {
   icon->raycastTarget = false;
   row->iconsImage = icon;
 
-  auto* caption = &Label(t, "Caption", "TANK", 20, {0, 1}, {220, 28}, {140, -14}, true,
-                         Color::FromRgb(0x9fb3d9));
+  auto* caption =
+      &Label(t, "Caption", "TANK", 20, {.anchor = {0, 1}, .size = {220, 28}, .pos = {140, -14}},
+             Color::FromRgb(0x9fb3d9));
   caption->alignment = TextAnchor::MiddleLeft;
   root.AddComponent<RowCaption>()->text = caption;
-  Text& level = Label(t, "Level", "GUN lvl. 0", 32, {0, 1}, {280, 44}, {140, -42});
+  Text& level =
+      Label(t, "Level", "GUN lvl. 0", 32, {.anchor = {0, 1}, .size = {280, 44}, .pos = {140, -42}});
   level.alignment = TextAnchor::MiddleLeft;
   row->levelText = &level;
   Image& bar = Gauge(t, "Progress", {0, 0}, {270, 30}, {140, 22}, palette::kGreen, 0);
   row->progress = &bar;
-  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20, {0.5f, 0.5f},
-                           {270, 30}, {0, 0});
+  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20,
+                           {.anchor = {0.5f, 0.5f}, .size = {270, 30}, .pos = {0, 0}});
   row->experienceText = &experience;
 
   Ref<vs::UpgradeUI> self(row);
@@ -420,7 +423,8 @@ void BuildUpgradeRow(SceneObject& root) {
   });
   Transform& face = buy.GetTransform();
   CoinIcon(face, "Coin", {0, 0.5f}, 40, {14, 2});
-  Text& cost = Label(face, "Cost", "100", 36, {1, 0.5f}, {110, 60}, {-10, 2});
+  Text& cost =
+      Label(face, "Cost", "100", 36, {.anchor = {1, 0.5f}, .size = {110, 60}, .pos = {-10, 2}});
   cost.alignment = TextAnchor::MiddleRight;
   row->costText = &cost;
 }
@@ -438,9 +442,11 @@ void BuildUiController(SceneObject& root) {
     Backdrop(w.GetTransform(), "Dim", Color{0, 0, 0, 0.6f});
     Panel(w.GetTransform(), "Card", {0.5f, 0.5f}, {620, 700}, {}, palette::kPanel, 30)
         .raycastTarget = false;
-    Label(w.GetTransform(), "Title", title, 48, {0.5f, 0.5f}, {600, 70}, {0, 280});
-    Label(w.GetTransform(), "Subtitle", subtitle, 28, {0.5f, 0.5f}, {600, 44}, {0, 220}, false,
-          palette::kSubtitle);
+    Label(w.GetTransform(), "Title", title, 48,
+          {.anchor = {0.5f, 0.5f}, .size = {600, 70}, .pos = {0, 280}});
+    Label(w.GetTransform(), "Subtitle", subtitle, 28,
+          {.anchor = {0.5f, 0.5f}, .size = {600, 44}, .pos = {0, 220}}, palette::kSubtitle,
+          FontWeight::Regular);
     w.SetActive(false);
     return w;
   };
@@ -449,8 +455,9 @@ void BuildUiController(SceneObject& root) {
       window("DailyRewardsWindow", "DAILY REWARDS", "Ежедневные награды").GetComponent<Canvas>();
   SceneObject& social = window("SocialWindow", "SOCIAL", "Мы в соцсетях");
   controller->socialWindow = social.GetComponent<Canvas>();
-  controller->countSocialLink = &Label(social.GetTransform(), "CountSocialLink", "0/4", 32,
-                                       {0.5f, 0.5f}, {300, 50}, {0, 140}, true, palette::kGold);
+  controller->countSocialLink =
+      &Label(social.GetTransform(), "CountSocialLink", "0/4", 32,
+             {.anchor = {0.5f, 0.5f}, .size = {300, 50}, .pos = {0, 140}}, palette::kGold);
   SceneObject& right = Container(t, "LobbyRightPanel");
   right.AddComponent<Canvas>();
   right.SetActive(false);

@@ -37,11 +37,11 @@ SceneObject& Container(Transform& parent, const std::string& name) {
 }
 
 Text& Label(Transform& parent, const std::string& name, const std::string& text, int size,
-            Vec2 anchor, Vec2 rectSize, Vec2 position, bool bold, Color color) {
+            const Placement& place, Color color, FontWeight weight) {
   auto& o = CreateUiObject(name, parent);
-  RectOf(o).Place(anchor, rectSize, position);
+  RectOf(o).Place(place.anchor, place.size, place.pos);
   auto* label = o.AddComponent<Text>(text, size);
-  label->bold = bold;
+  label->bold = weight == FontWeight::Bold;
   label->color = color;
   label->shadow = true;
   label->raycastTarget = false;
@@ -64,7 +64,8 @@ Button& TextButton(Transform& parent, const std::string& name, const std::string
   auto* lipImage = lip.AddComponent<Image>();
   lipImage->color = Color::Lerp(color, Color::Black(), 0.35f);
   lipImage->raycastTarget = false;
-  Text& text = Label(face.GetTransform(), "Caption", caption, fontSize, {0.5f, 0.5f}, size, {0, 2});
+  Text& text = Label(face.GetTransform(), "Caption", caption, fontSize,
+                     {.anchor = {0.5f, 0.5f}, .size = size, .pos = {0, 2}});
   (void)text;
   return *button;
 }

@@ -22,9 +22,20 @@ engine::ui::Image& Backdrop(engine::Transform& parent, const std::string& name,
 // An empty container filling its parent: no graphic, so it catches no pointer.
 engine::SceneObject& Container(engine::Transform& parent, const std::string& name);
 
+// Where a label sits in its parent: the anchor (also its pivot), the size of its rect and its
+// offset from the anchor, e.g. {.anchor = {0.5f, 1}, .size = {600, 64}, .pos = {0, -22}}.
+struct Placement {
+  engine::Vec2 anchor;
+  engine::Vec2 size;
+  engine::Vec2 pos;
+};
+enum class FontWeight { Regular, Bold };
+
+// A shadowed text that lets the pointer through to what lies under it.
 engine::ui::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text,
-                        int size, engine::Vec2 anchor, engine::Vec2 rectSize, engine::Vec2 position,
-                        bool bold = true, engine::Color color = engine::Color::White());
+                        int size, const Placement& place,
+                        engine::Color color = engine::Color::White(),
+                        FontWeight weight = FontWeight::Bold);
 
 // A rounded button with a bold caption; onClick runs the action.
 engine::ui::Button& TextButton(engine::Transform& parent, const std::string& name,

@@ -71,7 +71,8 @@ Image& ColourChip(Transform& parent, const std::string& name, vs::VSColor colour
                                 position, vs::VSColorValue(colour));
   chip.raycastTarget = false;
   Label(chip.GetTransform(), "Symbol", std::string(vs::VSColorSymbolGlyph(colour)),
-        static_cast<int>(size * 0.45f), {0.5f, 0.5f}, {size, size}, {0, 0});
+        static_cast<int>(size * 0.45f),
+        {.anchor = {0.5f, 0.5f}, .size = {size, size}, .pos = {0, 0}});
   return chip;
 }
 
@@ -96,11 +97,13 @@ Transform& Screen(Transform& root, int number, const std::string& title,
   card.raycastTarget = false;
   Transform& t = card.GetTransform();
   Label(t, "Step", std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount),
-        26, {0.5f, 1}, {200, 36}, {0, -20}, true, palette::kGold);
+        26, {.anchor = {0.5f, 1}, .size = {200, 36}, .pos = {0, -20}}, palette::kGold);
   const float titleHeight = 46 * LineCount(title);
-  Label(t, "Title", title, 36, {0.5f, 1}, {620, titleHeight}, {0, -64});
-  Label(t, "Subtitle", subtitle, 26, {0.5f, 1}, {600, 34 * LineCount(subtitle)},
-        {0, -80 - titleHeight}, false, palette::kSubtitle);
+  Label(t, "Title", title, 36, {.anchor = {0.5f, 1}, .size = {620, titleHeight}, .pos = {0, -64}});
+  Label(
+      t, "Subtitle", subtitle, 26,
+      {.anchor = {0.5f, 1}, .size = {600, 34 * LineCount(subtitle)}, .pos = {0, -80 - titleHeight}},
+      palette::kSubtitle, FontWeight::Regular);
   TextButton(
       t, "CloseOnBoard", "GOT IT", {0.5f, 0}, {300, 104}, {0, 28}, palette::kGreen,
       [onBoarding] {
@@ -176,8 +179,10 @@ void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
     ColourChip(g, "Shot", e.shot, false, {-90, 40}, 56);
     Picture(g, "Arrow", Sprites::Arrow(64), {0.5f, 0.5f}, {36, 36}, {-38, 40}, kHand);
     ColourChip(g, "Wall", vs::VSColor::Blue, true, {50, 40}, 110);
-    Label(g, "Sign", e.sign, 64, {0.5f, 0.5f}, {80, 80}, {112, 92}, true, e.signColour);
-    Label(g, "Caption", e.caption, 26, {0.5f, 0.5f}, {280, 40}, {0, -60}, true, e.signColour);
+    Label(g, "Sign", e.sign, 64, {.anchor = {0.5f, 0.5f}, .size = {80, 80}, .pos = {112, 92}},
+          e.signColour);
+    Label(g, "Caption", e.caption, 26, {.anchor = {0.5f, 0.5f}, .size = {280, 40}, .pos = {0, -60}},
+          e.signColour);
   }
   onBoarding.onBoard.emplace_back(&card.Parent()->Owner());
 }

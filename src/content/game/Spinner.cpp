@@ -6,7 +6,7 @@
 namespace content::game {
 
 void Spinner::Update() {
-  GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime(), engine::Space::Self);
+  GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime(), space);
 }
 
 }  // namespace content::game

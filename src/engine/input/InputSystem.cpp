@@ -6,13 +6,11 @@
 
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
 namespace {
-
-constexpr float kScreenWidth = 720;
-constexpr float kScreenHeight = 1280;
 
 double StampOrNow(std::optional<double> time) {
   return time && *time >= 0 ? *time : Time::RealtimeSinceStartup();
@@ -22,7 +20,7 @@ double SdlSeconds(Uint32 timestampMs) { return timestampMs / 1000.0; }
 
 // SDL's mouse coordinates are logical pixels from the top-left corner.
 Vec2 FromSdlMouse(int x, int y) {
-  return {static_cast<float>(x), kScreenHeight - static_cast<float>(y)};
+  return {static_cast<float>(x), Screen::kHeight - static_cast<float>(y)};
 }
 
 const char* KindName(PointerEvent::Kind k) {
@@ -280,7 +278,7 @@ void InputSystem::HandleFinger(const SDL_TouchFingerEvent& f) {
            : f.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                     : PointerEvent::Kind::Move;
   p.position = touchMapper_ ? touchMapper_(f.x, f.y)
-                            : Vec2{f.x * kScreenWidth, (1.0f - f.y) * kScreenHeight};
+                            : Vec2{f.x * Screen::kWidth, (1.0f - f.y) * Screen::kHeight};
   p.time = SdlSeconds(f.timestamp);
   p.pressure = f.pressure;
   if (IsPenDevice(f.touchId)) {

@@ -11,6 +11,7 @@
 #include "engine/render/OutlineHull.hpp"
 #include "engine/render/RenderPass.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -35,17 +36,47 @@ float MaxAxisScale(const Mat4& m) {
   return std::max({sx, sy, sz});
 }
 
-template <class Inside, class Cut>
-int ClipPolygon(const auto* in, int n, auto* out, Inside inside, Cut cut) {
+// Which side of a bound a cut keeps.
+enum class Keep { AtOrAbove, AtOrBelow };
+
+// One coordinate of a clip vertex, to cut along.
+constexpr auto kX = [](const auto& v) { return v.p.x; };
+constexpr auto kY = [](const auto& v) { return v.p.y; };
+constexpr auto kZ = [](const auto& v) { return v.p.z; };
+constexpr auto kU = [](const auto& v) { return v.uv.x; };
+constexpr auto kV = [](const auto& v) { return v.uv.y; };
+
+// Cuts the polygon where the coordinate crosses the bound and keeps the side named. A new
+// corner lies on the bound, its place and texture coordinates in proportion along the edge.
+template <Keep keep, class Vertex, class Coordinate>
+int ClipAt(const Vertex* in, int n, Vertex* out, Coordinate coordinate, float bound) {
+  auto inside = [&](const Vertex& v) {
+    if constexpr (keep == Keep::AtOrAbove)
+      return coordinate(v) >= bound;
+    else
+      return coordinate(v) <= bound;
+  };
   int m = 0;
   for (int i = 0; i < n; ++i) {
-    const auto& a = in[i];
-    const auto& b = in[(i + 1) % n];
-    bool ia = inside(a), ib = inside(b);
+    const Vertex& a = in[i];
+    const Vertex& b = in[(i + 1) % n];
+    const bool ia = inside(a), ib = inside(b);
     if (ia) out[m++] = a;
-    if (ia != ib) out[m++] = cut(a, b);
+    if (ia != ib) {
+      const float s = (bound - coordinate(a)) / (coordinate(b) - coordinate(a));
+      out[m++] = Vertex{Vec3::Lerp(a.p, b.p, s), a.uv + (b.uv - a.uv) * s};
+    }
   }
   return m;
+}
+
+// Keeps the part of the polygon with the coordinate within lo..hi; the result is in out, and
+// scratch is used on the way.
+template <class Vertex, class Coordinate>
+int ClipToBand(const Vertex* in, int n, Vertex* scratch, Vertex* out, Coordinate coordinate,
+               float lo, float hi) {
+  const int m = ClipAt<Keep::AtOrAbove>(in, n, scratch, coordinate, lo);
+  return ClipAt<Keep::AtOrBelow>(scratch, m, out, coordinate, hi);
 }
 
 }  // namespace
@@ -53,34 +84,8 @@ int ClipPolygon(const auto* in, int n, auto* out, Inside inside, Cut cut) {
 GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera& camera, int width,
                                        int height, std::span<RenderPass* const> passes) {
   Stats stats;
-  SDL_Renderer* sdl = device.Renderer();
-  width_ = static_cast<float>(width);
-  height_ = static_cast<float>(height);
-  float f = 1.0f / std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
-  float aspect = camera.Aspect();
-  focalX_ = f / aspect * width_ * 0.5f;
-  focalY_ = f * height_ * 0.5f;
-  nearZ_ = std::max(camera.nearClipPlane, 1e-3f);
-  const float farZ = camera.farClipPlane;
-  farZ_ = farZ;
-  focal_ = f;
-
-  // Side planes of the view volume (through the camera), for culling whole renderers.
-  const float tx = aspect / f, ty = 1.0f / f;
-  const float nx = 1.0f / std::sqrt(1 + tx * tx), ny = 1.0f / std::sqrt(1 + ty * ty);
-
-  viewMatrix_ = camera.WorldToCameraMatrix();
-  const Mat4& view = viewMatrix_;
-  Vec3 lightDir = Light::DefaultDirection();
-  Color lightColor = Color::White();
-  float intensity = 1, ambient = 0.45f;
-  if (const Light* light = Light::Main()) {
-    lightDir = light->Direction();
-    lightColor = light->color;
-    intensity = light->intensity;
-    ambient = light->ambient;
-  }
-  const Vec3 toLight = -(view.MultiplyVector(lightDir).Normalized());
+  const ViewVolume volume = SetUpView(camera, width, height);
+  const Lighting lighting = SceneLighting();
 
   triangles_.clear();
   vertices_.clear();
@@ -92,70 +97,12 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
     const Mesh* mesh = r->GetMesh();
     if (!mesh || mesh->triangles.empty()) continue;
 
-    const Mat4 mv = view * r->GetTransform().LocalToWorld();
-    Vec3 centre = mv.MultiplyPoint3x4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f);
-    float radius = ((mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f).Length() * MaxAxisScale(mv);
-    if (centre.z + radius < nearZ_ || centre.z - radius > farZ) continue;
-    if ((centre.x - centre.z * tx) * nx > radius || (-centre.x - centre.z * tx) * nx > radius)
-      continue;
-    if ((centre.y - centre.z * ty) * ny > radius || (-centre.y - centre.z * ty) * ny > radius)
-      continue;
+    const Mat4 mv = viewMatrix_ * r->GetTransform().LocalToWorld();
+    float centreZ = 0;
+    if (!InView(*mesh, mv, volume, centreZ)) continue;
     ++stats.renderers;
-    kept_.push_back({r, centre.z});
-
-    const Material* mat = r->SharedMaterial().get();
-    Color base = mat ? mat->color : Material::DefaultColor();
-    SDL_Texture* texture = nullptr;
-    Vec2 uvScale{1, 1}, uvOffset{};
-    if (mat && mat->mainTexture && !mesh->uv.empty()) {
-      texture = mat->mainTexture->Upload(device);
-      uvScale = mat->mainTextureScale;
-      uvOffset = {mat->mainTextureOffset.x - std::floor(mat->mainTextureOffset.x),
-                  mat->mainTextureOffset.y - std::floor(mat->mainTextureOffset.y)};
-    }
-    const bool lit = !(mat && mat->unlit);
-    order_ = r->sortingOrder;
-    const bool mirrored = Det3(mv) < 0;
-
-    const std::size_t vcount = mesh->vertices.size();
-    view_.resize(vcount);
-    for (std::size_t i = 0; i < vcount; ++i) view_[i] = mv.MultiplyPoint3x4(mesh->vertices[i]);
-
-    const auto& idx = mesh->triangles;
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-      auto ia = static_cast<std::size_t>(idx[t]), ib = static_cast<std::size_t>(idx[t + 1]),
-           ic = static_cast<std::size_t>(idx[t + 2]);
-      const Vec3 a = view_[ia], b = view_[ib], c = view_[ic];
-      if (a.z < nearZ_ && b.z < nearZ_ && c.z < nearZ_) continue;
-      if (a.z > farZ && b.z > farZ && c.z > farZ) continue;
-      Vec3 n = Vec3::Cross(b - a, c - a);
-      if (mirrored) n = -n;
-      if (Vec3::Dot(n, a) >= 0) continue;  // facing away
-
-      float k = 1;
-      if (lit) {
-        float d = std::max(0.0f, Vec3::Dot(n.Normalized(), toLight));
-        k = ambient + (1 - ambient) * d * intensity;
-      }
-      SDL_Color color{Channel(base.r * lightColor.r * k), Channel(base.g * lightColor.g * k),
-                      Channel(base.b * lightColor.b * k), 255};
-
-      ClipVertex poly[3];
-      const Vec3* p[3] = {&a, &b, &c};
-      const std::size_t vi[3] = {ia, ib, ic};
-      for (int j = 0; j < 3; ++j) {
-        poly[j].p = *p[j];
-        if (texture) {
-          Vec2 uv = mesh->uv[vi[j]];
-          poly[j].uv = {uv.x * uvScale.x + uvOffset.x, 1 - (uv.y * uvScale.y + uvOffset.y)};
-        }
-      }
-      float depth = (a.z + b.z + c.z) * (1.0f / 3.0f);
-      if (texture)
-        SubmitTextured(poly, depth, color, texture);
-      else
-        Submit(poly, 3, depth, color, nullptr);
-    }
+    kept_.push_back({r, centreZ});
+    Project(device, *r, *mesh, mv, lighting);
   }
 
   if (!passes.empty()) {
@@ -164,7 +111,119 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
     for (RenderPass* pass : passes) pass->Execute(context, data);
   }
 
-  // Far to near within each sorting order, then one draw per run of triangles sharing a texture.
+  SortTriangles();
+  stats.calls = Flush(device.Renderer());
+  stats.triangles = static_cast<int>(triangles_.size());
+  return stats;
+}
+
+GeometryPass::ViewVolume GeometryPass::SetUpView(const Camera& camera, int width, int height) {
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
+  float f = 1.0f / std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+  float aspect = camera.Aspect();
+  focalX_ = f / aspect * width_ * 0.5f;
+  focalY_ = f * height_ * 0.5f;
+  nearZ_ = std::max(camera.nearClipPlane, 1e-3f);
+  farZ_ = camera.farClipPlane;
+  focal_ = f;
+  viewMatrix_ = camera.WorldToCameraMatrix();
+
+  // Side planes of the view volume (through the camera), for culling whole renderers.
+  ViewVolume volume;
+  volume.tx = aspect / f;
+  volume.ty = 1.0f / f;
+  volume.nx = 1.0f / std::sqrt(1 + volume.tx * volume.tx);
+  volume.ny = 1.0f / std::sqrt(1 + volume.ty * volume.ty);
+  return volume;
+}
+
+GeometryPass::Lighting GeometryPass::SceneLighting() const {
+  Vec3 lightDir = Light::DefaultDirection();
+  Lighting lighting;
+  if (const Light* light = Light::Main()) {
+    lightDir = light->Direction();
+    lighting.color = light->color;
+    lighting.intensity = light->intensity;
+    lighting.ambient = light->ambient;
+  }
+  lighting.toLight = -(viewMatrix_.MultiplyVector(lightDir).Normalized());
+  return lighting;
+}
+
+bool GeometryPass::InView(const Mesh& mesh, const Mat4& mv, const ViewVolume& volume,
+                          float& centreZ) const {
+  const Vec3 centre = mv.MultiplyPoint3x4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f);
+  const float radius = ((mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f).Length() * MaxAxisScale(mv);
+  centreZ = centre.z;
+  if (centre.z + radius < nearZ_ || centre.z - radius > farZ_) return false;
+  const float tx = volume.tx, ty = volume.ty, nx = volume.nx, ny = volume.ny;
+  if ((centre.x - centre.z * tx) * nx > radius || (-centre.x - centre.z * tx) * nx > radius)
+    return false;
+  if ((centre.y - centre.z * ty) * ny > radius || (-centre.y - centre.z * ty) * ny > radius)
+    return false;
+  return true;
+}
+
+void GeometryPass::Project(const RenderDevice& device, const Renderer& r, const Mesh& mesh,
+                           const Mat4& mv, const Lighting& lighting) {
+  const Material* mat = r.SharedMaterial().get();
+  const Color base = mat ? mat->color : Material::DefaultColor();
+  SDL_Texture* texture = nullptr;
+  Vec2 uvScale{1, 1}, uvOffset{};
+  if (mat && mat->mainTexture && !mesh.uv.empty()) {
+    texture = mat->mainTexture->Upload(device);
+    uvScale = mat->mainTextureScale;
+    uvOffset = {mat->mainTextureOffset.x - std::floor(mat->mainTextureOffset.x),
+                mat->mainTextureOffset.y - std::floor(mat->mainTextureOffset.y)};
+  }
+  const bool lit = !(mat && mat->unlit);
+  // Flat: the face's one normal against the light, never darker than the ambient.
+  auto shade = [&](Vec3 normal) {
+    float k = 1;
+    if (lit) {
+      float d = std::max(0.0f, Vec3::Dot(normal.Normalized(), lighting.toLight));
+      k = lighting.ambient + (1 - lighting.ambient) * d * lighting.intensity;
+    }
+    return SDL_Color{Channel(base.r * lighting.color.r * k), Channel(base.g * lighting.color.g * k),
+                     Channel(base.b * lighting.color.b * k), 255};
+  };
+  order_ = r.sortingOrder;
+  const bool mirrored = Det3(mv) < 0;
+
+  const std::size_t vcount = mesh.vertices.size();
+  view_.resize(vcount);
+  for (std::size_t i = 0; i < vcount; ++i) view_[i] = mv.MultiplyPoint3x4(mesh.vertices[i]);
+
+  const auto& idx = mesh.triangles;
+  for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+    const std::size_t vi[3] = {static_cast<std::size_t>(idx[t]),
+                               static_cast<std::size_t>(idx[t + 1]),
+                               static_cast<std::size_t>(idx[t + 2])};
+    const Vec3 a = view_[vi[0]], b = view_[vi[1]], c = view_[vi[2]];
+    if (a.z < nearZ_ && b.z < nearZ_ && c.z < nearZ_) continue;
+    if (a.z > farZ_ && b.z > farZ_ && c.z > farZ_) continue;
+    Vec3 n = Vec3::Cross(b - a, c - a);
+    if (mirrored) n = -n;
+    if (Vec3::Dot(n, a) >= 0) continue;  // facing away
+
+    const SDL_Color color = shade(n);
+    ClipVertex poly[3] = {{a, {}}, {b, {}}, {c, {}}};
+    if (texture)
+      for (int j = 0; j < 3; ++j) {
+        const Vec2 uv = mesh.uv[vi[j]];
+        poly[j].uv = {uv.x * uvScale.x + uvOffset.x, 1 - (uv.y * uvScale.y + uvOffset.y)};
+      }
+    const float depth = (a.z + b.z + c.z) * (1.0f / 3.0f);
+    if (texture)
+      SubmitTextured(poly, depth, color, texture);
+    else
+      Submit(poly, 3, depth, color, nullptr);
+  }
+}
+
+void GeometryPass::SortTriangles() {
+  // Far to near within each sorting order.
   std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& x, const Triangle& y) {
     return x.order != y.order ? x.order < y.order : x.depth > y.depth;
   });
@@ -172,6 +231,11 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   for (std::size_t i = 0; i < triangles_.size(); ++i)
     std::copy_n(vertices_.begin() + triangles_[i].first, 3,
                 sorted_.begin() + static_cast<std::ptrdiff_t>(i * 3));
+}
+
+int GeometryPass::Flush(SDL_Renderer* sdl) {
+  // One draw per run of sorted triangles sharing a texture.
+  int calls = 0;
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   std::size_t start = 0;
   while (start < triangles_.size()) {
@@ -186,12 +250,11 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
       Log::Error(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError());
     }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    ++stats.calls;
+    ++calls;
     start = end;
   }
   SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  stats.triangles = static_cast<int>(triangles_.size());
-  return stats;
+  return calls;
 }
 
 void GeometryPass::DrawRenderers(std::string_view pass, const FilteringSettings& filtering) {
@@ -234,7 +297,8 @@ void GeometryPass::DrawOutline(const Kept& k) {
   };
 
   // The same width in pixels near and far: a pixel at the renderer's distance is this wide.
-  const float thickness = mat.outlineWidth / 1280.0f * 2.0f / focal_ * std::max(k.centreZ, nearZ_);
+  const float thickness = mat.outlineWidth / static_cast<float>(Screen::kHeight) * 2.0f / focal_ *
+                          std::max(k.centreZ, nearZ_);
   // Each corner moves so every face meeting there moves out by the thickness: with m the mean
   // of the corner's unit normals, m / |m|^2 does that exactly for a box's corner or edge and
   // comes to the normal itself on a smooth surface. Sharp tips are held back.
@@ -288,13 +352,7 @@ void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, SDL_Co
     return;
   }
   ClipVertex clipped[kMaxPolygon];
-  const float nz = nearZ_;
-  int m = ClipPolygon(
-      poly, count, clipped, [nz](const ClipVertex& v) { return v.p.z >= nz; },
-      [nz](const ClipVertex& u, const ClipVertex& v) {
-        float s = (nz - u.p.z) / (v.p.z - u.p.z);
-        return ClipVertex{Vec3::Lerp(u.p, v.p, s), u.uv + (v.uv - u.uv) * s};
-      });
+  const int m = ClipAt<Keep::AtOrAbove>(poly, count, clipped, kZ, nearZ_);
   if (m >= 3) Emit(clipped, m, depth, color, texture);
 }
 
@@ -321,36 +379,15 @@ void GeometryPass::SubmitTextured(const ClipVertex* tri, float depth, SDL_Color 
     Submit(copy, 3, depth, color, texture);
     return;
   }
-  auto lerp = [](const ClipVertex& a, const ClipVertex& b, float s) {
-    return ClipVertex{Vec3::Lerp(a.p, b.p, s), a.uv + (b.uv - a.uv) * s};
-  };
   for (int ku = u0; ku < u1; ++ku) {
-    const float lo = static_cast<float>(ku), hi = lo + 1;
+    const float lo = static_cast<float>(ku);
     ClipVertex a[kMaxPolygon], b[kMaxPolygon];
-    int n = ClipPolygon(
-        tri, 3, a, [lo](const ClipVertex& v) { return v.uv.x >= lo; },
-        [&](const ClipVertex& p, const ClipVertex& q) {
-          return lerp(p, q, (lo - p.uv.x) / (q.uv.x - p.uv.x));
-        });
-    n = ClipPolygon(
-        a, n, b, [hi](const ClipVertex& v) { return v.uv.x <= hi; },
-        [&](const ClipVertex& p, const ClipVertex& q) {
-          return lerp(p, q, (hi - p.uv.x) / (q.uv.x - p.uv.x));
-        });
+    const int n = ClipToBand(tri, 3, a, b, kU, lo, lo + 1);
     if (n < 3) continue;
     for (int kv = v0; kv < v1; ++kv) {
-      const float vlo = static_cast<float>(kv), vhi = vlo + 1;
+      const float vlo = static_cast<float>(kv);
       ClipVertex c[kMaxPolygon], d[kMaxPolygon];
-      int m = ClipPolygon(
-          b, n, c, [vlo](const ClipVertex& v) { return v.uv.y >= vlo; },
-          [&](const ClipVertex& p, const ClipVertex& q) {
-            return lerp(p, q, (vlo - p.uv.y) / (q.uv.y - p.uv.y));
-          });
-      m = ClipPolygon(
-          c, m, d, [vhi](const ClipVertex& v) { return v.uv.y <= vhi; },
-          [&](const ClipVertex& p, const ClipVertex& q) {
-            return lerp(p, q, (vhi - p.uv.y) / (q.uv.y - p.uv.y));
-          });
+      const int m = ClipToBand(b, n, c, d, kV, vlo, vlo + 1);
       if (m < 3) continue;
       shifted(d, m, lo, vlo);
       Submit(d, m, depth, color, texture);
@@ -387,30 +424,8 @@ void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Colo
   ClipVertex bufA[kMaxPolygon], bufB[kMaxPolygon];
   if (outside) {
     // Cut against a band around the target, one edge at a time.
-    auto lerp = [](const ClipVertex& u, const ClipVertex& v, float s) {
-      return ClipVertex{Vec3::Lerp(u.p, v.p, s), u.uv + (v.uv - u.uv) * s};
-    };
-    const float lo = -kGuard, hiX = width_ + kGuard, hiY = height_ + kGuard;
-    int m = ClipPolygon(
-        screen, count, bufA, [lo](const ClipVertex& v) { return v.p.x >= lo; },
-        [&](const ClipVertex& u, const ClipVertex& v) {
-          return lerp(u, v, (lo - u.p.x) / (v.p.x - u.p.x));
-        });
-    m = ClipPolygon(
-        bufA, m, bufB, [hiX](const ClipVertex& v) { return v.p.x <= hiX; },
-        [&](const ClipVertex& u, const ClipVertex& v) {
-          return lerp(u, v, (hiX - u.p.x) / (v.p.x - u.p.x));
-        });
-    m = ClipPolygon(
-        bufB, m, bufA, [lo](const ClipVertex& v) { return v.p.y >= lo; },
-        [&](const ClipVertex& u, const ClipVertex& v) {
-          return lerp(u, v, (lo - u.p.y) / (v.p.y - u.p.y));
-        });
-    m = ClipPolygon(
-        bufA, m, bufB, [hiY](const ClipVertex& v) { return v.p.y <= hiY; },
-        [&](const ClipVertex& u, const ClipVertex& v) {
-          return lerp(u, v, (hiY - u.p.y) / (v.p.y - u.p.y));
-        });
+    int m = ClipToBand(screen, count, bufA, bufB, kX, -kGuard, width_ + kGuard);
+    m = ClipToBand(bufB, m, bufA, bufB, kY, -kGuard, height_ + kGuard);
     if (m < 3) return;
     out = bufB;
     count = m;

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 class Renderer;
 class RenderPass;
 struct FilteringSettings;
@@ -43,6 +44,30 @@ class GeometryPass {
   // The mesh's back faces pushed out a few pixels, in the outline colour, sorted just behind
   // the renderer's own faces so they show only round its silhouette.
   void DrawOutline(const Kept& kept);
+  // The side planes of the view volume, through the camera.
+  struct ViewVolume {
+    float tx = 0, ty = 0;  // half the view's width and height at a distance of one
+    float nx = 0, ny = 0;  // scale a plane's distance to a true one
+  };
+  struct Lighting {
+    Vec3 toLight;  // camera space
+    Color color = Color::White();
+    float intensity = 1;
+    float ambient = 0.45f;
+  };
+  // The camera's projection for a width x height target; returns its view volume.
+  ViewVolume SetUpView(const Camera& camera, int width, int height);
+  // The main light, or the default one, seen from the camera.
+  Lighting SceneLighting() const;
+  // Whether the mesh's bounding sphere under mv reaches into the view; centreZ is its centre's
+  // distance either way.
+  bool InView(const Mesh& mesh, const Mat4& mv, const ViewVolume& volume, float& centreZ) const;
+  // The renderer's front faces, lit and cut to the view, added to the sort.
+  void Project(const RenderDevice& device, const Renderer& renderer, const Mesh& mesh,
+               const Mat4& mv, const Lighting& lighting);
+  void SortTriangles();
+  // Draws the sorted triangles; returns the SDL_RenderGeometry calls made.
+  int Flush(SDL_Renderer* sdl);
   struct ClipVertex {
     Vec3 p;   // camera space, or screen space once projected
     Vec2 uv;  // SDL texture coordinates

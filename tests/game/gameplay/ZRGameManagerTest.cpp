@@ -230,6 +230,7 @@ struct DifficultyCase {
   int heals;     // defaultHeals 5, factorHeals 2
   int maxCoins;  // maxCoins 4, factorCoins 3
 };
+void PrintTo(const DifficultyCase& c, std::ostream* os) { *os << "player level " << c.playerLevel; }
 
 class Difficulty : public GameplayWorld, public ::testing::WithParamInterface<DifficultyCase> {};
 

@@ -25,6 +25,7 @@ struct PressCase {
   int holdFrames;  // 50 per second
   int shots;
 };
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class PressATank : public TankInputWorld, public ::testing::WithParamInterface<PressCase> {};
 
@@ -85,6 +86,7 @@ struct SwipeCase {
   const char* reported;  // what the mapping raises after "start" and the drags, "" for nothing
   std::array<int, 3> colors;
 };
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
 class SwipeTheTowers : public TankInputWorld, public ::testing::WithParamInterface<SwipeCase> {};
 

@@ -50,6 +50,7 @@ struct ColourCase {
   float scale;  // after the shot
   const char* label;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class ColourRule : public WallWorld, public ::testing::WithParamInterface<ColourCase> {};
 
