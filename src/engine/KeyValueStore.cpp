@@ -751,7 +751,7 @@ bool KeyValueStore::Impl::EndBatch(bool commit) {
     if (!batchKeys.empty())
       Log::Error("Key/value store " + Quoted(file) + ": none of the batch's saves (" +
                  Joined(batchKeys) + ") were kept" +
-                 (commit ? "" : ": an error left the code that made them"));
+                 (commit ? "" : ": an exception left the batch before it committed"));
   } else {
     int rc = sqlite3_exec(Handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
