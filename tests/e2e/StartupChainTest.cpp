@@ -34,6 +34,7 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   for (const char* state :
        {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
         "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
+    if (!VARDO_DEBUG_BUILD) break;  // the loader names its states in a debug build only
     const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
     int found = Find(lines, line, at);
     ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
@@ -49,7 +50,8 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
   EXPECT_EQ(Find(lines, "Scene \"[Tovu]SplashScreen\"", tree), -1) << Joined(lines);
   EXPECT_GE(Find(lines, "Scene \"Game\" (active)", tree), 0) << Joined(lines);
   EXPECT_EQ(Find(lines, "[Tovu] Loader", tree), -1) << "the loader removed itself";
-  EXPECT_GE(Find(lines, "    - [Tovu] DebugConsole", tree), 0)
+  // A release build has its console only when the settings ask for it (they do not).
+  EXPECT_EQ(Find(lines, "    - [Tovu] DebugConsole", tree) >= 0, VARDO_DEBUG_BUILD != 0)
       << "the debug console lives under the root";
 }
 
