@@ -44,6 +44,19 @@ void BM_SaveIntOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveIntOneKey)->Unit(benchmark::kMicrosecond);
 
+// What every level result costs: coins and level in one batch (one commit, one sync).
+void BM_SaveCoinsAndLevelInOneBatch(benchmark::State& state) {
+  ScratchStore store;
+  int value = 0;
+  for (auto _ : state) {
+    engine::KeyValueStore::Batch batch(*store);
+    (*store).SaveInt("VS_Coins", ++value);
+    (*store).SaveInt("VS_Level", value);
+    benchmark::DoNotOptimize(batch.Commit());
+  }
+}
+BENCHMARK(BM_SaveCoinsAndLevelInOneBatch)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveIntRotatingKeys(benchmark::State& state) {
   ScratchStore store;
   auto keys = Keys(static_cast<int>(state.range(0)));

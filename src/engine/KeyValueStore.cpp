@@ -1,9 +1,19 @@
 #include "engine/KeyValueStore.hpp"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <ctime>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.hpp"
 
@@ -134,12 +144,183 @@ std::optional<fs::path> SetAside(const fs::path& file) {
   return aside;
 }
 
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct Connection {
+  Db db;
+  Statement select;
+  Statement upsert;
+  Statement remove;
+};
+
+struct ConnectError {
+  int code = SQLITE_OK;
+  int systemErrno = 0;
+  std::string message;
+};
+
+// A few words for the player on why saving fails; the log line carries SQLite's own reason.
+std::string PlayerReason(int rc, int systemErrno) {
+  if (rc == SQLITE_READONLY_DIRECTORY) return "the save folder cannot be written";
+  switch (systemErrno) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EFBIG:
+      return "the save file cannot grow any larger";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "the save folder cannot be written";
+    default:
+      break;
+  }
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+      return "the save file is read-only";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "the save folder cannot be written";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another copy of the game is using the save file";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return "the save file is damaged";
+    default:
+      return "the save file cannot be written";
+  }
+}
+
+// The player's data is theirs alone: no group or other bits on the store or its journal. The
+// journal files take the store file's mode when SQLite creates them. True when it made the file.
+bool KeepPrivate(const fs::path& file) {
+  std::string name = file.string();
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);  // an empty file is an empty store to SQLite
+    return true;
+  }
+  // Already there (or it cannot be made: SQLite then reports why). Narrow what is too open.
+  for (std::string_view suffix : {std::string_view(), kSideSuffixes[0], kSideSuffixes[1]}) {
+    std::string path = name + std::string(suffix);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if ((info.st_mode & 077) == 0 || info.st_uid != ::geteuid()) continue;
+    if (::chmod(path.c_str(), info.st_mode & 0700) != 0)
+      Log::Warning("Key/value store " + Quoted(path) + ": could not make it private: " +
+                   std::error_code(errno, std::generic_category()).message());
+  }
+  return false;
+}
+
+// A file: URI for SQLite with the path percent-encoded, so no character of it reads as a query.
+std::string FileUri(const fs::path& file, std::string_view query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string Joined(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const auto& key : keys) {
+    if (!text.empty()) text += ", ";
+    text += '"';
+    text += key;
+    text += '"';
+  }
+  return text;
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& out) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  out.reset(statement);
+  return rc;
+}
+
+// The table and the statements every call uses, on a connection that is open and checked.
+int PrepareStatements(Connection& connection) {
+  sqlite3* db = connection.db.get();
+  int rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = Prepare(db, kSelect, connection.select);
+  if (rc == SQLITE_OK) rc = Prepare(db, kUpsert, connection.upsert);
+  if (rc == SQLITE_OK) rc = Prepare(db, kDelete, connection.remove);
+  return rc;
+}
+
+// PRAGMA quick_check's verdict: "ok", or what is wrong (or why it could not run).
+std::string QuickCheck(sqlite3* db, int& rc) {
+  Statement check;
+  if ((rc = Prepare(db, "PRAGMA quick_check", check)) != SQLITE_OK) return sqlite3_errmsg(db);
+  if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) return sqlite3_errmsg(db);
+  rc = SQLITE_OK;
+  auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  return text ? text : "";
+}
+
 }  // namespace
 
-void KeyValueStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+struct KeyValueStore::Impl {
+  fs::path file;
+  bool inMemory = false;
+  std::string memoryReason;      // why values stay in memory, for the player
+  std::string lastWriteProblem;  // of the last write that failed; a write that works clears it
+  std::recursive_mutex mutex;    // the statements are shared: one call, or one batch, at a time
+  Connection connection;
+  int batchDepth = 0;
+  bool batchFailed = false;
+  std::vector<std::string> batchKeys;
+
+  static std::optional<Connection> Connect(const std::string& target, bool file,
+                                           ConnectError& error);
+  static std::optional<Connection> CopyIntoMemory(const fs::path& file, ConnectError& error);
+
+  sqlite3* Handle() const { return connection.db.get(); }
+  void LogFailure(std::string_view what, std::string_view key, int rc);
+  // Keeps track of whether writes reach the file; returns ok.
+  bool NoteWrite(bool ok, int rc);
+  // Steps the select for the key. Returns the statement sitting on the key's row when it holds
+  // a value of the wanted type (the caller reads it and resets), else nullptr after logging why.
+  sqlite3_stmt* FindTyped(std::string_view key, ValueType wanted);
+  // Binds the key and the type of a save; the caller binds the value (?3) and hands the result
+  // of that bind to FinishSave, which runs the statement.
+  sqlite3_stmt* BeginSave(std::string_view key, ValueType type);
+  bool FinishSave(std::string_view key, int bindResult);
+  // A write inside a batch that already failed is not tried: the batch keeps nothing.
+  bool WriteSkipped(std::string_view key);
+  void BeginBatch();
+  bool EndBatch(bool commit);
+};
 
 std::string_view KeyValueStore::TypeName(ValueType type) {
   switch (type) {
@@ -155,9 +336,13 @@ std::string_view KeyValueStore::TypeName(ValueType type) {
   return "unknown";
 }
 
-std::optional<KeyValueStore::Connection> KeyValueStore::Connect(const std::string& target,
-                                                                ConnectError& error) {
+std::optional<Connection> KeyValueStore::Impl::Connect(const std::string& target, bool file,
+                                                       ConnectError& error) {
   Connection connection;
+  const fs::path path = target;
+  const bool madeFile = file && KeepPrivate(path);
+  const bool hadSide[] = {file && Exists(WithSuffix(path, kSideSuffixes[0])),
+                          file && Exists(WithSuffix(path, kSideSuffixes[1]))};
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -169,9 +354,20 @@ std::optional<KeyValueStore::Connection> KeyValueStore::Connect(const std::strin
       int on = 1;
       sqlite3_db_config(connection.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       sqlite3_file_control(connection.db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &on);
+      error.systemErrno = sqlite3_system_errno(connection.db.get());
     }
     error.code = code;
     error.message = std::move(message);
+    const int primary = code & 0xff;
+    if (!file || IsCorrupt(code) || primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+      return std::nullopt;
+    // Nothing of a try that failed stays behind (a busy file is another copy's, and a corrupt
+    // one's journal goes aside with it).
+    connection = {};
+    std::error_code ec;
+    for (int i = 0; i < 2; ++i)
+      if (!hadSide[i]) fs::remove(WithSuffix(path, kSideSuffixes[i]), ec);
+    if (madeFile && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
     return std::nullopt;
   };
   auto failFromDb = [&](int code) {
@@ -181,17 +377,14 @@ std::optional<KeyValueStore::Connection> KeyValueStore::Connect(const std::strin
   sqlite3* db = connection.db.get();
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);  // another copy of the game may hold the file for a moment
-
-  auto prepare = [&](const char* sql, Statement& out) {
-    sqlite3_stmt* statement = nullptr;
-    int prc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    out.reset(statement);
-    return prc;
-  };
+  // Told before any statement runs: reading a WAL store would make its journal files, with the
+  // read-only file's own mode, and they would be left behind.
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return fail(SQLITE_READONLY, "the file can only be opened read-only");
 
   // The first statement reads the file header: a file that is not a database shows up here.
   Statement journal;
-  if ((rc = prepare("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return failFromDb(rc);
+  if ((rc = Prepare(db, "PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return failFromDb(rc);
   if ((rc = sqlite3_step(journal.get())) != SQLITE_ROW) return failFromDb(rc);
   std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
   journal.reset();
@@ -202,37 +395,141 @@ std::optional<KeyValueStore::Connection> KeyValueStore::Connect(const std::strin
     return failFromDb(rc);
 
   // A damaged page deep in the file would otherwise only show when its key is read.
-  Statement check;
-  if ((rc = prepare("PRAGMA quick_check", check)) != SQLITE_OK) return failFromDb(rc);
-  if ((rc = sqlite3_step(check.get())) != SQLITE_ROW) return failFromDb(rc);
-  std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  check.reset();
+  std::string verdict = QuickCheck(db, rc);
+  if (rc != SQLITE_OK) return failFromDb(rc);
   if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + OneLine(verdict));
 
-  if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return failFromDb(rc);
-  if ((rc = prepare(kSelect, connection.select)) != SQLITE_OK) return failFromDb(rc);
-  if ((rc = prepare(kUpsert, connection.upsert)) != SQLITE_OK) return failFromDb(rc);
-  if ((rc = prepare(kDelete, connection.remove)) != SQLITE_OK) return failFromDb(rc);
-  if (sqlite3_db_readonly(db, "main") == 1)
-    return fail(SQLITE_READONLY, "the file can only be opened read-only");
+  if ((rc = PrepareStatements(connection)) != SQLITE_OK) return failFromDb(rc);
   return connection;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
-  ConnectError error;
-  if (auto connection = Connect(file.string(), error))
-    return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, false, std::move(*connection)));
+// Reads a store that cannot be written into a store in memory, changing nothing on disk. A
+// journal left by a kill holds the latest saves, so it is read too where it can be; without
+// one the file alone is the whole store and is opened as immutable (no journal files made).
+std::optional<Connection> KeyValueStore::Impl::CopyIntoMemory(const fs::path& file,
+                                                              ConnectError& error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;  // nothing to read
+  const fs::path wal = WithSuffix(file, kSideSuffixes[0]);
+  const fs::path shm = WithSuffix(file, kSideSuffixes[1]);
+  const bool hadWal = Exists(wal);
+  const bool hadShm = Exists(shm);
+  std::vector<std::string_view> ways;
+  if (hadWal) ways.push_back("mode=ro");
+  ways.push_back("immutable=1");
 
+  std::optional<Connection> copy;
+  for (std::size_t i = 0; i < ways.size() && !copy; ++i) {
+    Db source;
+    Connection memory;
+    auto failed = [&](sqlite3* db, int code) {
+      error.code = code;
+      error.systemErrno = db ? sqlite3_system_errno(db) : 0;
+      error.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    };
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(FileUri(file, ways[i]).c_str(), &raw,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    source.reset(raw);
+    if (rc != SQLITE_OK) {
+      failed(source.get(), rc);
+      continue;
+    }
+    sqlite3_extended_result_codes(source.get(), 1);
+    sqlite3_busy_timeout(source.get(), 2000);
+    raw = nullptr;
+    rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    memory.db.reset(raw);
+    if (rc != SQLITE_OK) {
+      failed(memory.db.get(), rc);
+      break;
+    }
+    sqlite3_extended_result_codes(memory.db.get(), 1);
+    // The in-memory target must have the source's page size, or the backup refuses it.
+    Statement pageSize;
+    rc = Prepare(source.get(), "PRAGMA page_size", pageSize);
+    if (rc == SQLITE_OK) rc = sqlite3_step(pageSize.get());
+    if (rc != SQLITE_ROW) {
+      failed(source.get(), rc);
+      continue;
+    }
+    const std::string setPageSize =
+        "PRAGMA page_size=" + std::to_string(sqlite3_column_int64(pageSize.get(), 0));
+    pageSize.reset();
+    if ((rc = sqlite3_exec(memory.db.get(), setPageSize.c_str(), nullptr, nullptr, nullptr)) !=
+        SQLITE_OK) {
+      failed(memory.db.get(), rc);
+      break;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(memory.db.get(), "main", source.get(), "main");
+    if (!backup) {
+      failed(memory.db.get(), sqlite3_extended_errcode(memory.db.get()));
+      continue;
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+      failed(source.get(), rc);
+      continue;
+    }
+    source.reset();
+    std::string verdict = QuickCheck(memory.db.get(), rc);
+    if (rc == SQLITE_OK && verdict != "ok") {
+      error.code = SQLITE_CORRUPT;
+      error.message = "integrity check: " + OneLine(verdict);
+      break;
+    }
+    if (rc == SQLITE_OK) rc = PrepareStatements(memory);
+    if (rc != SQLITE_OK) {
+      failed(memory.db.get(), rc);
+      break;
+    }
+    if (i > 0)
+      Log::Error("Key/value store " + Quoted(file) + ": its journal " + Quoted(wal) +
+                 " could not be read (" + error.message + "); the latest saves may be missing");
+    error = {};
+    copy = std::move(memory);
+  }
+  // Reading may have made journal files beside a file that is not ours to change.
+  if (!hadWal && Exists(wal)) fs::remove(wal, ec);
+  if (!hadShm && Exists(shm)) fs::remove(shm, ec);
+  return copy;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  auto make = [&](Connection connection, std::string memoryReason) {
+    impl->connection = std::move(connection);
+    impl->inMemory = !memoryReason.empty();
+    impl->memoryReason = std::move(memoryReason);
+    return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
+  };
+
+  ConnectError error;
+  if (auto connection = Impl::Connect(file.string(), true, error))
+    return make(std::move(*connection), "");
+
+  std::string reason = PlayerReason(error.code, error.systemErrno);
   if (IsCorrupt(error.code)) {
     if (auto aside = SetAside(file)) {
       Log::Error("Key/value store " + Quoted(file) + " is not a database or is corrupt (" +
                  error.message + "); moved it to " + Quoted(*aside) + " and started a fresh store");
       error = {};
-      if (auto connection = Connect(file.string(), error))
-        return std::unique_ptr<KeyValueStore>(
-            new KeyValueStore(file, false, std::move(*connection)));
+      if (auto connection = Impl::Connect(file.string(), true, error))
+        return make(std::move(*connection), "");
+      reason = PlayerReason(error.code, error.systemErrno);
     }
+  } else if (error.code != SQLITE_OK) {
+    // The file cannot be written, but what it holds is the player's: play on a copy of it.
+    ConnectError copyError;
+    if (auto copy = Impl::CopyIntoMemory(file, copyError)) {
+      Log::Error("Key/value store " + Quoted(file) + " cannot be written (" + error.message +
+                 "); playing on a copy of what it holds, kept in memory for this run only");
+      return make(std::move(*copy), reason);
+    }
+    if (copyError.code != SQLITE_OK)
+      error.message += "; reading it failed too: " + copyError.message;
   }
   if (error.code != SQLITE_OK)
     Log::Error("Key/value store " + Quoted(file) + " cannot be used (" + error.message +
@@ -241,33 +538,53 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     Log::Error("Key/value store " + Quoted(file) + ": values are kept in memory for this run only");
 
   ConnectError memoryError;
-  auto memory = Connect(":memory:", memoryError);
+  auto memory = Impl::Connect(":memory:", false, memoryError);
   if (!memory) {
     // Without even a memory store every load gives its default and every save is dropped.
     Log::Error("Key/value store: in-memory store failed too (" + memoryError.message +
                "); nothing will be saved");
     memory.emplace();
   }
-  return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, true, std::move(*memory)));
+  return make(std::move(*memory), reason);
 }
 
-KeyValueStore::KeyValueStore(fs::path file, bool inMemory, Connection connection)
-    : file_(std::move(file)), inMemory_(inMemory), connection_(std::move(connection)) {}
+KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() = default;
 
-const fs::path& KeyValueStore::File() const { return file_; }
-bool KeyValueStore::InMemory() const { return inMemory_; }
+const fs::path& KeyValueStore::File() const { return impl_->file; }
+bool KeyValueStore::InMemory() const { return impl_->inMemory; }
 
-void KeyValueStore::LogFailure(std::string_view what, std::string_view key, int rc) {
-  Log::Error("Key/value store " + Quoted(file_) + ": " + std::string(what) + " \"" +
-             std::string(key) + "\" failed: " + sqlite3_errmsg(connection_.db.get()) + " (code " +
+std::string KeyValueStore::ProblemSaving() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->inMemory ? impl_->memoryReason : impl_->lastWriteProblem;
+}
+
+void KeyValueStore::Impl::LogFailure(std::string_view what, std::string_view key, int rc) {
+  Log::Error("Key/value store " + Quoted(file) + ": " + std::string(what) + " \"" +
+             std::string(key) + "\" failed: " + sqlite3_errmsg(Handle()) + " (code " +
              std::to_string(rc) + ")");
 }
 
-sqlite3_stmt* KeyValueStore::FindTyped(std::string_view key, ValueType wanted) {
-  if (!connection_.db) return nullptr;
-  sqlite3_stmt* statement = connection_.select.get();
+bool KeyValueStore::Impl::NoteWrite(bool ok, int rc) {
+  if (ok) {
+    if (batchDepth == 0) lastWriteProblem.clear();
+    return true;
+  }
+  lastWriteProblem = PlayerReason(rc, sqlite3_system_errno(Handle()));
+  if (batchDepth > 0) batchFailed = true;
+  return false;
+}
+
+bool KeyValueStore::Impl::WriteSkipped(std::string_view key) {
+  if (batchDepth == 0) return false;
+  batchKeys.emplace_back(key);
+  return batchFailed;
+}
+
+sqlite3_stmt* KeyValueStore::Impl::FindTyped(std::string_view key, ValueType wanted) {
+  if (!Handle()) return nullptr;
+  sqlite3_stmt* statement = connection.select.get();
   ResetOnExit reset(statement);
   int rc = BindText(statement, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
@@ -282,7 +599,7 @@ sqlite3_stmt* KeyValueStore::FindTyped(std::string_view key, ValueType wanted) {
   bool storageFits =
       wanted == ValueType::String ? storage == SQLITE_TEXT : storage == SQLITE_INTEGER;
   if (storedType != TypeName(wanted) || !storageFits) {
-    Log::Error("Key/value store " + Quoted(file_) + ": key \"" + std::string(key) +
+    Log::Error("Key/value store " + Quoted(file) + ": key \"" + std::string(key) +
                "\" is stored as " + std::string(storedType) + " but was loaded as " +
                std::string(TypeName(wanted)) + "; using the default");
     return nullptr;
@@ -290,7 +607,7 @@ sqlite3_stmt* KeyValueStore::FindTyped(std::string_view key, ValueType wanted) {
   if (wanted == ValueType::Int) {
     sqlite3_int64 value = sqlite3_column_int64(statement, 1);
     if (value < INT_MIN || value > INT_MAX) {
-      Log::Error("Key/value store " + Quoted(file_) + ": key \"" + std::string(key) + "\" holds " +
+      Log::Error("Key/value store " + Quoted(file) + ": key \"" + std::string(key) + "\" holds " +
                  std::to_string(value) + ", out of range for int; using the default");
       return nullptr;
     }
@@ -299,36 +616,36 @@ sqlite3_stmt* KeyValueStore::FindTyped(std::string_view key, ValueType wanted) {
 }
 
 bool KeyValueStore::HasKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  if (!connection_.db) return false;
-  sqlite3_stmt* statement = connection_.select.get();
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->Handle()) return false;
+  sqlite3_stmt* statement = impl_->connection.select.get();
   ResetOnExit reset(statement);
   int rc = BindText(statement, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) LogFailure("looking up", key, rc);
+  if (rc != SQLITE_DONE) impl_->LogFailure("looking up", key, rc);
   return false;
 }
 
 bool KeyValueStore::LoadBool(std::string_view key, bool defaultValue) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* row = FindTyped(key, ValueType::Bool);
+  std::lock_guard lock(impl_->mutex);
+  sqlite3_stmt* row = impl_->FindTyped(key, ValueType::Bool);
   if (!row) return defaultValue;
   ResetOnExit reset(row);
   return sqlite3_column_int64(row, 1) != 0;
 }
 
 int KeyValueStore::LoadInt(std::string_view key, int defaultValue) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* row = FindTyped(key, ValueType::Int);
+  std::lock_guard lock(impl_->mutex);
+  sqlite3_stmt* row = impl_->FindTyped(key, ValueType::Int);
   if (!row) return defaultValue;
   ResetOnExit reset(row);
   return static_cast<int>(sqlite3_column_int64(row, 1));
 }
 
 std::string KeyValueStore::LoadString(std::string_view key, std::string_view defaultValue) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* row = FindTyped(key, ValueType::String);
+  std::lock_guard lock(impl_->mutex);
+  sqlite3_stmt* row = impl_->FindTyped(key, ValueType::String);
   if (!row) return std::string(defaultValue);
   ResetOnExit reset(row);
   auto text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
@@ -337,67 +654,138 @@ std::string KeyValueStore::LoadString(std::string_view key, std::string_view def
 }
 
 DateTime KeyValueStore::LoadDateTime(std::string_view key, DateTime defaultValue) {
-  std::lock_guard lock(mutex_);
-  sqlite3_stmt* row = FindTyped(key, ValueType::DateTime);
+  std::lock_guard lock(impl_->mutex);
+  sqlite3_stmt* row = impl_->FindTyped(key, ValueType::DateTime);
   if (!row) return defaultValue;
   ResetOnExit reset(row);
   std::chrono::microseconds sinceEpoch(sqlite3_column_int64(row, 1));
   return DateTime(std::chrono::duration_cast<DateTime::duration>(sinceEpoch));
 }
 
-sqlite3_stmt* KeyValueStore::BeginSave(std::string_view key, ValueType type) {
-  if (!connection_.db) return nullptr;
-  sqlite3_stmt* statement = connection_.upsert.get();
+sqlite3_stmt* KeyValueStore::Impl::BeginSave(std::string_view key, ValueType type) {
+  if (!Handle() || WriteSkipped(key)) return nullptr;
+  sqlite3_stmt* statement = connection.upsert.get();
   int rc = BindText(statement, 1, key);
   if (rc == SQLITE_OK) rc = BindText(statement, 2, TypeName(type));
   if (rc != SQLITE_OK) {
     LogFailure("saving", key, rc);
+    NoteWrite(false, rc);
     ResetOnExit reset(statement);
     return nullptr;
   }
   return statement;
 }
 
-void KeyValueStore::FinishSave(std::string_view key, int bindResult) {
-  sqlite3_stmt* statement = connection_.upsert.get();
+bool KeyValueStore::Impl::FinishSave(std::string_view key, int bindResult) {
+  sqlite3_stmt* statement = connection.upsert.get();
   ResetOnExit reset(statement);
   int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
   if (rc != SQLITE_DONE) LogFailure("saving", key, rc);
+  return NoteWrite(rc == SQLITE_DONE, rc);
 }
 
-void KeyValueStore::SaveBool(std::string_view key, bool value) {
-  std::lock_guard lock(mutex_);
-  if (auto* statement = BeginSave(key, ValueType::Bool))
-    FinishSave(key, sqlite3_bind_int64(statement, 3, value ? 1 : 0));
+bool KeyValueStore::SaveBool(std::string_view key, bool value) {
+  std::lock_guard lock(impl_->mutex);
+  auto* statement = impl_->BeginSave(key, ValueType::Bool);
+  return statement && impl_->FinishSave(key, sqlite3_bind_int64(statement, 3, value ? 1 : 0));
 }
 
-void KeyValueStore::SaveInt(std::string_view key, int value) {
-  std::lock_guard lock(mutex_);
-  if (auto* statement = BeginSave(key, ValueType::Int))
-    FinishSave(key, sqlite3_bind_int64(statement, 3, value));
+bool KeyValueStore::SaveInt(std::string_view key, int value) {
+  std::lock_guard lock(impl_->mutex);
+  auto* statement = impl_->BeginSave(key, ValueType::Int);
+  return statement && impl_->FinishSave(key, sqlite3_bind_int64(statement, 3, value));
 }
 
-void KeyValueStore::SaveString(std::string_view key, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  if (auto* statement = BeginSave(key, ValueType::String))
-    FinishSave(key, BindText(statement, 3, value));
+bool KeyValueStore::SaveString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(impl_->mutex);
+  auto* statement = impl_->BeginSave(key, ValueType::String);
+  return statement && impl_->FinishSave(key, BindText(statement, 3, value));
 }
 
-void KeyValueStore::SaveDateTime(std::string_view key, DateTime value) {
-  std::lock_guard lock(mutex_);
+bool KeyValueStore::SaveDateTime(std::string_view key, DateTime value) {
+  std::lock_guard lock(impl_->mutex);
   auto sinceEpoch = std::chrono::floor<std::chrono::microseconds>(value.time_since_epoch());
-  if (auto* statement = BeginSave(key, ValueType::DateTime))
-    FinishSave(key, sqlite3_bind_int64(statement, 3, sinceEpoch.count()));
+  auto* statement = impl_->BeginSave(key, ValueType::DateTime);
+  return statement && impl_->FinishSave(key, sqlite3_bind_int64(statement, 3, sinceEpoch.count()));
 }
 
-void KeyValueStore::DeleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  if (!connection_.db) return;
-  sqlite3_stmt* statement = connection_.remove.get();
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->Handle() || impl_->WriteSkipped(key)) return false;
+  sqlite3_stmt* statement = impl_->connection.remove.get();
   ResetOnExit reset(statement);
   int rc = BindText(statement, 1, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) LogFailure("deleting", key, rc);
+  if (rc != SQLITE_DONE) impl_->LogFailure("deleting", key, rc);
+  return impl_->NoteWrite(rc == SQLITE_DONE, rc);
+}
+
+// ---- batches ----------------------------------------------------------------------------------
+
+void KeyValueStore::Impl::BeginBatch() {
+  mutex.lock();  // held until the batch ends: no other thread's save lands inside it
+  if (batchDepth++ > 0) return;
+  batchFailed = false;
+  batchKeys.clear();
+  if (!Handle()) {
+    batchFailed = true;
+    return;
+  }
+  // IMMEDIATE: the write lock is taken now, so a busy file fails here rather than half-way.
+  int rc = sqlite3_exec(Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::Error("Key/value store " + Quoted(file) + ": starting a batch of saves failed: " +
+               sqlite3_errmsg(Handle()) + " (code " + std::to_string(rc) + ")");
+    NoteWrite(false, rc);
+  }
+}
+
+bool KeyValueStore::Impl::EndBatch(bool commit) {
+  std::unique_lock lock(mutex, std::adopt_lock);
+  if (!commit) batchFailed = true;
+  if (--batchDepth > 0) return !batchFailed;
+  bool kept = false;
+  if (!Handle()) {
+    // No store at all: already said at open.
+  } else if (batchFailed) {
+    if (!batchKeys.empty())
+      Log::Error("Key/value store " + Quoted(file) + ": none of the batch's saves (" +
+                 Joined(batchKeys) + ") were kept" +
+                 (commit ? "" : ": an exception left the batch before it committed"));
+  } else {
+    int rc = sqlite3_exec(Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      Log::Error("Key/value store " + Quoted(file) + ": committing the batch of saves (" +
+                 Joined(batchKeys) + ") failed: " + sqlite3_errmsg(Handle()) + " (code " +
+                 std::to_string(rc) + "); none of them were kept");
+    kept = rc == SQLITE_OK;
+    batchDepth = 0;  // NoteWrite reads it: a commit is a write outside any batch
+    NoteWrite(kept, rc);
+  }
+  // A failed commit may leave the transaction open; nothing of it may stay.
+  if (Handle() && sqlite3_get_autocommit(Handle()) == 0)
+    sqlite3_exec(Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  batchDepth = 0;
+  batchFailed = false;
+  batchKeys.clear();
+  return kept;
+}
+
+KeyValueStore::Batch::Batch(KeyValueStore* store)
+    : store_(store), uncaughtAtStart_(std::uncaught_exceptions()) {
+  if (store_) store_->impl_->BeginBatch();
+}
+
+KeyValueStore::Batch::~Batch() {
+  if (!store_ || finished_) return;
+  store_->impl_->EndBatch(std::uncaught_exceptions() <= uncaughtAtStart_);
+}
+
+bool KeyValueStore::Batch::Commit() {
+  if (finished_) return committed_;
+  finished_ = true;
+  committed_ = store_ && store_->impl_->EndBatch(true);
+  return committed_;
 }
 
 }  // namespace engine

@@ -1,16 +1,14 @@
 #pragma once
 // The player's persistent key/value store: one SQLite table of typed values (bool, int, string,
 // date-time). Every save is one autocommit statement in a WAL journal with synchronous=FULL, so
-// it is on disk when the call returns and a crash or kill never leaves a half-written store.
+// it is on disk when the call returns and a crash or kill never leaves a half-written store;
+// saves that belong together go in one Batch, all or nothing.
 // A file that is not a store (or is corrupt) is moved aside, never overwritten, and the game
-// starts again with defaults.
-#include <sqlite3.h>
-
+// starts again with defaults. A store that can be read but not written is played on as a copy
+// in memory, and ProblemSaving() says why nothing is kept.
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +18,10 @@ using DateTime = std::chrono::system_clock::time_point;
 
 class KeyValueStore {
  public:
-  // Opens or creates the store file. Never throws for a bad file: a corrupt one is set aside and
-  // a fresh store is created in its place; if no file can be used at all, the store lives in
-  // memory for this run (and says so in the log).
+  // Opens or creates the store file (owner-only permissions). Never throws for a bad file: a
+  // corrupt one is set aside and a fresh store is created in its place; a file that cannot be
+  // written is copied into memory; if no file can be used at all, the store lives in memory for
+  // this run (and says so in the log).
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -34,56 +33,53 @@ class KeyValueStore {
   std::string LoadString(std::string_view key, std::string_view defaultValue);
   // Date-times are kept to the microsecond.
   DateTime LoadDateTime(std::string_view key, DateTime defaultValue);
-  void SaveBool(std::string_view key, bool value);
-  void SaveInt(std::string_view key, int value);
-  void SaveString(std::string_view key, std::string_view value);
-  void SaveDateTime(std::string_view key, DateTime value);
-  void DeleteKey(std::string_view key);
+  // Each returns false (after an error line) when the value was not stored. Inside a batch the
+  // value is only kept once the batch commits.
+  bool SaveBool(std::string_view key, bool value);
+  bool SaveInt(std::string_view key, int value);
+  bool SaveString(std::string_view key, std::string_view value);
+  bool SaveDateTime(std::string_view key, DateTime value);
+  bool DeleteKey(std::string_view key);
+
+  // Saves made while a batch is open are one transaction: on disk together when it commits, or
+  // none of them. A batch opened inside another joins it; the outermost one commits. Commit()
+  // says whether the saves were kept; a batch left without it commits at the end of its scope,
+  // or rolls back when an exception leaves the scope. One thread per batch, from start to end.
+  class Batch {
+   public:
+    // A null store makes a batch that keeps nothing (Commit() is false).
+    explicit Batch(KeyValueStore* store);
+    explicit Batch(KeyValueStore& store) : Batch(&store) {}
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // True when every save of the batch was kept (for a joined batch: nothing failed so far).
+    bool Commit();
+
+   private:
+    KeyValueStore* store_;
+    bool finished_ = false;
+    bool committed_ = false;
+    int uncaughtAtStart_;
+  };
 
   // The file asked for at Open (even when the store fell back to memory).
   const std::filesystem::path& File() const;
-  // True when no file could be used and values last only for this run.
+  // True when values are not written to the file this run (it could not be opened for writing,
+  // so they live in memory, starting from what the file held when it could be read).
   bool InMemory() const;
+  // Why the player's progress is not being kept at the moment, in a few words for the player
+  // ("the disk is full"); empty while saves reach the file.
+  std::string ProblemSaving() const;
 
   enum class ValueType { Bool = 0, Int = 1, String = 2, DateTime = 3 };
   static std::string_view TypeName(ValueType type);
 
  private:
-  struct DbCloser {
-    void operator()(sqlite3* db) const;
-  };
-  struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-  };
-  using Db = std::unique_ptr<sqlite3, DbCloser>;
-  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-  struct Connection {
-    Db db;
-    Statement select;
-    Statement upsert;
-    Statement remove;
-  };
-  struct ConnectError {
-    int code = SQLITE_OK;
-    std::string message;
-  };
+  struct Impl;
+  explicit KeyValueStore(std::unique_ptr<Impl> impl);
 
-  KeyValueStore(std::filesystem::path file, bool inMemory, Connection connection);
-  static std::optional<Connection> Connect(const std::string& target, ConnectError& error);
-
-  // Steps the select for the key. Returns the statement sitting on the key's row when it holds a
-  // value of the wanted type (the caller reads it and resets), else nullptr after logging why.
-  sqlite3_stmt* FindTyped(std::string_view key, ValueType wanted);
-  // Binds the key and the type of a save; the caller binds the value (?3) and hands the result
-  // of that bind to FinishSave, which runs the statement.
-  sqlite3_stmt* BeginSave(std::string_view key, ValueType type);
-  void FinishSave(std::string_view key, int bindResult);
-  void LogFailure(std::string_view what, std::string_view key, int rc);
-
-  std::filesystem::path file_;
-  bool inMemory_;
-  std::mutex mutex_;  // the statements are shared; one call at a time
-  Connection connection_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

@@ -111,6 +111,9 @@ TEST_F(GameSceneSmoke, TheFirstLevelIsPlayedFromTheLobbyToItsWin) {
       },
       30));
   EXPECT_EQ(Manager().Level(), 1);
+  // Stored with the boss's bonus at once: a kill on the win panel loses nothing.
+  EXPECT_EQ(world.Store().LoadInt("VS_Level", 0), 1);
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), Manager().Coins());
   EXPECT_TRUE(Ui().panelCompletedUI->ActiveSelf());
   EXPECT_EQ(Ui().textInfoLevelCompleted->text, "Level 1 \n COMPLETED");
   EXPECT_EQ(Ui().countMoneyFromWinPanel->text,

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -312,17 +315,369 @@ TEST_F(KeyValueStoreTest, EverySaveSurvivesKillNine) {
   }
 }
 
+// Each saver reports (level, coins = 10 x level) after a batch commits; the kill lands anywhere.
+// The store must hold a pair that belongs together, never one without the other.
+TEST_F(KeyValueStoreTest, ABatchSurvivesKillNineWholeOrNotAtAll) {
+  std::mt19937 random{std::random_device{}()};
+  int lastStored = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      auto store = KeyValueStore::Open(file);
+      for (int next = store->LoadInt("VS_Level", 0) + 1;; ++next) {
+        KeyValueStore::Batch batch(*store);
+        store->SaveInt("VS_Level", next);
+        store->SaveInt("VS_Coins", next * 10);
+        if (!batch.Commit()) _exit(2);
+        if (write(fds[1], &next, sizeof next) != sizeof next) _exit(1);
+      }
+    }
+    close(fds[1]);
+    int reported = 0;
+    pollfd p{fds[0], POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 5000), 0) << "the child never saved";
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution(1000, 150000)(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int value = 0;
+    while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    close(fds[0]);
+
+    Log::Capture log;
+    auto store = KeyValueStore::Open(file);
+    EXPECT_FALSE(store->InMemory());
+    const int level = store->LoadInt("VS_Level", 0);
+    EXPECT_EQ(store->LoadInt("VS_Coins", 0), level * 10) << "a torn batch";
+    EXPECT_GE(level, std::max(reported, lastStored));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    lastStored = level;
+  }
+}
+
+TEST_F(KeyValueStoreTest, ABatchIsSeenByNobodyUntilItCommitsAndANestedOneJoinsIt) {
+  auto store = KeyValueStore::Open(file);
+  store->SaveInt("VS_Coins", 5);
+  {
+    KeyValueStore::Batch outer(*store);
+    store->SaveInt("VS_Coins", 6);
+    {
+      KeyValueStore::Batch inner(*store);
+      store->SaveInt("VS_Exp_Gun", 100);
+      EXPECT_TRUE(inner.Commit()) << "nothing failed so far";
+    }
+    EXPECT_EQ(store->LoadInt("VS_Exp_Gun", 0), 100) << "the batch reads its own saves";
+    auto other = KeyValueStore::Open(file);
+    EXPECT_EQ(other->LoadInt("VS_Coins", 0), 5) << "not on disk before the outer commit";
+    EXPECT_FALSE(other->HasKey("VS_Exp_Gun"));
+    other.reset();
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_TRUE(outer.Commit()) << "asking again gives the same answer";
+  }
+  {
+    KeyValueStore::Batch atScopeEnd(*store);
+    store->SaveInt("VS_Level", 3);
+  }
+  auto reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened->LoadInt("VS_Coins", 0), 6);
+  EXPECT_EQ(reopened->LoadInt("VS_Exp_Gun", 0), 100);
+  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 3) << "a batch left without Commit commits";
+
+  KeyValueStore::Batch none(nullptr);
+  EXPECT_FALSE(none.Commit()) << "no store keeps nothing";
+}
+
+TEST_F(KeyValueStoreTest, AnExceptionLeavingABatchRollsItBack) {
+  auto store = KeyValueStore::Open(file);
+  store->SaveInt("VS_Coins", 5);
+  Log::Capture log;
+  try {
+    KeyValueStore::Batch batch(*store);
+    store->SaveInt("VS_Coins", 0);
+    KeyValueStore::Batch inner(*store);
+    store->SaveInt("VS_Level_Gun", 1);
+    throw std::runtime_error("purchase failed half-way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(store->LoadInt("VS_Coins", -1), 5);
+  EXPECT_FALSE(store->HasKey("VS_Level_Gun"));
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "\"VS_Coins\", \"VS_Level_Gun\"")) << "named";
+  store->SaveInt("VS_Coins", 7);  // the store goes on as before
+  EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("VS_Coins", 0), 7);
+}
+
+// Files may not grow past `bytes` while it lives: a full disk, as SQLite meets one.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_;
+};
+
+TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchAndSaysSo) {
+  auto store = KeyValueStore::Open(file);
+  store->SaveInt("VS_Coins", 10);
+  store->SaveInt("VS_Level", 1);
+  EXPECT_EQ(store->ProblemSaving(), "");
+  Log::Capture log;
+  bool committed = true;
+  std::string problem;
+  {
+    FileSizeLimit full(1);
+    KeyValueStore::Batch batch(*store);
+    store->SaveInt("VS_Coins", 20);
+    store->SaveInt("VS_Level", 2);
+    committed = batch.Commit();
+    problem = store->ProblemSaving();
+  }
+  EXPECT_FALSE(committed);
+  EXPECT_NE(problem, "") << "the player is told";
+  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 10) << "rolled back as a whole";
+  EXPECT_EQ(store->LoadInt("VS_Level", 0), 1);
+  auto errors = log.Texts(LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find(Quoted(file)), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("\"VS_Coins\", \"VS_Level\""), std::string::npos) << errors.back();
+
+  // Space again: the next save works and the notice goes.
+  EXPECT_TRUE(store->SaveInt("VS_Coins", 30));
+  EXPECT_EQ(store->ProblemSaving(), "");
+  store.reset();
+  auto reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened->LoadInt("VS_Coins", 0), 30);
+  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 1);
+}
+
+TEST_F(KeyValueStoreTest, StoreAndJournalAreTheOwnersAlone) {
+  auto mode = [](const fs::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+  };
+  {
+    auto store = KeyValueStore::Open(file);
+    store->SaveInt("VS_Coins", 1);
+    EXPECT_EQ(mode(file), 0600);
+    EXPECT_EQ(mode(file.string() + "-wal"), 0600);
+    EXPECT_EQ(mode(file.string() + "-shm"), 0600);
+  }
+  chmod(file.c_str(), 0644);  // as an older game left it
+  auto store = KeyValueStore::Open(file);
+  EXPECT_EQ(mode(file), 0600);
+  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 1);
+}
+
+// Runs the body with the permissions of an ordinary user, so that a read-only file stops a
+// write (as root it would not): as root, the files go to "nobody" and the body runs as them.
+class AsOrdinaryUser {
+ public:
+  static constexpr uid_t kNobody = 65534;
+  AsOrdinaryUser() {
+    if (geteuid() != 0) return;
+    root_ = true;
+    EXPECT_EQ(setegid(kNobody), 0);
+    EXPECT_EQ(seteuid(kNobody), 0);
+  }
+  ~AsOrdinaryUser() {
+    if (!root_) return;
+    EXPECT_EQ(seteuid(0), 0);
+    EXPECT_EQ(setegid(0), 0);
+  }
+  // Hands the files to the user the body runs as.
+  static void Give(const fs::path& path) {
+    if (geteuid() != 0) return;
+    EXPECT_EQ(lchown(path.c_str(), kNobody, kNobody), 0) << path;
+  }
+
+ private:
+  bool root_ = false;
+};
+
+std::set<std::string> FileNames(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsPlayedOnAsACopyAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool killedBeforeClose;  // a -wal holding the latest saves is left beside the file
+    int fileMode;
+    int folderMode;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"read-only file", false, 0444, 0700, "the save file is read-only"},
+      {"read-only file after a kill", true, 0444, 0700, "the save file is read-only"},
+      {"read-only folder", false, 0600, 0500, "the save folder cannot be written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir scratch;
+    const fs::path folder = scratch.Path() / "data";
+    const fs::path store = folder / "store.db";
+    fs::create_directory(folder);
+    {
+      auto writer = KeyValueStore::Open(store);
+      writer->SaveInt("VS_Level", 4);
+      writer->SaveInt("VS_Coins", 70);
+    }
+    if (c.killedBeforeClose) {
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        auto writer = KeyValueStore::Open(store);
+        writer->SaveInt("VS_Level", 5);
+        _exit(0);  // no close: the level lives only in the journal
+      }
+      waitpid(child, nullptr, 0);
+      ASSERT_TRUE(fs::exists(store.string() + "-wal"));
+    }
+    chmod(scratch.Path().c_str(), 0755);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      AsOrdinaryUser::Give(entry.path());
+      chmod(entry.path().c_str(), entry.path() == store ? c.fileMode : 0600);
+    }
+    AsOrdinaryUser::Give(folder);
+    chmod(folder.c_str(), c.folderMode);
+    const std::set<std::string> before = FileNames(folder);
+    const std::string bytes = ReadAll(store);
+
+    Log::Capture log;
+    std::unique_ptr<KeyValueStore> copy;
+    {
+      AsOrdinaryUser user;
+      copy = KeyValueStore::Open(store);
+      copy->SaveInt("VS_Coins", 90);  // kept for this run only
+      copy.reset();
+      copy = KeyValueStore::Open(store);
+    }
+    chmod(folder.c_str(), 0700);
+    ASSERT_TRUE(copy->InMemory());
+    EXPECT_EQ(copy->LoadInt("VS_Level", 0), c.killedBeforeClose ? 5 : 4);
+    EXPECT_EQ(copy->LoadInt("VS_Coins", 0), 70);
+    EXPECT_EQ(copy->ProblemSaving(), c.problem);
+    EXPECT_TRUE(copy->SaveInt("VS_Coins", 90));
+    EXPECT_EQ(copy->LoadInt("VS_Coins", 0), 90);
+    EXPECT_EQ(FileNames(folder), before) << "no journal files left behind";
+    EXPECT_EQ(ReadAll(store), bytes) << "the file is left as it was";
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(Quoted(store)), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("cannot be written ("), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(KeyValueStoreTest, AFullDiskAtStartStillPlaysOnWhatTheFileHolds) {
+  {
+    auto writer = KeyValueStore::Open(file);
+    writer->SaveInt("VS_Level", 5);
+  }
+  const std::set<std::string> before = FileNames(dir.Path());
+  Log::Capture log;
+  std::unique_ptr<KeyValueStore> store;
+  {
+    FileSizeLimit full(1);
+    store = KeyValueStore::Open(file);
+  }
+  ASSERT_TRUE(store->InMemory());
+  EXPECT_EQ(store->LoadInt("VS_Level", 0), 5);
+  EXPECT_NE(store->ProblemSaving(), "");
+  EXPECT_EQ(FileNames(dir.Path()), before);
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, Quoted(file) + " cannot be written ("));
+}
+
 class DataFolderTest : public ::testing::Test {
  protected:
   void TearDown() override { DataFolder::Reset(); }
   TempDir dir;
 };
 
+int Mode(const fs::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
 TEST_F(DataFolderTest, SetFolderIsCreatedAndUsed) {
   fs::path wanted = dir.Path() / "nested" / "data";
   DataFolder::Set(wanted);
   EXPECT_TRUE(fs::is_directory(wanted));
   EXPECT_EQ(DataFolder::Get(), wanted);
+  EXPECT_EQ(Mode(wanted), 0700) << "the player's folder is theirs alone";
+  EXPECT_EQ(Mode(dir.Path() / "nested"), 0700);
+}
+
+// Sets (or unsets, with nullopt) an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(DataFolderTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnsetNeverTheRoot) {
+  const fs::path home = dir.Path() / "home";
+  const fs::path underHome = home / ".local" / "share" / "Tovu" / "VardoSiege";
+  struct Case {
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::optional<fs::path> expected;  // nullopt: the temporary folder
+  };
+  const Case cases[] = {
+      {"", home.string(), underHome},
+      {"relative/data", home.string(), underHome},
+      {std::nullopt, home.string(), underHome},
+      {"", "", std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("XDG_DATA_HOME " + c.xdg.value_or("(unset)") + ", HOME " +
+                 c.home.value_or("(unset)"));
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv homeVar("HOME", c.home);
+    DataFolder::Reset();
+    Log::Capture log;
+    const fs::path found = DataFolder::Get();
+    if (c.expected) {
+      EXPECT_EQ(found, *c.expected);
+      EXPECT_TRUE(fs::is_directory(found));
+      EXPECT_EQ(Mode(found), 0700);
+    } else {
+      EXPECT_EQ(found, fs::temp_directory_path() / "VardoSiege");
+    }
+    EXPECT_FALSE(found.string().starts_with("/Tovu")) << found;
+    EXPECT_FALSE(found.string().starts_with("/.local")) << found;
+  }
 }
 
 TEST_F(DataFolderTest, WithoutSetUsesThePerUserFolderNotTheWorkingDirectory) {

@@ -11,6 +11,7 @@
 #include "content/game/GameMusic.hpp"
 #include "content/game/GameSounds.hpp"
 #include "content/game/GameUi.hpp"
+#include "content/game/SaveNotice.hpp"
 #include "engine/Engine.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/audio/AudioListener.hpp"
@@ -212,6 +213,7 @@ void BuildGameScene(Scene& s) {
   BuildLanes(s);
   BuildBossArena(s, *cameraRig);
   const GameUiParts ui = BuildGameUi(s, &camera);
+  AddSaveNotice(ui);
   AddGameEffects(s, *ui.canvas);
   BuildSystems(s, ui);
   AddGameInput(s);

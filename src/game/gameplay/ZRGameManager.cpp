@@ -123,6 +123,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
       StopSpawn();
       ClearObjectLevel();
+      SaveDataGame();  // a lost level keeps the coins picked up
       co_await engine::wait::Seconds(1);
       if (!self) co_return;
       SetPause(true);
@@ -140,6 +141,7 @@ engine::Task<> ZRGameManager::FinishWin() {
     // No battle in this scene: a plain win, no bonus.
     SetPause(true);
     level += 1;
+    SaveDataGame();
     SetUiStatus(GameplayStatus::LevelCompleted);
     co_return;
   }
@@ -169,10 +171,12 @@ engine::Task<> ZRGameManager::FinishWin() {
       level += 1;
       const float scoreLevel = battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
       AddCoin(WinBonus(scoreLevel, CountCoinsFromLevel()));
+      SaveDataGame();
       SetUiStatus(GameplayStatus::LevelCompleted);
       break;
     }
     case StateLevelInfo::Lose:
+      SaveDataGame();
       SetUiStatus(GameplayStatus::LevelLose);
       break;
     case StateLevelInfo::Null:
@@ -241,8 +245,11 @@ void ZRGameManager::SetIsEnabledTankInputSystem(bool value) {
 void ZRGameManager::SaveDataGame() {
   auto* store = engine::Engine::CurrentStore();
   if (!store) return;
+  // Both or neither: a level stored without the coins it paid is a torn save.
+  engine::KeyValueStore::Batch batch(*store);
   store->SaveInt(CoinsKey, coins);
   store->SaveInt(LevelKey, level);
+  batch.Commit();  // a failure is logged by the store
 }
 
 void ZRGameManager::SetOnBoardState(bool value) {
@@ -617,7 +624,10 @@ void ZRGameManager::Update() {
   // Developer shortcut: the upgrade drawer grants these coins on key A; without one, we do.
   if (ZRUpgrade::Instance) return;
   auto* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_a)) AddCoin(DeveloperCoins);
+  if (input && input->GetKeyDown(SDLK_a)) {
+    AddCoin(DeveloperCoins);
+    SaveDataGame();
+  }
 }
 
 void ZRGameManager::OnDisable() {

@@ -76,6 +76,8 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   void SetIsEnabledTankInputSystem(bool value);
 
   // ---- persistence ------------------------------------------------------------------------
+  // Stores the coins and the level in one batch: whenever a level ends or coins are paid, and
+  // on pause and quit.
   void SaveDataGame();
   void SetOnBoardState(bool value);
 

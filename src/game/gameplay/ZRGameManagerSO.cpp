@@ -70,8 +70,12 @@ void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey
         kTag, "No gameplay manager to pay the link reward of " + std::string(storeKey));
     return;
   }
+  // The reward and its mark are stored together: never paid twice, never marked unpaid.
+  engine::KeyValueStore::Batch batch(*store);
   store->SaveBool(storeKey, true);
   manager->AddCoin(LinkReward);
+  manager->SaveDataGame();
+  batch.Commit();
 }
 
 using Url = tovu::TovuGameSettingsSo::UrlType;

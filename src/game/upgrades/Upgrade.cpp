@@ -83,8 +83,10 @@ void Upgrade::Save() const {
     tovu::TovuLog::LogError("Upgrade", "no store: " + name + " not saved");
     return;
   }
+  engine::KeyValueStore::Batch batch(*store);
   store->SaveInt(ExperienceKey(), experience);
   store->SaveInt(LevelKey(), level);
+  batch.Commit();
 }
 
 void Upgrade::LevelUp() {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/TovuLog.hpp"
+#include "engine/Engine.hpp"
+#include "engine/KeyValueStore.hpp"
 #include "game/audio/VSSoundManager.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/upgrades/Upgrade.hpp"
@@ -47,10 +49,16 @@ void UpgradeUI::Upgrades() {
                                                 currentUpgrade->name + " cannot be paid");
     return;
   }
-  if (ZRGameManager::Instance()->HaveCoins(currentUpgrade->Cost)) {
+  ZRGameManager* manager = ZRGameManager::Instance();
+  if (manager->HaveCoins(currentUpgrade->Cost)) {
     if (animator) animator->SetTrigger("Up");
     PlayRandom(&VSSoundManager::levelUpClips);
     currentUpgrade->LevelUp();
+    // The coins paid and the upgrade bought are stored together, at once.
+    engine::KeyValueStore::Batch batch(engine::Engine::CurrentStore());
+    currentUpgrade->Save();
+    manager->SaveDataGame();
+    batch.Commit();
   } else {
     PlayRandom(&VSSoundManager::failUpClips);
     if (animator) animator->SetTrigger("Feil");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/TovuLog.hpp"
+#include "engine/KeyValueStore.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
@@ -82,15 +83,25 @@ int ZRUpgrade::Damage(int idTanks) const {
 }
 
 void ZRUpgrade::OnApplicationPause(bool paused) {
-  if (!paused) return;
+  if (paused) SaveAll();
+}
+
+// A desktop player closes the window rather than sending the game to the background.
+void ZRUpgrade::OnApplicationQuit() { SaveAll(); }
+
+void ZRUpgrade::SaveAll() {
+  engine::KeyValueStore::Batch batch(engine::Engine::CurrentStore());
   for (Upgrade* u : upgrades)
     if (u) u->Save();
+  batch.Commit();
 }
 
 void ZRUpgrade::Update() {
   engine::InputSystem* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_a) && ZRGameManager::HasInstance())
+  if (input && input->GetKeyDown(SDLK_a) && ZRGameManager::HasInstance()) {
     ZRGameManager::Instance()->AddCoin(DeveloperCoins);
+    ZRGameManager::Instance()->SaveDataGame();
+  }
 }
 
 }  // namespace vs

@@ -1,6 +1,7 @@
 #pragma once
-// The upgrade drawer: one upgrade per tank (index = tank id), one row each, stored when the
-// application goes to the background; also the developer key A (100000 coins).
+// The upgrade drawer: one upgrade per tank (index = tank id), one row each, stored at each
+// purchase and again when the application goes to the background or quits; also the developer
+// key A (100000 coins).
 #include <vector>
 
 #include "engine/Component.hpp"
@@ -34,6 +35,10 @@ class ZRUpgrade : public engine::Component {
   void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void SaveAll();
 };
 
 }  // namespace vs

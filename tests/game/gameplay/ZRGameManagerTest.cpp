@@ -118,6 +118,8 @@ TEST_F(GameplayWorld, DeveloperKeyGrantsCoinsOnce) {
   Input().InjectKey(SDLK_a, false);
   world.Step(2);
   EXPECT_EQ(manager->Coins(), ZRGameManager::DeveloperCoins);
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), ZRGameManager::DeveloperCoins)
+      << "coins paid out are stored at once";
 }
 
 TEST_F(GameplayWorld, PauseStopsTimeAndInputAndBackgroundSavesProgress) {
@@ -165,6 +167,7 @@ TEST_F(GameplayWorld, EachSocialLinkPaysTwentyCoinsOnce) {
   settings->OpenLinkInstagram();
   settings->OpenLinDiscord();
   EXPECT_EQ(manager->Coins(), 40);
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), 40) << "stored with the link's mark";
   EXPECT_TRUE(world.Store().LoadBool("LinkInstagram", false));
   EXPECT_TRUE(world.Store().LoadBool("LinkDiscord", false));
   EXPECT_FALSE(world.Store().HasKey("LinkTouTube"));
@@ -213,6 +216,8 @@ TEST_F(GameplayWorld, LevelCompletesOnlyAfterTheLastSpawnAndItsPauseThenWinsWith
   world.StepSeconds(1.05);
   EXPECT_EQ(manager->Level(), 1);
   EXPECT_EQ(manager->Coins(), 7) << "no boss battle: no bonus";
+  EXPECT_EQ(world.Store().LoadInt("VS_Level", 0), 1) << "a won level is stored at once";
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), 7);
   EXPECT_EQ(ui->currentStatus, vs::GameplayStatus::LevelCompleted);
   EXPECT_EQ(Time::TimeScale(), 0);
 }
@@ -319,6 +324,7 @@ TEST_F(GameplayWorld, WallReachingATankLosesTheLevel) {
   world.StepSeconds(1.0);
   EXPECT_EQ(manager->CurrentGameplayState(), GameplayState::Lose);
   EXPECT_EQ(manager->CurrentGameLevel(), nullptr);
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), 3) << "a lost level's coins are stored at once";
   world.StepSeconds(1.1);
   EXPECT_EQ(ui->currentStatus, vs::GameplayStatus::LevelLose);
   EXPECT_EQ(Time::TimeScale(), 0);

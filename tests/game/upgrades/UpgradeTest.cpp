@@ -193,18 +193,18 @@ TEST_F(ZRUpgradeTest, APurchaseWithoutEnoughCoinsChangesNothingButPlaysTheFailur
   EXPECT_EQ(right.Experience(), 100);
 }
 
-TEST_F(ZRUpgradeTest, UpgradesAreStoredOnlyWhenTheApplicationGoesToTheBackground) {
+TEST_F(ZRUpgradeTest, APurchaseStoresTheUpgradeWithTheCoinsPaidAtOnce) {
   ZRUpgrade& drawer = MakeDrawer();
   ZRGameManager& manager = MakeManager(1000);
   for (int i = 0; i < 4; ++i) drawer.spawnUI[0]->Upgrades();  // level 1, 100 experience
-  EXPECT_FALSE(world.Store().HasKey("VS_Level_Left")) << "nothing stored by a purchase";
-  world.Engine().NotifyPause(false);
-  EXPECT_FALSE(world.Store().HasKey("VS_Level_Left")) << "nor by coming back";
-  world.Engine().NotifyPause(true);
+  // No pause and no quit: a kill or a closed window now loses nothing.
   EXPECT_EQ(world.Store().LoadInt("VS_Level_Left", -1), 1);
   EXPECT_EQ(world.Store().LoadInt("VS_Exp_Left", -1), 100);
-  EXPECT_EQ(world.Store().LoadInt("VS_Level_Right", -1), 0);
-  (void)manager;
+  EXPECT_EQ(world.Store().LoadInt("VS_Coins", -1), 600);
+  EXPECT_FALSE(world.Store().HasKey("VS_Level_Right")) << "only what was bought";
+  world.Engine().NotifyPause(true);
+  EXPECT_EQ(world.Store().LoadInt("VS_Level_Right", -1), 0) << "the background stores them all";
+  EXPECT_EQ(manager.Coins(), 600);
 
   // The next game scene reads them back.
   Destroy(drawer.Owner());
