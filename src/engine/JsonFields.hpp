@@ -118,8 +118,9 @@ void ReadInteger(const nlohmann::json& j, T& out) {
     double value = j.get<double>();
     if (!std::isfinite(value) || value != std::floor(value))
       throw FieldError("", "expected whole number, got " + j.dump());
+    // The upper bound is 2^digits, exact in a double (the largest value rounds up to it).
     if (value < static_cast<double>(std::numeric_limits<T>::min()) ||
-        value > static_cast<double>(std::numeric_limits<T>::max()))
+        value >= std::ldexp(1.0, std::numeric_limits<T>::digits))
       ThrowOutOfRange<T>(j);
     out = static_cast<T>(value);
   } else if (j.is_number_unsigned()) {
@@ -153,7 +154,11 @@ void Read(const nlohmann::json& j, T& out) {
     detail::ReadInteger(j, out);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) detail::ThrowMistyped("number", j);
-    out = j.get<T>();
+    const double value = j.get<double>();
+    // Narrowing a double beyond the range of a float is undefined.
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max()))
+      throw FieldError("", "number " + j.dump() + " out of range for a float");
+    out = static_cast<T>(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) detail::ThrowMistyped("string", j);
     out = j.get_ref<const std::string&>();
