@@ -15,6 +15,7 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -47,10 +48,8 @@ std::string StartScene(const Options& opt) {
 
 // Writes the level results as JSON; false (and an error line) when the file cannot be written.
 bool WriteSummary(const std::string& file, const std::vector<bot::LevelResult>& results) {
-  std::ofstream out(file, std::ios::out | std::ios::trunc);
-  if (out) out << bot::SummaryJson(results).dump() << '\n';
-  if (!out) {
-    engine::Log::Error("Summary " + file + ": the file cannot be written");
+  if (auto error = engine::WriteFileAtomically(file, bot::SummaryJson(results).dump() + '\n')) {
+    engine::Log::Error("Summary " + file + ": the file cannot be written: " + *error);
     return false;
   }
   return true;

@@ -14,9 +14,8 @@ using KeyHandler = engine::Delegate<void(const engine::KeyEvent&)>;
 bool InputRecorder::Open(const std::filesystem::path& file, const InputRecording& header,
                          RecordingClock& clock, engine::InputSystem& input) {
   file_ = file;
-  out_.open(file, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out_) {
-    engine::Log::Error("Record " + file.string() + ": the file cannot be written");
+  if (auto error = out_.Open(file)) {
+    engine::Log::Error("Record " + file.string() + ": the file cannot be written: " + *error);
     return false;
   }
   InputRecording first = header;
@@ -47,10 +46,14 @@ void InputRecorder::Finish() {
     input_->keyEvent -= KeyHandler::Bind<&InputRecorder::OnKey>(this);
     input_ = nullptr;
   }
-  if (!out_.is_open()) return;
+  if (!out_.IsOpen()) return;
+  if (failed_) {
+    out_.Discard();  // already reported; the file keeps what it had
+    return;
+  }
   Write(InputRecording::EndLine(engine::Time::FrameCount()));
-  out_.close();
-  if (!failed_ && out_.fail()) engine::Log::Error("Record " + file_.string() + ": writing failed");
+  if (auto error = out_.Commit(); error && !failed_)
+    engine::Log::Error("Record " + file_.string() + ": writing failed: " + *error);
 }
 
 void InputRecorder::OnPointer(const engine::PointerEvent& e) {
@@ -62,12 +65,11 @@ void InputRecorder::OnKey(const engine::KeyEvent& e) {
 }
 
 void InputRecorder::Write(const std::string& line) {
-  if (failed_ || !out_.is_open()) return;
-  out_ << line << '\n';
-  if (!out_) {
+  if (failed_ || !out_.IsOpen()) return;
+  if (auto error = out_.Append(line + '\n')) {
     failed_ = true;
-    engine::Log::Error("Record " + file_.string() +
-                       ": writing failed; the recording is incomplete");
+    engine::Log::Error("Record " + file_.string() + ": writing failed (" + *error +
+                       "); the recording is not kept");
   }
 }
 

@@ -2,12 +2,16 @@
 // Writes a recording while the run goes: every pointer and key event the input system
 // applies (from the window or injected by the bot), each clock reading that a replay could
 // not work out from the frame length, and at the end the last frame.
+//
+// The lines go to a file beside the target that replaces it when the run finishes, so an
+// earlier recording is never left half overwritten; a run that dies leaves its recording so
+// far (cut short, with no end line) in that file, named after the target.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "bot/InputRecording.hpp"
+#include "engine/AtomicFile.hpp"
 #include "engine/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
 
@@ -17,10 +21,12 @@ class RecordingClock;
 
 class InputRecorder : public engine::EngineSystem {
  public:
-  // Creates or truncates the file; false (and an error line) when it cannot be written.
+  // Starts the recording; false (and an error line) when the file cannot be written or is a
+  // symbolic link.
   bool Open(const std::filesystem::path& file, const InputRecording& header, RecordingClock& clock,
             engine::InputSystem& input);
-  // Writes the end line and stops listening. Call before the engine goes.
+  // Writes the end line, stops listening and puts the recording in place. Call before the
+  // engine goes.
   void Finish();
 
  private:
@@ -29,7 +35,7 @@ class InputRecorder : public engine::EngineSystem {
   void Write(const std::string& line);
 
   std::filesystem::path file_;
-  std::ofstream out_;
+  engine::AtomicFile out_;
   engine::InputSystem* input_ = nullptr;
   RecordingClock* clock_ = nullptr;
   double frameLength_ = 0;

@@ -1,9 +1,12 @@
 #include "bot/InputRecording.hpp"
 
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/JsonFields.hpp"
 
 namespace bot {
 
@@ -50,9 +53,18 @@ const char* ButtonName(engine::MouseButton b) {
   return "none";
 }
 
+// A field read strictly: a number is checked to be whole and within T before it is narrowed
+// (a frame of 1e30 is refused, never converted), and the error names the field.
+template <class T>
+T Field(const json& j, const char* key) {
+  T value{};
+  engine::json::Required(j, key, value);
+  return value;
+}
+
 template <class E>
 E Named(const json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names) {
-  const std::string value = j.at(key).get<std::string>();
+  const auto value = Field<std::string>(j, key);
   for (const auto& [name, e] : names)
     if (value == name) return e;
   throw std::runtime_error(std::string("unknown ") + key + " \"" + value + "\"");
@@ -83,23 +95,26 @@ PointerEvent PointerFrom(const json& j) {
                                           {{"mouse", engine::PointerDevice::Mouse},
                                            {"touch", engine::PointerDevice::Touch},
                                            {"pen", engine::PointerDevice::Pen}});
-  p.id = j.at("id").get<int>();
-  p.position = {j.at("x").get<float>(), j.at("y").get<float>()};
-  p.time = j.at("time").get<double>();
+  p.id = Field<int>(j, "id");
+  p.position = {Field<float>(j, "x"), Field<float>(j, "y")};
+  p.time = Field<double>(j, "time");
   if (p.time < 0) throw std::runtime_error("negative event time");
-  p.pressure = j.at("pressure").get<float>();
+  p.pressure = Field<float>(j, "pressure");
   p.button = Named<engine::MouseButton>(j, "button",
                                         {{"none", engine::MouseButton::None},
                                          {"left", engine::MouseButton::Left},
                                          {"right", engine::MouseButton::Right},
                                          {"middle", engine::MouseButton::Middle}});
-  if (j.contains("radius"))
-    p.radius = {j["radius"].at(0).get<float>(), j["radius"].at(1).get<float>()};
-  if (j.contains("tilt")) {
-    p.hasTilt = true;
-    p.tilt = {j["tilt"].at(0).get<float>(), j["tilt"].at(1).get<float>()};
+  if (j.contains("radius")) {
+    const auto radius = Field<std::array<float, 2>>(j, "radius");
+    p.radius = {radius[0], radius[1]};
   }
-  if (j.contains("twist")) p.twist = j["twist"].get<float>();
+  if (j.contains("tilt")) {
+    const auto tilt = Field<std::array<float, 2>>(j, "tilt");
+    p.hasTilt = true;
+    p.tilt = {tilt[0], tilt[1]};
+  }
+  if (j.contains("twist")) p.twist = Field<float>(j, "twist");
   return p;
 }
 
@@ -164,36 +179,44 @@ InputRecording InputRecording::Parse(const std::string& text) {
           throw std::runtime_error(
               std::string("not a recording (the first line must name the format \"") + Format +
               "\")");
-        if (j.at("version").get<int>() != Version)
+        if (Field<int>(j, "version") != Version)
           throw std::runtime_error("version " + j["version"].dump() + " is not supported");
-        rec.seed = j.at("seed").get<std::uint64_t>();
-        rec.frameLength = j.at("frameLength").get<double>();
+        rec.seed = Field<std::uint64_t>(j, "seed");
+        rec.frameLength = Field<double>(j, "frameLength");
         if (rec.frameLength < 0) throw std::runtime_error("negative frameLength");
-        rec.clockStart = j.at("clockStart").get<double>();
-        rec.freshData = j.at("freshData").get<bool>();
+        rec.clockStart = Field<double>(j, "clockStart");
+        rec.freshData = Field<bool>(j, "freshData");
         header = true;
         continue;
       }
       if (j.contains("end")) {
-        const auto end = j["end"].get<std::int64_t>();
+        const auto end = Field<std::int64_t>(j, "end");
         if (end < lastFrame) throw std::runtime_error("the end frame comes before the last event");
         rec.endFrame = end;
         continue;
       }
-      const auto frame = j.at("frame").get<std::int64_t>();
+      const auto frame = Field<std::int64_t>(j, "frame");
       if (frame < 1)
         throw std::runtime_error("frame " + std::to_string(frame) + " is before the first frame");
       if (frame < lastFrame)
         throw std::runtime_error("frame " + std::to_string(frame) + " is out of order");
       lastFrame = frame;
       if (j.contains("now")) {
-        rec.clock[frame] = j["now"].get<double>();
+        rec.clock[frame] = Field<double>(j, "now");
       } else if (j.contains("pointer")) {
-        rec.events.push_back({frame, PointerFrom(j["pointer"])});
+        try {
+          rec.events.push_back({frame, PointerFrom(j["pointer"])});
+        } catch (const engine::json::FieldError& e) {
+          throw e.Within("pointer");
+        }
       } else if (j.contains("key")) {
         const json& k = j["key"];
-        engine::KeyEvent key{static_cast<SDL_Keycode>(k.at("code").get<std::int64_t>()),
-                             k.at("down").get<bool>(), k.at("time").get<double>()};
+        engine::KeyEvent key;
+        try {
+          key = {Field<SDL_Keycode>(k, "code"), Field<bool>(k, "down"), Field<double>(k, "time")};
+        } catch (const engine::json::FieldError& e) {
+          throw e.Within("key");
+        }
         if (key.time < 0) throw std::runtime_error("negative event time");
         rec.events.push_back({frame, key});
       } else {

@@ -81,6 +81,31 @@ TEST_F(BotRunTest, AutoplayWinsTheFirstLevelOnItsOwnFolderAndReplaysTheSameRun) 
   EXPECT_FALSE(fs::exists(home / "data" / "Tovu" / "VardoSiege" / "store.db"));
 }
 
+TEST_F(BotRunTest, OutputFilesThatAreSymbolicLinksAreRefusedAndWhatTheyPointAtKept) {
+  const auto precious = home / "precious.txt";
+  std::ofstream(precious) << "keep me";
+  const auto link = home / "link";
+  fs::create_symlink(precious, link);
+
+  const GameRun record =
+      RunAsPlayer(home, "--headless --frames 5 --record '" + link.string() + "'");
+  std::string out = testing_support::Joined(record.lines);
+  EXPECT_NE(record.exitCode, 0) << out;
+  EXPECT_NE(out.find("Record " + link.string() + ": the file cannot be written: it is a symbolic"),
+            std::string::npos)
+      << out;
+
+  const GameRun summary =
+      RunAsPlayer(home, "--headless --frames 5 --summary-json '" + link.string() + "'");
+  out = testing_support::Joined(summary.lines);
+  EXPECT_NE(summary.exitCode, 0) << out;
+  EXPECT_NE(out.find("Summary " + link.string() + ": the file cannot be written: it is a symbolic"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(Read(precious), "keep me");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
 TEST_F(BotRunTest, ABrokenRecordingIsRefusedNamingItsFileAndLine) {
   const auto rec = home / "broken.rec";
   std::ofstream(rec)

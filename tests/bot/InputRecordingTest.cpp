@@ -88,6 +88,34 @@ TEST(InputRecordingTest, BadLinesAreRefusedNamingTheLine) {
       {R"({"format":"vardo-siege-input","version":99})"
        "\n",
        "line 1: version 99 is not supported"},
+      // Numbers beyond their field are refused before they are narrowed, not converted.
+      {R"({"format":"vardo-siege-input","version":1e30})"
+       "\n",
+       "line 1: field version: number 1e+30 out of range"},
+      {R"({"format":"vardo-siege-input","version":1,"seed":1e30})"
+       "\n",
+       "line 1: field seed: number 1e+30 out of range"},
+      {R"({"format":"vardo-siege-input","version":1,"seed":-1})"
+       "\n",
+       "line 1: field seed: number -1 out of range"},
+      {R"({"format":"vardo-siege-input","version":1,"seed":2.5})"
+       "\n",
+       "line 1: field seed: expected whole number, got 2.5"},
+      {header + R"({"frame":1e30,"now":1.0})" + "\n", "line 2: field frame: number 1e+30 out"},
+      {header + R"({"frame":9223372036854775808.0,"now":1.0})" + "\n",
+       "line 2: field frame: number 9.223372036854776e+18 out of range"},
+      {header + R"({"end":-1e300})" + "\n", "line 2: field end: number -1e+300 out of range"},
+      {header + R"({"frame":2,"key":{"code":1e10,"down":true,"time":1}})" + "\n",
+       "line 2: field key.code: number 10000000000.0 out of range"},
+      {header + R"({"frame":2,"key":7})" + "\n", "line 2: field key: expected object"},
+      {header + R"({"frame":2,"pointer":{"kind":"down","device":"touch","id":1e30}})" + "\n",
+       "line 2: field pointer.id: number 1e+30 out of range"},
+      {header + R"({"frame":2,"pointer":{"kind":"down","device":"touch","id":1,"x":1e300,"y":0}})" +
+           "\n",
+       "line 2: field pointer.x: number 1e+300 out of range"},
+      {header + R"({"frame":2,"pointer":{"kind":"down","device":"touch","id":1,"x":0,"y":0,)" +
+           R"("time":0,"pressure":1,"button":"none","tilt":[1e39,0]}})" + "\n",
+       "line 2: field pointer.tilt[0]: number 1e+39 out of range"},
   };
   for (const auto& c : cases) {
     try {

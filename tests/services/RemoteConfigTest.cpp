@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -85,6 +87,56 @@ class SilentListener {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// Answers with a status line and then trickles header lines out a byte every few milliseconds,
+// for at most a few seconds: each read gets a byte long before the read timeout.
+class TricklingServer {
+ public:
+  TricklingServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(fd_, 8);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  std::string Url(const std::string& query = "") const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/config" + query;
+  }
+
+ private:
+  void Serve() {
+    const auto until = std::chrono::steady_clock::now() + 4s;
+    pollfd waiting{fd_, POLLIN, 0};
+    while (!stop_ && std::chrono::steady_clock::now() < until && ::poll(&waiting, 1, 20) == 0) {
+    }
+    if (stop_ || !(waiting.revents & POLLIN)) return;
+    int connection = ::accept(fd_, nullptr, nullptr);
+    if (connection < 0) return;
+    std::string text = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; text.size() < 4096; ++i) text += "X-Slow-" + std::to_string(i) + ": 1\r\n";
+    for (char c : text) {
+      if (stop_ || std::chrono::steady_clock::now() > until) break;
+      if (::send(connection, &c, 1, MSG_NOSIGNAL) != 1) break;  // the client has hung up
+      std::this_thread::sleep_for(5ms);
+    }
+    ::close(connection);
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -168,6 +220,27 @@ TEST_F(RemoteConfigTest, ServerAnswerIsUsedAndServedFromTheCacheOnceTheServerIsD
 }
 
 TEST_F(RemoteConfigTest, CorruptCacheGivesDefaultsAndStaysUntilAGoodAnswerReplacesIt) {
+  // A number beyond a double is as corrupt as a cut-off file, and no exception gets past.
+  for (const std::string corrupt : {R"({"configs": {"lives": 1e999}, "assignmentId": "a"})",
+                                    R"({"configs": {"lives": -1e400}})"}) {
+    SCOPED_TRACE(corrupt);
+    log.Clear();
+    WriteFile(CacheFile(), corrupt);
+    DesktopRemoteConfig service(DesktopRemoteConfig::Options{.defaults = {{"lives", 3}}},
+                                queue.Poster());
+    auto response = FetchAndWait(service);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->requestOrigin, ConfigOrigin::Default);
+    EXPECT_EQ(response->status, ConfigRequestStatus::Success);
+    EXPECT_EQ(service.GetInt("lives", 0), 3);
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(CacheFile().string() + " is corrupt"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("number overflow"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFile(CacheFile()), corrupt);
+  }
+  log.Clear();
+
   const std::string corrupt = R"({"configs": {"tovu.ABGroup": )";
   WriteFile(CacheFile(), corrupt);
   {
@@ -229,6 +302,8 @@ TEST_F(RemoteConfigTest, BadAnswersAreReportedAndIgnoredAndTheCacheKept) {
       {"[1, 2]", 200, LogLevel::Error, "expected a JSON object, got array"},
       {R"({"configs": {}, "assignmentId": 5})", 200, LogLevel::Error, "assignmentId"},
       {std::string(100, '[') + std::string(100, ']'), 200, LogLevel::Error, "nested deeper"},
+      {R"({"configs": {"lives": 1e999}})", 200, LogLevel::Error, "number overflow"},
+      {R"({"lives": 1e999})", 200, LogLevel::Error, "number overflow"},
       {std::string(DesktopRemoteConfig::kMaxAnswerBytes + 1, ' '), 200, LogLevel::Error,
        "larger than"},
       {kAnswer, 500, LogLevel::Warning, "HTTP 500"},
@@ -333,6 +408,30 @@ TEST_F(RemoteConfigTest, ASilentServerTimesOutAndAFetchInFlightDoesNotHoldUpShut
   EXPECT_EQ(queue.Size(), 0u);
 }
 
+TEST_F(RemoteConfigTest, AServerThatTricklesItsHeadersIsCutOffAtTheDeadlineAndTheCacheUsed) {
+  WriteFile(CacheFile(), R"({"configs": {"tovu.ABGroup": "C"}})");
+  TricklingServer trickling;
+  const std::string url = trickling.Url("?api_key=s3cret&v=2#token=t0ken");
+  DesktopRemoteConfig::Options options{.address = url};
+  options.readTimeout = 1000ms;
+  options.requestTimeout = 300ms;
+  DesktopRemoteConfig service(options, queue.Poster());
+  const auto started = std::chrono::steady_clock::now();
+  auto response = FetchAndWait(service);
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(response);
+  EXPECT_LT(took, 2s);  // the trickle alone would last four
+  EXPECT_EQ(response->requestOrigin, ConfigOrigin::Cached);
+  EXPECT_EQ(response->status, ConfigRequestStatus::Failed);
+  EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "C");
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, trickling.Url() + " took too long"));
+  // The address is logged without its query and fragment.
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("s3cret"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("t0ken"), std::string::npos) << line.text;
+  }
+}
+
 TEST_F(RemoteConfigTest, AnAnswerPostedAfterTheServiceIsGoneIsDropped) {
   int completions = 0;
   {
@@ -353,7 +452,8 @@ TEST(RemoteConfigValuesTest, TypedGettersAnswerWithTheDefaultForAbsentOrOtherKin
   std::string problem;
   auto values = RemoteConfigValues::Parse(R"({
       "flag": true, "ratio": 0.25, "lives": 3, "big": 5000000000, "whole": 7.0, "half": 7.5,
-      "negative": -2, "name": "B", "boss": {"hp": 40}, "list": [1, 2], "nothing": null})",
+      "negative": -2, "name": "B", "boss": {"hp": 40}, "list": [1, 2], "nothing": null,
+      "huge": 1e300})",
                                           problem);
   ASSERT_TRUE(values) << problem;
   EXPECT_TRUE(values->GetBool("flag", false));
@@ -379,15 +479,28 @@ TEST(RemoteConfigValuesTest, TypedGettersAnswerWithTheDefaultForAbsentOrOtherKin
   EXPECT_EQ(values->GetString("lives", "d"), "d");
   EXPECT_EQ(values->GetString("nothing", "d"), "d");
   EXPECT_FLOAT_EQ(values->GetFloat("name", 1.5f), 1.5f);
+  EXPECT_FLOAT_EQ(values->GetFloat("huge", 1.5f), 1.5f);  // beyond a float
+  EXPECT_EQ(values->GetLong("huge", -1), -1);
   EXPECT_EQ(values->GetString("lives", "d"), "d");  // again: no second line
   auto errors = log.Texts(engine::LogLevel::Error);
-  ASSERT_EQ(errors.size(), 5u);
+  ASSERT_EQ(errors.size(), 6u);
   EXPECT_NE(errors[0].find("\"lives\""), std::string::npos) << errors[0];
 
   // The cache form reads back as the same configuration.
   auto again = RemoteConfigValues::Parse(values->ToDocument(), problem);
   ASSERT_TRUE(again) << problem;
   EXPECT_EQ(again->ConfigJson(), values->ConfigJson());
+
+  // A flat answer as deep as allowed reads back from the cache form, which wraps it once more.
+  const std::string deep = R"({"deep": )" + std::string(63, '[') + std::string(63, ']') + "}";
+  auto deepValues = RemoteConfigValues::Parse(deep, problem);
+  ASSERT_TRUE(deepValues) << problem;
+  auto deepAgain = RemoteConfigValues::Parse(deepValues->ToDocument(), problem);
+  ASSERT_TRUE(deepAgain) << problem;
+  EXPECT_EQ(deepAgain->ConfigJson(), deepValues->ConfigJson());
+  const std::string deeper = R"({"deep": )" + std::string(64, '[') + std::string(64, ']') + "}";
+  EXPECT_FALSE(RemoteConfigValues::Parse(deeper, problem));
+  EXPECT_NE(problem.find("nested deeper"), std::string::npos) << problem;
 }
 
 TEST(FakeRemoteConfigTest, FetchesCompleteAsScripted) {

@@ -8,8 +8,10 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/AtomicFile.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Log.hpp"
+#include "engine/UrlForLog.hpp"
 
 namespace services {
 namespace fs = std::filesystem;
@@ -104,20 +106,64 @@ std::optional<ParsedAddress> ParseAddress(std::string_view text, std::string& pr
   return ParsedAddress{scheme + "://" + std::string(authority), std::move(fullPath)};
 }
 
-// Addresses that were refused may hold anything: keep log lines printable and keep a password
-// given in the address out of the log.
-std::string ForLog(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text.substr(0, 200)) out += (c < 0x20 || c >= 0x7f) ? '?' : char(c);
-  auto start = out.find("://");
-  start = start == std::string::npos ? 0 : start + 3;
-  auto at = out.find('@', start);
-  if (at != std::string::npos && at < out.find_first_of("/?#", start))
-    out.replace(start, at - start, "***");
-  return out;
-}
-
 }  // namespace
+
+// Cuts a request short once its deadline has passed, or at once when asked. cpp-httplib's
+// timeouts bound each wait for the server, not the request, so a server that trickles its
+// headers out would otherwise hold the fetch (and the cache behind it) for ever.
+class RequestWatchdog {
+ public:
+  RequestWatchdog(httplib::Client& client, std::chrono::steady_clock::time_point deadline)
+      : client_(client), deadline_(deadline), thread_([this] { Watch(); }) {}
+  ~RequestWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  RequestWatchdog(const RequestWatchdog&) = delete;
+  RequestWatchdog& operator=(const RequestWatchdog&) = delete;
+
+  // Any thread: cut the request now (the service is going away).
+  void CutNow() {
+    {
+      std::lock_guard lock(mutex_);
+      cutNow_ = true;
+    }
+    wake_.notify_all();
+  }
+  // Whether the deadline cut the request.
+  bool TimedOut() {
+    std::lock_guard lock(mutex_);
+    return timedOut_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    if (wake_.wait_until(lock, deadline_, [this] { return done_ || cutNow_; }) && done_) return;
+    timedOut_ = !cutNow_;
+    // A stop that comes before the client has its socket does nothing, so keep cutting until
+    // the request has given up.
+    while (!done_) {
+      lock.unlock();
+      client_.stop();
+      lock.lock();
+      wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
+    }
+  }
+
+  httplib::Client& client_;
+  const std::chrono::steady_clock::time_point deadline_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool cutNow_ = false;
+  bool timedOut_ = false;
+  std::thread thread_;  // last: starts after everything above exists
+};
 
 DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postToMainThread)
     : cacheFile_(options.cacheFile.empty() ? engine::DataFolder::Get() / kCacheFileName
@@ -125,6 +171,7 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
       defaults_(std::move(options.defaults)),
       connectTimeout_(options.connectTimeout),
       readTimeout_(options.readTimeout),
+      requestTimeout_(options.requestTimeout),
       postToMainThread_(std::move(postToMainThread)) {
   values_ = defaults_;
   if (!postToMainThread_)
@@ -136,10 +183,11 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
       problem = "the HTTP client does not take it";
     if (parsed && problem.empty()) {
       address_ = options.address;
+      addressForLog_ = engine::UrlForLog(address_);
       schemeHostPort_ = std::move(parsed->schemeHostPort);
       path_ = std::move(parsed->path);
     } else {
-      engine::Log::Error("Remote config: address \"" + ForLog(options.address) +
+      engine::Log::Error("Remote config: address \"" + engine::UrlForLog(options.address) +
                          "\" refused: " + problem + "; working without a server");
     }
   }
@@ -153,7 +201,7 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    if (activeClient_) activeClient_->stop();  // cuts a request in flight short
+    if (activeWatchdog_) activeWatchdog_->CutNow();  // cuts a request in flight short
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
@@ -180,9 +228,13 @@ void DesktopRemoteConfig::WorkerLoop() {
     try {
       outcome = Fetch();
     } catch (const std::exception& error) {
+      // Fetch answers every failure it knows of itself; this is the last line of defence.
       engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
-                         "; using the defaults");
-      outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
+                         "; using the last good values or the defaults");
+      if (lastGood_)
+        outcome = Outcome{*lastGood_, {ConfigOrigin::Cached, ConfigRequestStatus::Failed}};
+      else
+        outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
     }
     lock.lock();
     if (stopping_) return;
@@ -204,8 +256,20 @@ void DesktopRemoteConfig::WorkerLoop() {
 DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
   bool failed = false;
   if (!schemeHostPort_.empty()) {
-    if (auto answer = Download()) {
-      WriteCache(*answer);
+    std::optional<RemoteConfigValues> answer;
+    try {
+      answer = Download();
+    } catch (const std::exception& error) {
+      engine::Log::Error("Remote config: the fetch from " + addressForLog_ +
+                         " failed: " + error.what());
+    }
+    if (answer) {
+      try {
+        WriteCache(*answer);
+      } catch (const std::exception& error) {
+        engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() +
+                           ": " + error.what());
+      }
       lastGood_ = *answer;
       cacheRead_ = true;
       return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
@@ -215,7 +279,12 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
   auto status = failed ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
   if (!cacheRead_) {
     cacheRead_ = true;
-    lastGood_ = ReadCache();
+    try {
+      lastGood_ = ReadCache();
+    } catch (const std::exception& error) {
+      engine::Log::Error("Remote config: the cache file " + cacheFile_.string() +
+                         " cannot be read (" + error.what() + "); using the defaults");
+    }
   }
   if (lastGood_) return {*lastGood_, {ConfigOrigin::Cached, status}};
   return {defaults_, {ConfigOrigin::Default, status}};
@@ -224,22 +293,27 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
 std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
   httplib::Client client(schemeHostPort_);
   if (!client.is_valid()) {
-    engine::Log::Error("Remote config: cannot open a client for " + address_);
+    engine::Log::Error("Remote config: cannot open a client for " + addressForLog_);
     return std::nullopt;
   }
   client.set_connection_timeout(connectTimeout_);
   client.set_read_timeout(readTimeout_);
   client.set_write_timeout(readTimeout_);
+  RequestWatchdog watchdog(client, std::chrono::steady_clock::now() + requestTimeout_);
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return std::nullopt;
-    activeClient_ = &client;
+    activeWatchdog_ = &watchdog;
   }
-  // The read timeout bounds each wait; this bounds a server that dribbles the answer out.
-  auto deadline = std::chrono::steady_clock::now() + connectTimeout_ + 2 * readTimeout_;
+  struct Unregister {
+    DesktopRemoteConfig& self;
+    ~Unregister() {
+      std::lock_guard lock(self.mutex_);
+      self.activeWatchdog_ = nullptr;
+    }
+  } unregister{*this};
   int httpStatus = 0;
   bool tooLarge = false;
-  bool tooSlow = false;
   std::string body;
   auto result = client.Get(
       path_, httplib::Headers{{"Accept", "application/json"}},
@@ -252,68 +326,47 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
           tooLarge = true;
           return false;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
-          tooSlow = true;
-          return false;
-        }
         body.append(data, length);
         return true;
       });
   {
     std::lock_guard lock(mutex_);
-    activeClient_ = nullptr;
     if (stopping_) return std::nullopt;  // shutting down: nobody is waiting for this answer
   }
   if (tooLarge) {
-    engine::Log::Error("Remote config: the answer from " + address_ + " is larger than " +
+    engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is larger than " +
                        std::to_string(kMaxAnswerBytes) + " bytes; ignored");
     return std::nullopt;
   }
-  if (tooSlow) {
-    engine::Log::Warning("Remote config: " + address_ + " took too long to answer; ignored");
+  if (watchdog.TimedOut()) {
+    engine::Log::Warning("Remote config: " + addressForLog_ + " took too long to answer; ignored");
     return std::nullopt;
   }
   if (httpStatus != 0 && httpStatus != 200) {
-    engine::Log::Warning("Remote config: " + address_ + " answered HTTP " +
+    engine::Log::Warning("Remote config: " + addressForLog_ + " answered HTTP " +
                          std::to_string(httpStatus) + "; ignored");
     return std::nullopt;
   }
   if (!result) {
-    engine::Log::Warning("Remote config: no answer from " + address_ + " (" +
+    engine::Log::Warning("Remote config: no answer from " + addressForLog_ + " (" +
                          httplib::to_string(result.error()) + ")");
     return std::nullopt;
   }
   std::string problem;
   auto values = RemoteConfigValues::Parse(body, problem);
   if (!values)
-    engine::Log::Error("Remote config: the answer from " + address_ + " is malformed (" + problem +
-                       "); ignored");
+    engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is malformed (" +
+                       problem + "); ignored");
   return values;
 }
 
 void DesktopRemoteConfig::WriteCache(const RemoteConfigValues& values) {
-  // Written beside the cache and renamed over it, so a crash leaves the old file or the new
-  // one, never half of one.
-  fs::path temp = cacheFile_;
-  temp += ".tmp";
+  // A crash leaves the old file or the new one, never half of one.
   std::error_code ec;
   fs::create_directories(cacheFile_.parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << values.ToDocument();
-    out.close();
-    if (!out) {
-      engine::Log::Error("Remote config: cannot write the cache file " + temp.string());
-      fs::remove(temp, ec);
-      return;
-    }
-  }
-  fs::rename(temp, cacheFile_, ec);
-  if (ec) {
-    engine::Log::Error("Remote config: cannot replace the cache file " + cacheFile_.string() +
-                       ": " + ec.message());
-    fs::remove(temp, ec);
-  }
+  if (auto error = engine::WriteFileAtomically(cacheFile_, values.ToDocument()))
+    engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() + ": " +
+                       *error);
 }
 
 std::optional<RemoteConfigValues> DesktopRemoteConfig::ReadCache() {

@@ -5,8 +5,9 @@
 //
 // The server answers GET <address> with 200 and a JSON document in one of the two forms that
 // RemoteConfigValues describes (a flat object of keys, or {"configs": {...}, "assignmentId",
-// "environmentId"}), at most 1 MiB. Anything else is ignored: an error line names the address
-// and what was wrong, and the fetch completes from the cache or the defaults.
+// "environmentId"}), at most 1 MiB, within requestTimeout from connecting to the last byte.
+// Anything else is ignored: an error line names the address (without its query, which may hold
+// a key) and what was wrong, and the fetch completes from the cache or the defaults.
 //
 // How a fetch completes:
 //   server answered well        -> Remote, Success (the answer replaces the cache file)
@@ -28,11 +29,9 @@
 
 #include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
-namespace httplib {
-class Client;
-}
-
 namespace services {
+
+class RequestWatchdog;
 
 class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
  public:
@@ -49,7 +48,10 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
     // What the service answers with before the first fetch and when nothing else answers.
     nlohmann::json::object_t defaults;
     std::chrono::milliseconds connectTimeout{1000};
-    std::chrono::milliseconds readTimeout{2000};
+    std::chrono::milliseconds readTimeout{2000};  // each wait for the server
+    // The whole request, headers included: a server that trickles its answer out a byte at a
+    // time never runs into readTimeout.
+    std::chrono::milliseconds requestTimeout{5000};
   };
 
   // postToMainThread must accept calls from any thread; it runs the given action on the main
@@ -84,12 +86,14 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
 
   // Set once in the constructor, read by both threads.
   std::string address_;
+  std::string addressForLog_;
   std::string schemeHostPort_;
   std::string path_;
   std::filesystem::path cacheFile_;
   RemoteConfigValues defaults_;
   std::chrono::milliseconds connectTimeout_;
   std::chrono::milliseconds readTimeout_;
+  std::chrono::milliseconds requestTimeout_;
   PostToMainThread postToMainThread_;
 
   // Main thread only.
@@ -106,7 +110,7 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
   std::condition_variable wake_;
   int requested_ = 0;
   bool stopping_ = false;
-  httplib::Client* activeClient_ = nullptr;  // the request in flight, so stopping can cut it
+  RequestWatchdog* activeWatchdog_ = nullptr;  // the request in flight, so stopping can cut it
 
   std::thread worker_;  // last: starts after everything above exists
 };

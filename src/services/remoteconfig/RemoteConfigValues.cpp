@@ -39,7 +39,7 @@ int NestingDepth(std::string_view text) {
 }
 
 // The parser's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseProblem(const Json::parse_error& error) {
+std::string ParseProblem(const Json::exception& error) {
   std::string_view text = error.what();
   if (auto tagEnd = text.find("] ");
       text.starts_with("[json.exception") && tagEnd != std::string_view::npos)
@@ -92,7 +92,10 @@ RemoteConfigValues::RemoteConfigValues(Json::object_t configs, std::string assig
 
 std::optional<RemoteConfigValues> RemoteConfigValues::Parse(std::string_view text,
                                                             std::string& problem) {
-  if (NestingDepth(text) > kMaxDepth) {
+  // The limit is on the configuration itself, which the form with ids holds one level down:
+  // the cache file wraps a flat answer that way, and must read back what was accepted.
+  const int depth = NestingDepth(text);
+  if (depth > kMaxDepth + 1) {
     problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
@@ -102,14 +105,23 @@ std::optional<RemoteConfigValues> RemoteConfigValues::Parse(std::string_view tex
   } catch (const Json::parse_error& error) {
     problem = "not JSON: " + ParseProblem(error);
     return std::nullopt;
+  } catch (const Json::exception& error) {
+    // Well-formed but beyond what a double holds, such as 1e999.
+    problem = "unreadable JSON: " + ParseProblem(error);
+    return std::nullopt;
   }
   if (!document.is_object()) {
     problem = "expected a JSON object, got " + std::string(engine::json::KindName(document));
     return std::nullopt;
   }
   auto configs = document.find("configs");
-  if (configs == document.end() || !configs->is_object())
+  if (configs == document.end() || !configs->is_object()) {
+    if (depth > kMaxDepth) {
+      problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      return std::nullopt;
+    }
     return RemoteConfigValues(document.get<Json::object_t>());
+  }
   auto assignmentId = ReadId(document, "assignmentId", problem);
   if (!assignmentId) return std::nullopt;
   auto environmentId = ReadId(document, "environmentId", problem);
@@ -150,8 +162,13 @@ bool RemoteConfigValues::GetBool(std::string_view key, bool defaultValue) const 
 float RemoteConfigValues::GetFloat(std::string_view key, float defaultValue) const {
   const Json* value = Find(key);
   if (!value) return defaultValue;
-  if (value->is_number()) return static_cast<float>(value->get<double>());
-  ReportWrongKind(key, "a number", *value);
+  if (value->is_number()) {
+    // Narrowing a double beyond the float range is undefined; such a value is refused.
+    double number = value->get<double>();
+    if (std::abs(number) <= static_cast<double>(std::numeric_limits<float>::max()))
+      return static_cast<float>(number);
+  }
+  ReportWrongKind(key, "a number within the range of a float", *value);
   return defaultValue;
 }
 
