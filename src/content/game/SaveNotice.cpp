@@ -44,9 +44,11 @@ void AddSaveNotice(const GameUiParts& ui) {
   engine::ui::Image& panel =
       Panel(holder.GetTransform(), "Strip", {0.5f, 1}, {680, 88}, {0, -388}, kStrip, 20);
   panel.raycastTarget = false;
-  Label(panel.GetTransform(), "Title", SaveNotice::Title, 30, {0.5f, 1}, {660, 40}, {0, -6});
-  notice->reason = &Label(panel.GetTransform(), "Reason", "", 22, {0.5f, 0}, {660, 36}, {0, 8},
-                          false, engine::Color::FromRgb(0xffe3df));
+  Label(panel.GetTransform(), "Title", SaveNotice::Title, 30,
+        {.anchor = {0.5f, 1}, .size = {660, 40}, .pos = {0, -6}});
+  notice->reason = &Label(panel.GetTransform(), "Reason", "", 22,
+                          {.anchor = {0.5f, 0}, .size = {660, 36}, .pos = {0, 8}},
+                          engine::Color::FromRgb(0xffe3df), FontWeight::Regular);
   notice->strip = &panel.Owner();
   panel.Owner().SetActive(false);
 }
