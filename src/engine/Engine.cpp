@@ -11,8 +11,41 @@ namespace engine {
 namespace {
 Engine* gEngine = nullptr;
 
-std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
+// The fixed-step accumulator: a step is due when this close to a whole step (float sums never
+// land exactly), and after this many steps in one frame the backlog is dropped.
+constexpr double kFixedStepSlack = 1e-7;
+constexpr int kMaxFixedStepsPerFrame = 8;
+// How far smoothDeltaTime moves towards the newest frame's delta each frame.
+constexpr float kSmoothDeltaWeight = 0.2f;
 
+constexpr const char* CallName(FrameCall call) {
+  switch (call) {
+    case FrameCall::Update:
+      return "Update";
+    case FrameCall::LateUpdate:
+      return "LateUpdate";
+    case FrameCall::FixedUpdate:
+      return "FixedUpdate";
+  }
+  return "";
+}
+
+}  // namespace
+
+// A component whose class keeps the base call needs no place in that list.
+bool Engine::Idle(const Component& c, FrameCall call) {
+  switch (call) {
+    case FrameCall::Update:
+      return c.noUpdate_;
+    case FrameCall::LateUpdate:
+      return c.noLate_;
+    case FrameCall::FixedUpdate:
+      return c.noFixed_;
+  }
+  return true;
+}
+
+namespace {
 std::map<std::string, SceneBuilder, std::less<>>& SceneRegistry() {
   static std::map<std::string, SceneBuilder, std::less<>> r;
   return r;
@@ -77,18 +110,15 @@ void Engine::Frame() {
   t.unscaledDeltaTime = static_cast<float>(raw);
   float clamped = std::min(static_cast<float>(raw), t.maximumDeltaTime);
   t.deltaTime = clamped * t.timeScale;
-  t.smoothDeltaTime = t.frameCount == 0
-                          ? t.deltaTime
-                          : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+  t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime
+                                        : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) *
+                                                                  kSmoothDeltaWeight;
   t.frameCount += 1;
   t.realtimeSinceStartup = now;
   t.unscaledTime += raw;
   // Game time adds up in double precision so round waits land on the frame they should.
   t.gameTime +=
       static_cast<double>(std::min(raw, static_cast<double>(t.maximumDeltaTime))) * t.timeScale;
-  scheduler_.frameCount = t.frameCount;
-  scheduler_.gameTime = t.gameTime;
-  scheduler_.realTime = t.realtimeSinceStartup;
 
   // 2. Platform events: input devices update, pointer callbacks fire.
   for (auto& s : systems_) s->BeginFrame();
@@ -96,27 +126,28 @@ void Engine::Frame() {
   // 3. Fixed steps while the accumulator allows.
   t.fixedAccumulator += t.deltaTime;
   int steps = 0;
-  while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < 8) {
+  while (t.fixedAccumulator >= t.fixedDeltaTime - kFixedStepSlack &&
+         steps < kMaxFixedStepsPerFrame) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     ++steps;
     t.inFixedStep = true;
-    RunBehaviours<2>([](Component* c) { c->FixedUpdate(); });
+    RunBehaviours<FrameCall::FixedUpdate>([](Component* c) { c->FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
     t.fixedTime += t.fixedDeltaTime;
     scheduler_.RunFixedStep();
     t.inFixedStep = false;
   }
-  if (steps == 8) t.fixedAccumulator = 0;  // a long stall: drop the backlog
+  if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;  // a long stall: drop the backlog
 
   // 4. Start for new components, then Update.
   RunStarts();
-  RunBehaviours<0>([](Component* c) { c->Update(); });
+  RunBehaviours<FrameCall::Update>([](Component* c) { c->Update(); });
 
   // 5. Routines and tasks waiting for the next frame, seconds, frames or a predicate.
   scheduler_.RunFrame(t.frameCount, t.gameTime, t.realtimeSinceStartup);
 
   // 6. LateUpdate, tweens, animators.
-  RunBehaviours<1>([](Component* c) { c->LateUpdate(); });
+  RunBehaviours<FrameCall::LateUpdate>([](Component* c) { c->LateUpdate(); });
   for (auto& s : systems_) s->LateFrame();
 
   // 7. Render.
@@ -136,8 +167,7 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::FinishEndOfFrame() {
-  auto& t = Time::Current();
-  scheduler_.RunEndOfFrame(t.frameCount);
+  scheduler_.RunEndOfFrame();
   for (auto& s : systems_) s->EndFrame();
   FlushDestroys();
   FinishSceneOps();
@@ -157,48 +187,47 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::AddTo(std::vector<Component*>& list, Component* c, int k) {
+void Engine::AddTo(Component* c, FrameCall call) {
+  const auto k = static_cast<std::size_t>(call);
   if (c->listIndex_[k] >= 0) return;
-  c->listIndex_[k] = static_cast<int>(list.size());
-  list.push_back(c);
+  c->listIndex_[k] = static_cast<int>(lists_[k].size());
+  lists_[k].push_back(c);
 }
 
-template <int List, class Call>
-void Engine::RunBehaviours(Call call) {
+template <FrameCall Call, class F>
+void Engine::RunBehaviours(F call) {
+  constexpr auto k = static_cast<std::size_t>(Call);
   if (!pendingLive_.empty()) {
     // Swapped with a kept buffer, so components coming alive never allocate once warm.
     pendingScratch_.swap(pendingLive_);
     pendingLive_.clear();
     for (Component* c : pendingScratch_) {
       if (!c->live_ || !c->started_) continue;
-      if (!c->noUpdate_) AddTo(lists_[0], c, 0);
-      if (!c->noLate_) AddTo(lists_[1], c, 1);
-      if (!c->noFixed_) AddTo(lists_[2], c, 2);
+      for (FrameCall each : {FrameCall::Update, FrameCall::LateUpdate, FrameCall::FixedUpdate})
+        if (!Idle(*c, each)) AddTo(c, each);
     }
     pendingScratch_.clear();
   }
-  auto& list = lists_[List];
+  auto& list = lists_[k];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
     Guarded(
-        List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), [&] { return Who(*c); },
-        [&] { call(c); });
+        CallName(Call), [&] { return Who(*c); }, [&] { call(c); });
     if (list[i] != c) continue;  // left the list during its own call
-    bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
-    if (idle) {
+    if (Idle(*c, Call)) {
       list[i] = nullptr;
-      c->listIndex_[List] = -1;
-      listsDirty_[List] = true;
+      c->listIndex_[k] = -1;
+      listsDirty_[k] = true;
     }
   }
-  if (listsDirty_[List]) {
-    listsDirty_[List] = false;
+  if (listsDirty_[k]) {
+    listsDirty_[k] = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
       if (!list[r]) continue;
-      list[r]->listIndex_[List] = static_cast<int>(w);
+      list[r]->listIndex_[k] = static_cast<int>(w);
       list[w++] = list[r];
     }
     list.resize(w);
@@ -213,7 +242,7 @@ void Engine::ComponentWentLive(Component& c) {
 }
 
 void Engine::ComponentLeftLive(Component& c) {
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < kFrameCallCount; ++k) {
     int i = c.listIndex_[k];
     if (i < 0) continue;
     lists_[k][static_cast<std::size_t>(i)] = nullptr;
@@ -228,14 +257,8 @@ void Engine::NotifyQuit() {
   Guarded(
       "application quit notification", [] { return std::string(); },
       [&] { applicationQuitting.Invoke(); });
-  ForEachScene([](Scene& s) {
-    std::vector<Ref<Component>> all;
-    for (auto& o : s.Objects())
-      for (auto& c : o->Components()) all.emplace_back(c.get());
-    for (auto& c : all)
-      if (c && c->Awoken())
-        Guarded(
-            "OnApplicationQuit", [&] { return Who(*c); }, [&] { c->OnApplicationQuit(); });
+  ForEachComponent("OnApplicationQuit", [](Component& c) {
+    if (c.Awoken()) c.OnApplicationQuit();
   });
 }
 
@@ -245,14 +268,21 @@ void Engine::NotifyPause(bool paused) {
   Guarded(
       "application pause notification", [] { return std::string(); },
       [&] { applicationPaused.Invoke(paused); });
-  ForEachScene([paused](Scene& s) {
+  ForEachComponent("OnApplicationPause", [paused](Component& c) {
+    if (c.IsActiveAndEnabled()) c.OnApplicationPause(paused);
+  });
+}
+
+void Engine::ForEachComponent(const char* where, const std::function<void(Component&)>& call) {
+  ForEachScene([&](Scene& s) {
+    // Taken first, as weak handles: a call may add or destroy components.
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->IsActiveAndEnabled())
+      if (c)
         Guarded(
-            "OnApplicationPause", [&] { return Who(*c); }, [&] { c->OnApplicationPause(paused); });
+            where, [&] { return Who(*c); }, [&] { call(*c); });
   });
 }
 
@@ -371,26 +401,16 @@ bool Engine::TemplateRegistered(std::string_view name) {
 }
 
 SceneObject* Engine::Instantiate(std::string_view name, Transform* parent) {
-  auto it = TemplateRegistry().find(name);
-  if (it == TemplateRegistry().end()) {
-    Log::Error("Template not found: " + std::string(name));
-    return nullptr;
-  }
-  Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
-  if (!scene) scene = persistent_.get();
-  auto owned = std::make_unique<SceneObject>(std::string(name), scene);
-  SceneObject& root = *owned;
-  root.constructing_ = true;
-  scene->Adopt(std::move(owned));
-  if (parent) root.transform_.SetParent(parent, false);
-  it->second(root);
-  root.constructing_ = false;
-  root.RefreshActive();
-  return &root;
+  return Build(name, parent, nullptr);
 }
 
 SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rotation,
                                  Transform* parent) {
+  const Pose pose{position, rotation};
+  return Build(name, parent, &pose);
+}
+
+SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose) {
   auto it = TemplateRegistry().find(name);
   if (it == TemplateRegistry().end()) {
     Log::Error("Template not found: " + std::string(name));
@@ -404,7 +424,8 @@ SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rota
   scene->Adopt(std::move(owned));
   if (parent) root.transform_.SetParent(parent, false);
   it->second(root);
-  root.transform_.SetPositionAndRotation(position, rotation);
+  // Placed after the builder, so the template's own placement of the root is overridden.
+  if (pose) root.transform_.SetPositionAndRotation(pose->position, pose->rotation);
   root.constructing_ = false;
   root.RefreshActive();
   return &root;

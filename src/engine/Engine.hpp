@@ -176,10 +176,17 @@ class Engine {
 
  private:
   friend class SceneObject;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  SceneObject* Build(std::string_view templateName, Transform* parent, const Pose* pose);
+  void ForEachComponent(const char* where, const std::function<void(Component&)>& call);
   void RunStarts();
-  static void AddTo(std::vector<Component*>& list, Component* c, int k);
-  template <int List, class Call>
-  void RunBehaviours(Call call);
+  static bool Idle(const Component& c, FrameCall call);
+  void AddTo(Component* c, FrameCall call);
+  template <FrameCall Call, class F>
+  void RunBehaviours(F call);
   void FinishEndOfFrame();
   void FlushDestroys();
   void DestroyNow(SceneObject& o);
@@ -200,10 +207,10 @@ class Engine {
   std::vector<std::unique_ptr<AsyncOperation>> finishedOps_;
 
   std::vector<Component*> starts_;
-  std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
+  std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingScratch_;
-  bool listsDirty_[3] = {false, false, false};
+  bool listsDirty_[kFrameCallCount] = {false, false, false};
 
   struct PendingDestroy {
     Ref<SceneObject> object;

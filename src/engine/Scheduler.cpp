@@ -76,16 +76,11 @@ void RunList(std::vector<WaitEntry>& list, Due due, bool (*resume)(WaitEntry&, b
 }  // namespace
 
 void Scheduler::RunFixedStep() {
-  phase = 1;
   RunList(
       fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
-  phase = 2;
-  frameCount = frame;
-  gameTime = game;
-  realTime = real;
   RunList(
       frame_,
       [&](WaitEntry& e) {
@@ -107,9 +102,7 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
       &Scheduler::Resume);
 }
 
-void Scheduler::RunEndOfFrame(std::int64_t frame) {
-  phase = 3;
-  frameCount = frame;
+void Scheduler::RunEndOfFrame() {
   RunList(
       endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
