@@ -1,6 +1,7 @@
 #include "engine/Engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 #include "engine/Guard.hpp"
@@ -9,7 +10,10 @@
 
 namespace engine {
 namespace {
-Engine* gEngine = nullptr;
+// The one process-wide slot: which engine the static accessors reach. Atomic because log lines
+// written on other threads look it up too.
+std::atomic<Engine*> gCurrent{nullptr};
+Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made before it
 
 // The fixed-step accumulator: a step is due when this close to a whole step (float sums never
 // land exactly), and after this many steps in one frame the backlog is dropped.
@@ -45,25 +49,10 @@ bool Engine::Idle(const Component& c, FrameCall call) {
   return true;
 }
 
-namespace {
-std::map<std::string, SceneBuilder, std::less<>>& SceneRegistry() {
-  static std::map<std::string, SceneBuilder, std::less<>> r;
-  return r;
-}
-std::map<std::string, TemplateBuilder, std::less<>>& TemplateRegistry() {
-  static std::map<std::string, TemplateBuilder, std::less<>> r;
-  return r;
-}
-std::vector<std::function<void()>>& ResetHooks() {
-  static std::vector<std::function<void()>> h;
-  return h;
-}
-}  // namespace
-
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  gEngine = this;
-  scheduler_.MakeCurrent();
-  Time::Current() = Time::State{};
+Engine::Engine(std::unique_ptr<Clock> clock) : previous_(gNewest), clock_(std::move(clock)) {
+  gNewest = this;
+  std::swap(registry_, WaitingRegistry());  // what waited for an engine is this one's now
+  gCurrent = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent_->loaded_ = true;
   persistent_->persistent_ = true;
@@ -71,6 +60,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 }
 
 Engine::~Engine() {
+  Engine* outer = gCurrent;
+  gCurrent = this;  // what the teardown calls reaches this engine
   scheduler_.Clear();
   // Every object hears OnDisable and OnDestroy, then the systems go.
   for (auto& s : scenes_) {
@@ -81,27 +72,61 @@ Engine::~Engine() {
   scheduler_.Clear();
   scenes_.clear();
   persistent_.reset();
+  // Each system stays listed while it is destroyed, and found by nobody after.
+  for (auto& s : systems_) {
+    delete s.get();
+    (void)s.release();
+  }
   systems_.clear();
   store_.reset();
-  for (auto& h : ResetHooks()) h();
-  Time::Current() = Time::State{};
-  if (gEngine == this) gEngine = nullptr;
+  // A hook may ask for more hooks.
+  for (std::size_t i = 0; i < registry_.resetHooks.size(); ++i) registry_.resetHooks[i]();
+  Log::Capture::Release(logCaptures_);
+  if (gNewest == this) {
+    gNewest = previous_;
+  } else {
+    for (Engine* e = gNewest; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
+  gCurrent = outer == this ? previous_ : outer;
 }
 
 Engine& Engine::Get() {
-  if (!gEngine) throw std::logic_error("no engine is running");
-  return *gEngine;
+  Engine* e = gCurrent.load(std::memory_order_acquire);
+  if (!e) throw std::logic_error("no engine is running");
+  return *e;
 }
-bool Engine::Exists() { return gEngine != nullptr; }
+bool Engine::Exists() { return gCurrent.load(std::memory_order_acquire) != nullptr; }
+Engine* Engine::CurrentOrNull() { return gCurrent.load(std::memory_order_acquire); }
 
-void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+Engine::Scope::Scope(Engine& engine) : outer_(gCurrent.exchange(&engine)) {}
+Engine::Scope::~Scope() { gCurrent = outer_; }
+
+Engine::Registry& Engine::WaitingRegistry() {
+  static Registry waiting;  // registered while no engine ran; the next engine takes it
+  return waiting;
+}
+
+Engine::Registry& Engine::CurrentRegistry() {
+  Engine* e = CurrentOrNull();
+  return e ? e->registry_ : WaitingRegistry();
+}
+
+void Engine::AddResetHook(ResetHook hook) {
+  auto& hooks = CurrentRegistry().resetHooks;
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 
 // ---- the frame loop ---------------------------------------------------------------------
 
 void Engine::Frame() {
-  auto& t = Time::Current();
+  Scope current(*this);
+  auto& t = time_;
   // 1. Time advances.
   clock_->Tick();
   double now = clock_->Now();
@@ -253,6 +278,7 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::NotifyQuit() {
   if (quitNotified_) return;
+  Scope current(*this);
   quitNotified_ = true;
   Guarded(
       "application quit notification", [] { return std::string(); },
@@ -265,6 +291,7 @@ void Engine::NotifyQuit() {
 void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  Scope current(*this);
   Guarded(
       "application pause notification", [] { return std::string(); },
       [&] { applicationPaused.Invoke(paused); });
@@ -290,7 +317,7 @@ void Engine::ForEachComponent(const char* where, const std::function<void(Compon
 
 void Engine::Destroy(SceneObject& o, float delay) {
   if (delay > 0) {
-    delayedDestroys_.push_back({Ref<SceneObject>(&o), {}, Time::GameTime() + delay});
+    delayedDestroys_.push_back({Ref<SceneObject>(&o), {}, time_.gameTime + delay});
     return;
   }
   destroys_.push_back({Ref<SceneObject>(&o), {}, 0});
@@ -298,7 +325,7 @@ void Engine::Destroy(SceneObject& o, float delay) {
 
 void Engine::Destroy(Component& c, float delay) {
   if (delay > 0) {
-    delayedDestroys_.push_back({{}, Ref<Component>(&c), Time::GameTime() + delay});
+    delayedDestroys_.push_back({{}, Ref<Component>(&c), time_.gameTime + delay});
     return;
   }
   c.destroying_ = true;
@@ -307,7 +334,7 @@ void Engine::Destroy(Component& c, float delay) {
 
 void Engine::FlushDestroys() {
   if (!delayedDestroys_.empty()) {
-    double now = Time::GameTime();
+    double now = time_.gameTime;
     std::vector<PendingDestroy> keep;
     for (auto& d : delayedDestroys_) {
       if (d.at <= now + 1e-9)
@@ -393,11 +420,11 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
-  TemplateRegistry()[std::move(name)] = std::move(builder);
+  CurrentRegistry().templates[std::move(name)] = std::move(builder);
 }
 
 bool Engine::TemplateRegistered(std::string_view name) {
-  return TemplateRegistry().find(name) != TemplateRegistry().end();
+  return CurrentRegistry().templates.contains(name);
 }
 
 SceneObject* Engine::Instantiate(std::string_view name, Transform* parent) {
@@ -411,8 +438,8 @@ SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rota
 }
 
 SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose) {
-  auto it = TemplateRegistry().find(name);
-  if (it == TemplateRegistry().end()) {
+  auto it = registry_.templates.find(name);
+  if (it == registry_.templates.end()) {
     Log::Error("Template not found: " + std::string(name));
     return nullptr;
   }
@@ -420,6 +447,7 @@ SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose*
   if (!scene) scene = persistent_.get();
   auto owned = std::make_unique<SceneObject>(std::string(name), scene);
   SceneObject& root = *owned;
+  Scope current(*this);
   root.constructing_ = true;
   scene->Adopt(std::move(owned));
   if (parent) root.transform_.SetParent(parent, false);
@@ -476,14 +504,14 @@ void Engine::DontDestroyOnLoad(SceneObject& o) {
 // ---- scenes -----------------------------------------------------------------------------
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-  SceneRegistry()[std::move(name)] = std::move(builder);
+  CurrentRegistry().scenes[std::move(name)] = std::move(builder);
 }
 bool Engine::SceneRegistered(std::string_view name) {
-  return SceneRegistry().find(name) != SceneRegistry().end();
+  return CurrentRegistry().scenes.contains(name);
 }
 std::vector<std::string> Engine::RegisteredScenes() {
   std::vector<std::string> out;
-  for (auto& [k, v] : SceneRegistry()) out.push_back(k);
+  for (auto& [k, v] : CurrentRegistry().scenes) out.push_back(k);
   return out;
 }
 
@@ -497,7 +525,7 @@ Scene& Engine::BuildScene(const std::string& name) {
   auto s = std::make_unique<Scene>(name, nextSceneHandle_++);
   Scene& ref = *s;
   scenes_.push_back(std::move(s));
-  SceneRegistry().find(name)->second(ref);  // objects stay asleep until the scene is loaded
+  registry_.scenes.find(name)->second(ref);  // objects stay asleep until the scene is loaded
   return ref;
 }
 
@@ -510,8 +538,9 @@ void Engine::ActivateScene(Scene& s) {
 }
 
 Scene& Engine::LoadFirstScene(std::string_view name) {
-  if (!SceneRegistered(name))
+  if (!registry_.scenes.contains(name))
     throw std::invalid_argument("unknown first scene: " + std::string(name));
+  Scope current(*this);
   while (!scenes_.empty()) CloseScene(*scenes_.back());
   Scene& s = BuildScene(std::string(name));
   ActivateScene(s);
@@ -523,7 +552,7 @@ Scene& Engine::LoadFirstScene(std::string_view name) {
 }
 
 AsyncOperation* Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
-  if (!SceneRegistered(name)) {
+  if (!registry_.scenes.contains(name)) {
     Log::Error(
         "Scene '" + std::string(name) +
         "' couldn't be loaded because it has not been registered or the name is misspelled.");

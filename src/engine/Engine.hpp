@@ -1,6 +1,8 @@
 #pragma once
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
-// One engine exists at a time; everything reaches it through Engine::Get().
+// Everything reaches the current engine through Engine::Get(); the engine owns what one run
+// keeps (time, scheduler, systems, scene and template registries, log captures, reset hooks),
+// so two engines in one process never share any of it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/Event.hpp"
+#include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
@@ -60,8 +63,24 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine: the newest one from its construction on; when it ends, the one made
+  // before it. Its frames, its teardown, quit, pause, first scene and template builds make it
+  // current while they run, whichever engine was current before.
   static Engine& Get();
   static bool Exists();
+  static Engine* CurrentOrNull();
+
+  // Makes an engine the current one until the scope ends (a test that drives two engines).
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* outer_;
+  };
 
   // ---- the frame loop -------------------------------------------------------------
   void Frame();
@@ -93,6 +112,8 @@ class Engine {
   }
 
   // ---- scenes -----------------------------------------------------------------------
+  // Registries belong to the current engine; what is registered with no engine running waits
+  // for the next engine.
   static void RegisterScene(std::string name, SceneBuilder builder);
   static bool SceneRegistered(std::string_view name);
   static std::vector<std::string> RegisteredScenes();
@@ -164,10 +185,14 @@ class Engine {
   static KeyValueStore* CurrentStore() { return Exists() ? Get().Store() : nullptr; }
   void SetStore(std::unique_ptr<KeyValueStore> store);
   Scheduler& GetScheduler() { return scheduler_; }
+  Time::State& TimeState() { return time_; }
   bool Headless() const { return headless_; }
   void SetHeadless(bool h) { headless_ = h; }
-  // Cleared between runs: static state that belongs to one run registers here.
-  static void AddResetHook(std::function<void()> hook);
+  // Static state that belongs to one run is cleared when the current engine ends: call this
+  // wherever that state is set. The same hook asked for again in the same run is kept once;
+  // asked for with no engine running, it waits for the next engine.
+  using ResetHook = void (*)();
+  static void AddResetHook(ResetHook hook);
 
   // Internal: called by objects and components.
   void ComponentWentLive(Component& c);
@@ -176,6 +201,7 @@ class Engine {
 
  private:
   friend class SceneObject;
+  friend class Log;
   struct Pose {
     Vec3 position;
     Quat rotation;
@@ -196,7 +222,9 @@ class Engine {
   void CloseScene(Scene& s);
   void ActivateScene(Scene& s);
 
+  Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
+  Time::State time_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -205,6 +233,17 @@ class Engine {
   int nextSceneHandle_ = 1;
   std::vector<std::unique_ptr<AsyncOperation>> sceneOps_;
   std::vector<std::unique_ptr<AsyncOperation>> finishedOps_;
+  // What one run registers.
+  struct Registry {
+    std::map<std::string, SceneBuilder, std::less<>> scenes;
+    std::map<std::string, TemplateBuilder, std::less<>> templates;
+    std::vector<ResetHook> resetHooks;
+  };
+  // The current engine's, or with no engine running what waits for the next one.
+  static Registry& CurrentRegistry();
+  static Registry& WaitingRegistry();
+  Registry registry_;
+  Log::Capture* logCaptures_ = nullptr;  // the newest capture opened while this engine ran
 
   std::vector<Component*> starts_;
   std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall

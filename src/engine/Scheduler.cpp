@@ -1,26 +1,13 @@
 #include "engine/Scheduler.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Routine.hpp"
 
 namespace engine {
-namespace {
-Scheduler* gCurrent = nullptr;
-}
 
-Scheduler& Scheduler::Current() {
-  if (!gCurrent) {
-    static Scheduler fallback;  // waits created with no engine running park here and never resume
-    return fallback;
-  }
-  return *gCurrent;
-}
-Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
-void Scheduler::MakeCurrent() { gCurrent = this; }
+Scheduler& Scheduler::Current() { return Engine::Get().GetScheduler(); }
 
-Scheduler::~Scheduler() {
-  Clear();
-  if (gCurrent == this) gCurrent = nullptr;
-}
+Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Park(WaitEntry e) {
   switch (e.kind) {

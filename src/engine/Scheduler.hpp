@@ -33,9 +33,9 @@ struct WaitEntry {
 
 class Scheduler {
  public:
+  // The current engine's. A wait made with no engine running fails at once (the engine's
+  // "no engine is running" error) instead of waiting for ever.
   static Scheduler& Current();
-  static Scheduler* CurrentOrNull();
-  void MakeCurrent();
   ~Scheduler();
 
   void Park(WaitEntry entry);
