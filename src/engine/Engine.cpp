@@ -15,6 +15,11 @@ namespace {
 std::atomic<Engine*> gCurrent{nullptr};
 Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made before it
 
+std::vector<Engine::ResetHook>& ResetHooks() {
+  static std::vector<Engine::ResetHook> hooks;
+  return hooks;
+}
+
 // The fixed-step accumulator: a step is due when this close to a whole step (float sums never
 // land exactly), and after this many steps in one frame the backlog is dropped.
 constexpr double kFixedStepSlack = 1e-7;
@@ -80,7 +85,7 @@ Engine::~Engine() {
   systems_.clear();
   store_.reset();
   // A hook may ask for more hooks.
-  for (std::size_t i = 0; i < registry_.resetHooks.size(); ++i) registry_.resetHooks[i]();
+  for (std::size_t i = 0; i < ResetHooks().size(); ++i) ResetHooks()[i]();
   Log::Capture::Release(logCaptures_);
   if (gNewest == this) {
     gNewest = previous_;
@@ -116,7 +121,7 @@ Engine::Registry& Engine::CurrentRegistry() {
 }
 
 void Engine::AddResetHook(ResetHook hook) {
-  auto& hooks = CurrentRegistry().resetHooks;
+  auto& hooks = ResetHooks();
   if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 

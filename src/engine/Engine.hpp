@@ -1,8 +1,8 @@
 #pragma once
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
 // Everything reaches the current engine through Engine::Get(); the engine owns what one run
-// keeps (time, scheduler, systems, scene and template registries, log captures, reset hooks),
-// so two engines in one process never share any of it.
+// keeps (time, scheduler, systems, scene and template registries, log captures), so two
+// engines in one process never share any of it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -188,9 +188,9 @@ class Engine {
   Time::State& TimeState() { return time_; }
   bool Headless() const { return headless_; }
   void SetHeadless(bool h) { headless_ = h; }
-  // Static state that belongs to one run is cleared when the current engine ends: call this
-  // wherever that state is set. The same hook asked for again in the same run is kept once;
-  // asked for with no engine running, it waits for the next engine.
+  // Static state of the game that belongs to one run is cleared when an engine ends: call this
+  // wherever that state is set (main thread). A hook is kept once however often it is asked
+  // for, and from then on runs at the end of every engine, as the state it clears outlives any.
   using ResetHook = void (*)();
   static void AddResetHook(ResetHook hook);
 
@@ -237,7 +237,6 @@ class Engine {
   struct Registry {
     std::map<std::string, SceneBuilder, std::less<>> scenes;
     std::map<std::string, TemplateBuilder, std::less<>> templates;
-    std::vector<ResetHook> resetHooks;
   };
   // The current engine's, or with no engine running what waits for the next one.
   static Registry& CurrentRegistry();

@@ -72,39 +72,35 @@ TEST(EngineTest, TwoEnginesInOneProcessKeepTheirOwnStateAndTheCurrentOneIsReache
   EXPECT_FALSE(second.LogCapture().Contains("a line of the first run"));
 }
 
-TEST(EngineTest, WhenTheNewerEngineEndsTheOlderOneIsCurrentAgainAndKeepsItsResetHooks) {
+TEST(EngineTest, WhenTheNewerEngineEndsTheOlderOneIsCurrentAgain) {
   gClears = 0;
   TestWorld first;
   first.OpenEmptyScene();
-  Engine::AddResetHook(&CountClear);
   Ticker* ticker = CreateObject("ticker").AddComponent<Ticker>();
   first.Step();
   {
     TestWorld second;
     Engine::AddResetHook(&CountClear);
-    Engine::AddResetHook(&CountClear);  // asked twice in one run, run once
+    Engine::AddResetHook(&CountClear);  // asked for twice, kept once
   }
-  EXPECT_EQ(gClears, 1) << "only the ended engine's hooks run";
+  EXPECT_EQ(gClears, 1);
   ASSERT_EQ(&Engine::Get(), &first.Engine());
   first.Step(3);
   EXPECT_EQ(ticker->wakes, 3);
   EXPECT_EQ(first.LogCapture().Count(LogLevel::Error), 0);
 }
 
-TEST(EngineTest, WhatIsRegisteredWithNoEngineWaitsForTheNextOne) {
-  gClears = 0;
+TEST(EngineTest, WhatIsRegisteredWithNoEngineWaitsForTheNextOneAndGoesWithIt) {
   ASSERT_FALSE(Engine::Exists());
-  Engine::AddResetHook(&CountClear);
   Engine::RegisterScene("Waiting", [](Scene&) {});
   EXPECT_TRUE(Engine::SceneRegistered("Waiting"));
   {
     TestWorld world;
     EXPECT_EQ(world.Engine().LoadFirstScene("Waiting").Name(), "Waiting");
   }
-  EXPECT_EQ(gClears, 1);
+  EXPECT_FALSE(Engine::SceneRegistered("Waiting"));
+  TestWorld next;
   EXPECT_FALSE(Engine::SceneRegistered("Waiting")) << "the registry went with its engine";
-  { TestWorld world; }
-  EXPECT_EQ(gClears, 1) << "a hook belongs to one run";
 }
 
 TEST(EngineTest, WithNoEngineRunningAWaitFailsAtOnceAndTimeStandsAtItsStart) {
