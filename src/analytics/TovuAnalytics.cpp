@@ -33,21 +33,17 @@ std::string LevelOrGame(const std::optional<std::string>& levelNumber) {
 
 void TovuAnalytics::HookReset() {
   // Handlers and providers belong to one run of the engine.
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      OnAppPauseEvent.Clear();
-      OnAppResumeEvent.Clear();
-      OnGameStartedEvent.Clear();
-      OnGameFinishedEvent.Clear();
-      OnTrackCustomEvent.Clear();
-      OnTrackCustomValueEvent.Clear();
-      OnTrackCustomEventWithProperties.Clear();
-      OnTrackProgressEvent.Clear();
-      _analyticsProviders = std::make_shared<ProviderList>();
-    });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] {
+    OnAppPauseEvent.Clear();
+    OnAppResumeEvent.Clear();
+    OnGameStartedEvent.Clear();
+    OnGameFinishedEvent.Clear();
+    OnTrackCustomEvent.Clear();
+    OnTrackCustomValueEvent.Clear();
+    OnTrackCustomEventWithProperties.Clear();
+    OnTrackProgressEvent.Clear();
+    _analyticsProviders = std::make_shared<ProviderList>();
+  });
 }
 
 void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders) {

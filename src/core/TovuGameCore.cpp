@@ -38,15 +38,11 @@ const char* ToString(TovuGameCore::CoreState state) {
 
 // One process runs engine after engine in tests: each run starts from a fresh core.
 void TovuGameCore::HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      _sInstance = nullptr;
-      _sState = CoreState::Unknown;
-      isDebugBuild = true;
-    });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] {
+    _sInstance = nullptr;
+    _sState = CoreState::Unknown;
+    isDebugBuild = true;
+  });
 }
 
 void TovuGameCore::SetState(CoreState state) {

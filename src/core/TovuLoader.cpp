@@ -77,13 +77,7 @@ void TovuLoader::ResetLists() {
   UpdateStateLoaderFuncList.emplace();
 }
 
-void TovuLoader::HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook(&TovuLoader::ResetLists);
-    return true;
-  }();
-  (void)hooked;
-}
+void TovuLoader::HookReset() { engine::Engine::AddResetHook(&TovuLoader::ResetLists); }
 
 void TovuLoader::Log(const std::string& message) {
   if (TovuGameCore::isDebugBuild) TovuLog::Log(LogColor, LogTag, message);

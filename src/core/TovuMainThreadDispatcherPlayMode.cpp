@@ -10,16 +10,12 @@
 namespace tovu {
 
 void TovuMainThreadDispatcherPlayMode::HookReset() {
-  static const bool hooked = [] {
-    // Work queued for a run that has ended is dropped with it.
-    engine::Engine::AddResetHook([] {
-      std::lock_guard lock(_actionsLock);
-      Actions.clear();
-      _actionsCount = 0;
-    });
-    return true;
-  }();
-  (void)hooked;
+  // Work queued for a run that has ended is dropped with it.
+  engine::Engine::AddResetHook([] {
+    std::lock_guard lock(_actionsLock);
+    Actions.clear();
+    _actionsCount = 0;
+  });
 }
 
 void TovuMainThreadDispatcherPlayMode::Enqueue(std::function<void()> action) {

@@ -5,14 +5,10 @@
 namespace tovu {
 
 void TovuRootForSingletons::HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      _instance = nullptr;
-      _hasInstance = false;
-    });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] {
+    _instance = nullptr;
+    _hasInstance = false;
+  });
 }
 
 engine::Transform* TovuRootForSingletons::Instance() {

@@ -6,20 +6,16 @@
 namespace tovu {
 
 void TovuSceneManager::EnsureInitialized() {
-  static const bool hooked = [] {
-    // Each engine run starts with empty lists and its own subscriptions.
-    engine::Engine::AddResetHook([] {
-      AdditiveScenes.clear();
-      LoadSceneRequests.clear();
-      UnloadSceneCallbacks.clear();
-      SceneLoadCompleted.Clear();
-      SceneUnloadCompleted.Clear();
-      ActiveSceneChanged.Clear();
-      _initialized = false;
-    });
-    return true;
-  }();
-  (void)hooked;
+  // Each engine run starts with empty lists and its own subscriptions.
+  engine::Engine::AddResetHook([] {
+    AdditiveScenes.clear();
+    LoadSceneRequests.clear();
+    UnloadSceneCallbacks.clear();
+    SceneLoadCompleted.Clear();
+    SceneUnloadCompleted.Clear();
+    ActiveSceneChanged.Clear();
+    _initialized = false;
+  });
   if (_initialized) return;
   _initialized = true;
   auto& engine = engine::Engine::Get();

@@ -91,15 +91,11 @@ class TovuSingleton : public engine::Component {
  private:
   // Each run of the engine starts with no instance, no count and no quitting flag.
   static void HookReset() {
-    static const bool hooked = [] {
-      engine::Engine::AddResetHook([] {
-        _sInstance = nullptr;
-        SApplicationIsQuitting = false;
-        _count = 0;
-      });
-      return true;
-    }();
-    (void)hooked;
+    engine::Engine::AddResetHook([] {
+      _sInstance = nullptr;
+      SApplicationIsQuitting = false;
+      _count = 0;
+    });
   }
 
   inline static engine::Ref<T> _sInstance;

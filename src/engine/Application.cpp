@@ -58,12 +58,7 @@ State& Current() {
 }
 
 // State set during one run goes back to the build's when the engine ends.
-void HookReset() {
-  static bool hooked = false;
-  if (hooked) return;
-  hooked = true;
-  Engine::AddResetHook([] { Application::Reset(); });
-}
+void HookReset() { Engine::AddResetHook(&Application::Reset); }
 
 std::string Lower(std::string_view text) {
   std::string out(text);

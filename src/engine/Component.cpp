@@ -28,6 +28,8 @@ std::string Component::TypeName() const {
   return out;
 }
 
+std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

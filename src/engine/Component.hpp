@@ -16,6 +16,10 @@ class Transform;
 class Collider;
 class Engine;
 
+// The per-frame calls the frame loop keeps a list of live components for.
+enum class FrameCall { Update, LateUpdate, FixedUpdate };
+inline constexpr std::size_t kFrameCallCount = 3;
+
 class Component : public EngineObject {
  public:
   Component() = default;
@@ -61,7 +65,6 @@ class Component : public EngineObject {
  private:
   friend class SceneObject;
   friend class Engine;
-  friend class BehaviourList;
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -72,8 +75,11 @@ class Component : public EngineObject {
   // The base Update/LateUpdate/FixedUpdate mark the class as not needing that call, so the
   // frame loop drops it from that list after one call.
   bool noUpdate_ = false, noLate_ = false, noFixed_ = false;
-  int listIndex_[3] = {-1, -1, -1};
+  int listIndex_[kFrameCallCount] = {-1, -1, -1};  // place in each frame list, or -1
   std::vector<std::shared_ptr<RoutineCore>> routines_;
 };
+
+// How logs name a component: its type and its object.
+std::string Who(const Component& c);
 
 }  // namespace engine

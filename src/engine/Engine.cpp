@@ -1,6 +1,7 @@
 #include "engine/Engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 
 #include "engine/Guard.hpp"
@@ -9,28 +10,54 @@
 
 namespace engine {
 namespace {
-Engine* gEngine = nullptr;
+// The one process-wide slot: which engine the static accessors reach. Atomic because log lines
+// written on other threads look it up too.
+std::atomic<Engine*> gCurrent{nullptr};
+Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made before it
 
-std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
+std::vector<Engine::ResetHook>& ResetHooks() {
+  static std::vector<Engine::ResetHook> hooks;
+  return hooks;
+}
 
-std::map<std::string, SceneBuilder, std::less<>>& SceneRegistry() {
-  static std::map<std::string, SceneBuilder, std::less<>> r;
-  return r;
+// The fixed-step accumulator: a step is due when this close to a whole step (float sums never
+// land exactly), and after this many steps in one frame the backlog is dropped.
+constexpr double kFixedStepSlack = 1e-7;
+constexpr int kMaxFixedStepsPerFrame = 8;
+// How far smoothDeltaTime moves towards the newest frame's delta each frame.
+constexpr float kSmoothDeltaWeight = 0.2f;
+
+constexpr const char* CallName(FrameCall call) {
+  switch (call) {
+    case FrameCall::Update:
+      return "Update";
+    case FrameCall::LateUpdate:
+      return "LateUpdate";
+    case FrameCall::FixedUpdate:
+      return "FixedUpdate";
+  }
+  return "";
 }
-std::map<std::string, TemplateBuilder, std::less<>>& TemplateRegistry() {
-  static std::map<std::string, TemplateBuilder, std::less<>> r;
-  return r;
-}
-std::vector<std::function<void()>>& ResetHooks() {
-  static std::vector<std::function<void()>> h;
-  return h;
-}
+
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  gEngine = this;
-  scheduler_.MakeCurrent();
-  Time::Current() = Time::State{};
+// A component whose class keeps the base call needs no place in that list.
+bool Engine::Idle(const Component& c, FrameCall call) {
+  switch (call) {
+    case FrameCall::Update:
+      return c.noUpdate_;
+    case FrameCall::LateUpdate:
+      return c.noLate_;
+    case FrameCall::FixedUpdate:
+      return c.noFixed_;
+  }
+  return true;
+}
+
+Engine::Engine(std::unique_ptr<Clock> clock) : previous_(gNewest), clock_(std::move(clock)) {
+  gNewest = this;
+  std::swap(registry_, WaitingRegistry());  // what waited for an engine is this one's now
+  gCurrent = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent_->loaded_ = true;
   persistent_->persistent_ = true;
@@ -38,6 +65,8 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 }
 
 Engine::~Engine() {
+  Engine* outer = gCurrent;
+  gCurrent = this;  // what the teardown calls reaches this engine
   scheduler_.Clear();
   // Every object hears OnDisable and OnDestroy, then the systems go.
   for (auto& s : scenes_) {
@@ -48,27 +77,61 @@ Engine::~Engine() {
   scheduler_.Clear();
   scenes_.clear();
   persistent_.reset();
+  // Each system stays listed while it is destroyed, and found by nobody after.
+  for (auto& s : systems_) {
+    delete s.get();
+    (void)s.release();
+  }
   systems_.clear();
   store_.reset();
-  for (auto& h : ResetHooks()) h();
-  Time::Current() = Time::State{};
-  if (gEngine == this) gEngine = nullptr;
+  // A hook may ask for more hooks.
+  for (std::size_t i = 0; i < ResetHooks().size(); ++i) ResetHooks()[i]();
+  Log::Capture::Release(logCaptures_);
+  if (gNewest == this) {
+    gNewest = previous_;
+  } else {
+    for (Engine* e = gNewest; e; e = e->previous_)
+      if (e->previous_ == this) {
+        e->previous_ = previous_;
+        break;
+      }
+  }
+  gCurrent = outer == this ? previous_ : outer;
 }
 
 Engine& Engine::Get() {
-  if (!gEngine) throw std::logic_error("no engine is running");
-  return *gEngine;
+  Engine* e = gCurrent.load(std::memory_order_acquire);
+  if (!e) throw std::logic_error("no engine is running");
+  return *e;
 }
-bool Engine::Exists() { return gEngine != nullptr; }
+bool Engine::Exists() { return gCurrent.load(std::memory_order_acquire) != nullptr; }
+Engine* Engine::CurrentOrNull() { return gCurrent.load(std::memory_order_acquire); }
 
-void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+Engine::Scope::Scope(Engine& engine) : outer_(gCurrent.exchange(&engine)) {}
+Engine::Scope::~Scope() { gCurrent = outer_; }
+
+Engine::Registry& Engine::WaitingRegistry() {
+  static Registry waiting;  // registered while no engine ran; the next engine takes it
+  return waiting;
+}
+
+Engine::Registry& Engine::CurrentRegistry() {
+  Engine* e = CurrentOrNull();
+  return e ? e->registry_ : WaitingRegistry();
+}
+
+void Engine::AddResetHook(ResetHook hook) {
+  auto& hooks = ResetHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 
 // ---- the frame loop ---------------------------------------------------------------------
 
 void Engine::Frame() {
-  auto& t = Time::Current();
+  Scope current(*this);
+  auto& t = time_;
   // 1. Time advances.
   clock_->Tick();
   double now = clock_->Now();
@@ -77,18 +140,15 @@ void Engine::Frame() {
   t.unscaledDeltaTime = static_cast<float>(raw);
   float clamped = std::min(static_cast<float>(raw), t.maximumDeltaTime);
   t.deltaTime = clamped * t.timeScale;
-  t.smoothDeltaTime = t.frameCount == 0
-                          ? t.deltaTime
-                          : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
+  t.smoothDeltaTime = t.frameCount == 0 ? t.deltaTime
+                                        : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) *
+                                                                  kSmoothDeltaWeight;
   t.frameCount += 1;
   t.realtimeSinceStartup = now;
   t.unscaledTime += raw;
   // Game time adds up in double precision so round waits land on the frame they should.
   t.gameTime +=
       static_cast<double>(std::min(raw, static_cast<double>(t.maximumDeltaTime))) * t.timeScale;
-  scheduler_.frameCount = t.frameCount;
-  scheduler_.gameTime = t.gameTime;
-  scheduler_.realTime = t.realtimeSinceStartup;
 
   // 2. Platform events: input devices update, pointer callbacks fire.
   for (auto& s : systems_) s->BeginFrame();
@@ -96,27 +156,28 @@ void Engine::Frame() {
   // 3. Fixed steps while the accumulator allows.
   t.fixedAccumulator += t.deltaTime;
   int steps = 0;
-  while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < 8) {
+  while (t.fixedAccumulator >= t.fixedDeltaTime - kFixedStepSlack &&
+         steps < kMaxFixedStepsPerFrame) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     ++steps;
     t.inFixedStep = true;
-    RunBehaviours<2>([](Component* c) { c->FixedUpdate(); });
+    RunBehaviours<FrameCall::FixedUpdate>([](Component* c) { c->FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
     t.fixedTime += t.fixedDeltaTime;
     scheduler_.RunFixedStep();
     t.inFixedStep = false;
   }
-  if (steps == 8) t.fixedAccumulator = 0;  // a long stall: drop the backlog
+  if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;  // a long stall: drop the backlog
 
   // 4. Start for new components, then Update.
   RunStarts();
-  RunBehaviours<0>([](Component* c) { c->Update(); });
+  RunBehaviours<FrameCall::Update>([](Component* c) { c->Update(); });
 
   // 5. Routines and tasks waiting for the next frame, seconds, frames or a predicate.
   scheduler_.RunFrame(t.frameCount, t.gameTime, t.realtimeSinceStartup);
 
   // 6. LateUpdate, tweens, animators.
-  RunBehaviours<1>([](Component* c) { c->LateUpdate(); });
+  RunBehaviours<FrameCall::LateUpdate>([](Component* c) { c->LateUpdate(); });
   for (auto& s : systems_) s->LateFrame();
 
   // 7. Render.
@@ -136,8 +197,7 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::FinishEndOfFrame() {
-  auto& t = Time::Current();
-  scheduler_.RunEndOfFrame(t.frameCount);
+  scheduler_.RunEndOfFrame();
   for (auto& s : systems_) s->EndFrame();
   FlushDestroys();
   FinishSceneOps();
@@ -157,48 +217,47 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::AddTo(std::vector<Component*>& list, Component* c, int k) {
+void Engine::AddTo(Component* c, FrameCall call) {
+  const auto k = static_cast<std::size_t>(call);
   if (c->listIndex_[k] >= 0) return;
-  c->listIndex_[k] = static_cast<int>(list.size());
-  list.push_back(c);
+  c->listIndex_[k] = static_cast<int>(lists_[k].size());
+  lists_[k].push_back(c);
 }
 
-template <int List, class Call>
-void Engine::RunBehaviours(Call call) {
+template <FrameCall Call, class F>
+void Engine::RunBehaviours(F call) {
+  constexpr auto k = static_cast<std::size_t>(Call);
   if (!pendingLive_.empty()) {
     // Swapped with a kept buffer, so components coming alive never allocate once warm.
     pendingScratch_.swap(pendingLive_);
     pendingLive_.clear();
     for (Component* c : pendingScratch_) {
       if (!c->live_ || !c->started_) continue;
-      if (!c->noUpdate_) AddTo(lists_[0], c, 0);
-      if (!c->noLate_) AddTo(lists_[1], c, 1);
-      if (!c->noFixed_) AddTo(lists_[2], c, 2);
+      for (FrameCall each : {FrameCall::Update, FrameCall::LateUpdate, FrameCall::FixedUpdate})
+        if (!Idle(*c, each)) AddTo(c, each);
     }
     pendingScratch_.clear();
   }
-  auto& list = lists_[List];
+  auto& list = lists_[k];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!c) continue;
     Guarded(
-        List == 0 ? "Update" : (List == 1 ? "LateUpdate" : "FixedUpdate"), [&] { return Who(*c); },
-        [&] { call(c); });
+        CallName(Call), [&] { return Who(*c); }, [&] { call(c); });
     if (list[i] != c) continue;  // left the list during its own call
-    bool idle = List == 0 ? c->noUpdate_ : (List == 1 ? c->noLate_ : c->noFixed_);
-    if (idle) {
+    if (Idle(*c, Call)) {
       list[i] = nullptr;
-      c->listIndex_[List] = -1;
-      listsDirty_[List] = true;
+      c->listIndex_[k] = -1;
+      listsDirty_[k] = true;
     }
   }
-  if (listsDirty_[List]) {
-    listsDirty_[List] = false;
+  if (listsDirty_[k]) {
+    listsDirty_[k] = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < list.size(); ++r) {
       if (!list[r]) continue;
-      list[r]->listIndex_[List] = static_cast<int>(w);
+      list[r]->listIndex_[k] = static_cast<int>(w);
       list[w++] = list[r];
     }
     list.resize(w);
@@ -213,7 +272,7 @@ void Engine::ComponentWentLive(Component& c) {
 }
 
 void Engine::ComponentLeftLive(Component& c) {
-  for (int k = 0; k < 3; ++k) {
+  for (std::size_t k = 0; k < kFrameCallCount; ++k) {
     int i = c.listIndex_[k];
     if (i < 0) continue;
     lists_[k][static_cast<std::size_t>(i)] = nullptr;
@@ -224,35 +283,38 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::NotifyQuit() {
   if (quitNotified_) return;
+  Scope current(*this);
   quitNotified_ = true;
   Guarded(
       "application quit notification", [] { return std::string(); },
       [&] { applicationQuitting.Invoke(); });
-  ForEachScene([](Scene& s) {
-    std::vector<Ref<Component>> all;
-    for (auto& o : s.Objects())
-      for (auto& c : o->Components()) all.emplace_back(c.get());
-    for (auto& c : all)
-      if (c && c->Awoken())
-        Guarded(
-            "OnApplicationQuit", [&] { return Who(*c); }, [&] { c->OnApplicationQuit(); });
+  ForEachComponent("OnApplicationQuit", [](Component& c) {
+    if (c.Awoken()) c.OnApplicationQuit();
   });
 }
 
 void Engine::NotifyPause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  Scope current(*this);
   Guarded(
       "application pause notification", [] { return std::string(); },
       [&] { applicationPaused.Invoke(paused); });
-  ForEachScene([paused](Scene& s) {
+  ForEachComponent("OnApplicationPause", [paused](Component& c) {
+    if (c.IsActiveAndEnabled()) c.OnApplicationPause(paused);
+  });
+}
+
+void Engine::ForEachComponent(const char* where, const std::function<void(Component&)>& call) {
+  ForEachScene([&](Scene& s) {
+    // Taken first, as weak handles: a call may add or destroy components.
     std::vector<Ref<Component>> all;
     for (auto& o : s.Objects())
       for (auto& c : o->Components()) all.emplace_back(c.get());
     for (auto& c : all)
-      if (c && c->IsActiveAndEnabled())
+      if (c)
         Guarded(
-            "OnApplicationPause", [&] { return Who(*c); }, [&] { c->OnApplicationPause(paused); });
+            where, [&] { return Who(*c); }, [&] { call(*c); });
   });
 }
 
@@ -260,7 +322,7 @@ void Engine::NotifyPause(bool paused) {
 
 void Engine::Destroy(SceneObject& o, float delay) {
   if (delay > 0) {
-    delayedDestroys_.push_back({Ref<SceneObject>(&o), {}, Time::GameTime() + delay});
+    delayedDestroys_.push_back({Ref<SceneObject>(&o), {}, time_.gameTime + delay});
     return;
   }
   destroys_.push_back({Ref<SceneObject>(&o), {}, 0});
@@ -268,7 +330,7 @@ void Engine::Destroy(SceneObject& o, float delay) {
 
 void Engine::Destroy(Component& c, float delay) {
   if (delay > 0) {
-    delayedDestroys_.push_back({{}, Ref<Component>(&c), Time::GameTime() + delay});
+    delayedDestroys_.push_back({{}, Ref<Component>(&c), time_.gameTime + delay});
     return;
   }
   c.destroying_ = true;
@@ -277,7 +339,7 @@ void Engine::Destroy(Component& c, float delay) {
 
 void Engine::FlushDestroys() {
   if (!delayedDestroys_.empty()) {
-    double now = Time::GameTime();
+    double now = time_.gameTime;
     std::vector<PendingDestroy> keep;
     for (auto& d : delayedDestroys_) {
       if (d.at <= now + 1e-9)
@@ -363,36 +425,26 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
-  TemplateRegistry()[std::move(name)] = std::move(builder);
+  CurrentRegistry().templates[std::move(name)] = std::move(builder);
 }
 
 bool Engine::TemplateRegistered(std::string_view name) {
-  return TemplateRegistry().find(name) != TemplateRegistry().end();
+  return CurrentRegistry().templates.contains(name);
 }
 
 SceneObject* Engine::Instantiate(std::string_view name, Transform* parent) {
-  auto it = TemplateRegistry().find(name);
-  if (it == TemplateRegistry().end()) {
-    Log::Error("Template not found: " + std::string(name));
-    return nullptr;
-  }
-  Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
-  if (!scene) scene = persistent_.get();
-  auto owned = std::make_unique<SceneObject>(std::string(name), scene);
-  SceneObject& root = *owned;
-  root.constructing_ = true;
-  scene->Adopt(std::move(owned));
-  if (parent) root.transform_.SetParent(parent, false);
-  it->second(root);
-  root.constructing_ = false;
-  root.RefreshActive();
-  return &root;
+  return Build(name, parent, nullptr);
 }
 
 SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rotation,
                                  Transform* parent) {
-  auto it = TemplateRegistry().find(name);
-  if (it == TemplateRegistry().end()) {
+  const Pose pose{position, rotation};
+  return Build(name, parent, &pose);
+}
+
+SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose) {
+  auto it = registry_.templates.find(name);
+  if (it == registry_.templates.end()) {
     Log::Error("Template not found: " + std::string(name));
     return nullptr;
   }
@@ -400,11 +452,13 @@ SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rota
   if (!scene) scene = persistent_.get();
   auto owned = std::make_unique<SceneObject>(std::string(name), scene);
   SceneObject& root = *owned;
+  Scope current(*this);
   root.constructing_ = true;
   scene->Adopt(std::move(owned));
   if (parent) root.transform_.SetParent(parent, false);
   it->second(root);
-  root.transform_.SetPositionAndRotation(position, rotation);
+  // Placed after the builder, so the template's own placement of the root is overridden.
+  if (pose) root.transform_.SetPositionAndRotation(pose->position, pose->rotation);
   root.constructing_ = false;
   root.RefreshActive();
   return &root;
@@ -455,14 +509,14 @@ void Engine::DontDestroyOnLoad(SceneObject& o) {
 // ---- scenes -----------------------------------------------------------------------------
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-  SceneRegistry()[std::move(name)] = std::move(builder);
+  CurrentRegistry().scenes[std::move(name)] = std::move(builder);
 }
 bool Engine::SceneRegistered(std::string_view name) {
-  return SceneRegistry().find(name) != SceneRegistry().end();
+  return CurrentRegistry().scenes.contains(name);
 }
 std::vector<std::string> Engine::RegisteredScenes() {
   std::vector<std::string> out;
-  for (auto& [k, v] : SceneRegistry()) out.push_back(k);
+  for (auto& [k, v] : CurrentRegistry().scenes) out.push_back(k);
   return out;
 }
 
@@ -476,7 +530,7 @@ Scene& Engine::BuildScene(const std::string& name) {
   auto s = std::make_unique<Scene>(name, nextSceneHandle_++);
   Scene& ref = *s;
   scenes_.push_back(std::move(s));
-  SceneRegistry().find(name)->second(ref);  // objects stay asleep until the scene is loaded
+  registry_.scenes.find(name)->second(ref);  // objects stay asleep until the scene is loaded
   return ref;
 }
 
@@ -489,8 +543,9 @@ void Engine::ActivateScene(Scene& s) {
 }
 
 Scene& Engine::LoadFirstScene(std::string_view name) {
-  if (!SceneRegistered(name))
+  if (!registry_.scenes.contains(name))
     throw std::invalid_argument("unknown first scene: " + std::string(name));
+  Scope current(*this);
   while (!scenes_.empty()) CloseScene(*scenes_.back());
   Scene& s = BuildScene(std::string(name));
   ActivateScene(s);
@@ -502,7 +557,7 @@ Scene& Engine::LoadFirstScene(std::string_view name) {
 }
 
 AsyncOperation* Engine::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
-  if (!SceneRegistered(name)) {
+  if (!registry_.scenes.contains(name)) {
     Log::Error(
         "Scene '" + std::string(name) +
         "' couldn't be loaded because it has not been registered or the name is misspelled.");

@@ -1,6 +1,8 @@
 #pragma once
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
-// One engine exists at a time; everything reaches it through Engine::Get().
+// Everything reaches the current engine through Engine::Get(); the engine owns what one run
+// keeps (time, scheduler, systems, scene and template registries, log captures), so two
+// engines in one process never share any of it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/Event.hpp"
+#include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
@@ -60,8 +63,24 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The current engine: the newest one from its construction on; when it ends, the one made
+  // before it. Its frames, its teardown, quit, pause, first scene and template builds make it
+  // current while they run, whichever engine was current before.
   static Engine& Get();
   static bool Exists();
+  static Engine* CurrentOrNull();
+
+  // Makes an engine the current one until the scope ends (a test that drives two engines).
+  class Scope {
+   public:
+    explicit Scope(Engine& engine);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    Engine* outer_;
+  };
 
   // ---- the frame loop -------------------------------------------------------------
   void Frame();
@@ -93,6 +112,8 @@ class Engine {
   }
 
   // ---- scenes -----------------------------------------------------------------------
+  // Registries belong to the current engine; what is registered with no engine running waits
+  // for the next engine.
   static void RegisterScene(std::string name, SceneBuilder builder);
   static bool SceneRegistered(std::string_view name);
   static std::vector<std::string> RegisteredScenes();
@@ -164,10 +185,14 @@ class Engine {
   static KeyValueStore* CurrentStore() { return Exists() ? Get().Store() : nullptr; }
   void SetStore(std::unique_ptr<KeyValueStore> store);
   Scheduler& GetScheduler() { return scheduler_; }
+  Time::State& TimeState() { return time_; }
   bool Headless() const { return headless_; }
   void SetHeadless(bool h) { headless_ = h; }
-  // Cleared between runs: static state that belongs to one run registers here.
-  static void AddResetHook(std::function<void()> hook);
+  // Static state of the game that belongs to one run is cleared when an engine ends: call this
+  // wherever that state is set (main thread). A hook is kept once however often it is asked
+  // for, and from then on runs at the end of every engine, as the state it clears outlives any.
+  using ResetHook = void (*)();
+  static void AddResetHook(ResetHook hook);
 
   // Internal: called by objects and components.
   void ComponentWentLive(Component& c);
@@ -176,10 +201,18 @@ class Engine {
 
  private:
   friend class SceneObject;
+  friend class Log;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  SceneObject* Build(std::string_view templateName, Transform* parent, const Pose* pose);
+  void ForEachComponent(const char* where, const std::function<void(Component&)>& call);
   void RunStarts();
-  static void AddTo(std::vector<Component*>& list, Component* c, int k);
-  template <int List, class Call>
-  void RunBehaviours(Call call);
+  static bool Idle(const Component& c, FrameCall call);
+  void AddTo(Component* c, FrameCall call);
+  template <FrameCall Call, class F>
+  void RunBehaviours(F call);
   void FinishEndOfFrame();
   void FlushDestroys();
   void DestroyNow(SceneObject& o);
@@ -189,7 +222,9 @@ class Engine {
   void CloseScene(Scene& s);
   void ActivateScene(Scene& s);
 
+  Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
+  Time::State time_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -198,12 +233,22 @@ class Engine {
   int nextSceneHandle_ = 1;
   std::vector<std::unique_ptr<AsyncOperation>> sceneOps_;
   std::vector<std::unique_ptr<AsyncOperation>> finishedOps_;
+  // What one run registers.
+  struct Registry {
+    std::map<std::string, SceneBuilder, std::less<>> scenes;
+    std::map<std::string, TemplateBuilder, std::less<>> templates;
+  };
+  // The current engine's, or with no engine running what waits for the next one.
+  static Registry& CurrentRegistry();
+  static Registry& WaitingRegistry();
+  Registry registry_;
+  Log::Capture* logCaptures_ = nullptr;  // the newest capture opened while this engine ran
 
   std::vector<Component*> starts_;
-  std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
+  std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingScratch_;
-  bool listsDirty_[3] = {false, false, false};
+  bool listsDirty_[kFrameCallCount] = {false, false, false};
 
   struct PendingDestroy {
     Ref<SceneObject> object;

@@ -3,14 +3,22 @@
 #include <atomic>
 #include <cstdio>
 
+#include "engine/Engine.hpp"
+
 namespace engine {
 namespace {
 std::atomic<bool> gVerbose{false};
 std::atomic<int> gErrors{0};
-std::mutex gMutex;  // one line at a time on stderr, captures swapped safely
-Log::Capture* gCapture = nullptr;
+std::mutex gMutex;                 // one line at a time on stderr, captures swapped safely
+Log::Capture* gCapture = nullptr;  // the newest capture opened with no engine running
 Log::Listener gListener;
 }  // namespace
+
+// Where a capture opened now is listed: the current engine's slot, or the one for no engine.
+Log::Capture*& Log::CaptureSlot() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->logCaptures_ : gCapture;
+}
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -20,9 +28,11 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) gErrors.fetch_add(1, std::memory_order_relaxed);
   std::lock_guard lock(gMutex);
   bool print = level == LogLevel::Error || gVerbose.load(std::memory_order_relaxed);
-  if (gCapture) {
-    gCapture->Add(level, text);
-    if (!gCapture->alsoPrint_) print = false;
+  Capture* capture = CaptureSlot();
+  if (!capture) capture = gCapture;
+  if (capture) {
+    capture->Add(level, text);
+    if (!capture->alsoPrint_) print = false;
   }
   if (print) {
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -43,13 +53,29 @@ void Log::SetListener(Listener listener) {
 
 Log::Capture::Capture(bool alsoPrint) : alsoPrint_(alsoPrint) {
   std::lock_guard lock(gMutex);
-  previous_ = gCapture;
-  gCapture = this;
+  owner_ = &CaptureSlot();
+  previous_ = *owner_;
+  *owner_ = this;
 }
 
 Log::Capture::~Capture() {
   std::lock_guard lock(gMutex);
-  gCapture = previous_;
+  if (!owner_) return;  // its engine has ended
+  if (*owner_ == this) {
+    *owner_ = previous_;
+    return;
+  }
+  for (Capture* c = *owner_; c; c = c->previous_)
+    if (c->previous_ == this) {
+      c->previous_ = previous_;
+      return;
+    }
+}
+
+void Log::Capture::Release(Capture*& newest) {
+  std::lock_guard lock(gMutex);
+  for (Capture* c = newest; c; c = c->previous_) c->owner_ = nullptr;
+  newest = nullptr;
 }
 
 void Log::Capture::Add(LogLevel level, std::string_view text) {

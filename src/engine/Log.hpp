@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Engine;
+
 enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
@@ -33,6 +35,9 @@ class Log {
   static void ResetErrorCount();
 
   // While a capture exists, lines also go into it; printing to stderr can be muted for tests.
+  // A capture opened while an engine runs belongs to that engine: it hears the lines written
+  // while that engine is current, and nothing once the engine has ended. Lines of an engine
+  // without a capture of its own, or of no engine, go to the newest capture opened without one.
   class Capture {
    public:
     explicit Capture(bool alsoPrint = false);
@@ -48,16 +53,23 @@ class Log {
 
    private:
     friend class Log;
+    friend class Engine;
     void Add(LogLevel level, std::string_view text);
+    // The engine's end: its captures hear nothing more and forget it.
+    static void Release(Capture*& newest);
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
     bool alsoPrint_;
-    Capture* previous_;
+    Capture** owner_;    // the newest-capture slot this one is listed in; null once released
+    Capture* previous_;  // the capture opened before this one in the same slot
   };
 
   // Extra listener (the in-game debug overlay reads the latest lines through it).
   using Listener = std::function<void(LogLevel, std::string_view)>;
   static void SetListener(Listener listener);
+
+ private:
+  static Capture*& CaptureSlot();
 };
 
 }  // namespace engine

@@ -8,9 +8,6 @@
 #include "engine/Scene.hpp"
 
 namespace engine {
-namespace {
-std::string Who(const Component& c) { return c.TypeName() + " on '" + c.Name() + "'"; }
-}  // namespace
 
 SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(this) {}

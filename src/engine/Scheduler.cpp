@@ -1,26 +1,13 @@
 #include "engine/Scheduler.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Routine.hpp"
 
 namespace engine {
-namespace {
-Scheduler* gCurrent = nullptr;
-}
 
-Scheduler& Scheduler::Current() {
-  if (!gCurrent) {
-    static Scheduler fallback;  // waits created with no engine running park here and never resume
-    return fallback;
-  }
-  return *gCurrent;
-}
-Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
-void Scheduler::MakeCurrent() { gCurrent = this; }
+Scheduler& Scheduler::Current() { return Engine::Get().GetScheduler(); }
 
-Scheduler::~Scheduler() {
-  Clear();
-  if (gCurrent == this) gCurrent = nullptr;
-}
+Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Park(WaitEntry e) {
   switch (e.kind) {
@@ -76,16 +63,11 @@ void RunList(std::vector<WaitEntry>& list, Due due, bool (*resume)(WaitEntry&, b
 }  // namespace
 
 void Scheduler::RunFixedStep() {
-  phase = 1;
   RunList(
       fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
-  phase = 2;
-  frameCount = frame;
-  gameTime = game;
-  realTime = real;
   RunList(
       frame_,
       [&](WaitEntry& e) {
@@ -107,9 +89,7 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
       &Scheduler::Resume);
 }
 
-void Scheduler::RunEndOfFrame(std::int64_t frame) {
-  phase = 3;
-  frameCount = frame;
+void Scheduler::RunEndOfFrame() {
   RunList(
       endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }

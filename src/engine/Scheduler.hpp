@@ -33,9 +33,9 @@ struct WaitEntry {
 
 class Scheduler {
  public:
+  // The current engine's. A wait made with no engine running fails at once (the engine's
+  // "no engine is running" error) instead of waiting for ever.
   static Scheduler& Current();
-  static Scheduler* CurrentOrNull();
-  void MakeCurrent();
   ~Scheduler();
 
   void Park(WaitEntry entry);
@@ -44,14 +44,9 @@ class Scheduler {
   // a later turn of the same step.
   void RunFixedStep();
   void RunFrame(std::int64_t frameCount, double gameTime, double realTime);
-  void RunEndOfFrame(std::int64_t frameCount);
+  void RunEndOfFrame();
   std::size_t Parked() const;
   void Clear();  // drops every parked coroutine (engine shutdown)
-
-  std::int64_t frameCount = 0;  // kept by the engine so waits can stamp their frame
-  double gameTime = 0;
-  double realTime = 0;
-  int phase = 0;  // 1 = fixed step, 2 = update/routines, 3 = end of frame
 
  private:
   static bool Resume(WaitEntry& e, bool canceled);

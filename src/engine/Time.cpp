@@ -1,10 +1,15 @@
 #include "engine/Time.hpp"
 
+#include "engine/Engine.hpp"
+
 namespace engine {
 
 Time::State& Time::Current() {
-  static State state;
-  return state;
+  if (Engine* e = Engine::CurrentOrNull()) return e->TimeState();
+  // With no engine running, time stands at its start and nothing written to it is kept.
+  static State idle;
+  idle = State{};
+  return idle;
 }
 
 float Time::DeltaTime() {

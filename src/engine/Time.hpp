@@ -41,7 +41,7 @@ class SimulatedClock : public Clock {
   double now_ = 0;
 };
 
-// The engine's frame times, read by everything through the static accessors.
+// The current engine's frame times, read by everything through the static accessors.
 class Time {
  public:
   static float DeltaTime();  // scaled; the fixed step inside FixedUpdate

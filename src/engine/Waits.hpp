@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Scheduler.hpp"
+#include "engine/Time.hpp"
 
 namespace engine::wait {
 
@@ -54,7 +55,7 @@ inline WaitEntry Make(WaitKind kind, CancellationToken token) {
 // Resumes after the next frame's Update (a routine's "yield nothing").
 inline Awaitable NextFrame(CancellationToken t = {}) {
   auto e = Make(WaitKind::NextFrame, std::move(t));
-  e.frame = Scheduler::Current().frameCount;
+  e.frame = Time::FrameCount();
   return Awaitable(std::move(e));
 }
 // Resumes at the end of this frame, after rendering.
@@ -68,13 +69,13 @@ inline Awaitable FixedStep(CancellationToken t = {}) {
 // Seconds of game time (scaled by the time scale).
 inline Awaitable Seconds(double s, CancellationToken t = {}) {
   auto e = Make(WaitKind::GameTime, std::move(t));
-  e.until = Scheduler::Current().gameTime + s;
+  e.until = Time::GameTime() + s;
   return Awaitable(std::move(e));
 }
 // Seconds of real time, unaffected by the time scale.
 inline Awaitable SecondsRealtime(double s, CancellationToken t = {}) {
   auto e = Make(WaitKind::RealTime, std::move(t));
-  e.until = Scheduler::Current().realTime + s;
+  e.until = Time::RealtimeSinceStartup() + s;
   return Awaitable(std::move(e));
 }
 inline Awaitable Milliseconds(double ms, bool realTime = false, CancellationToken t = {}) {
@@ -83,7 +84,7 @@ inline Awaitable Milliseconds(double ms, bool realTime = false, CancellationToke
 // Resumes in the per-frame update once n frames have passed.
 inline Awaitable Frames(int n, CancellationToken t = {}) {
   auto e = Make(WaitKind::Frames, std::move(t));
-  e.frame = Scheduler::Current().frameCount + (n < 1 ? 1 : n);
+  e.frame = Time::FrameCount() + (n < 1 ? 1 : n);
   return Awaitable(std::move(e));
 }
 // Checked once per frame, from the next frame on.

@@ -15,15 +15,11 @@ using Delegate = engine::Delegate<void(const services::ConfigResponse&)>;
 }
 
 void TovuGameSettings::HookReset() {
-  static const bool hooked = [] {
-    // The service belongs to one engine run: its answers go to that run's dispatcher.
-    engine::Engine::AddResetHook([] {
-      _sService.reset();
-      ConfigUpdated.Clear();
-    });
-    return true;
-  }();
-  (void)hooked;
+  // The service belongs to one engine run: its answers go to that run's dispatcher.
+  engine::Engine::AddResetHook([] {
+    _sService.reset();
+    ConfigUpdated.Clear();
+  });
 }
 
 void TovuGameSettings::SetRemoteConfigService(

@@ -22,6 +22,7 @@ TestWorld::TestWorld(double frameLength, std::uint64_t seed) : dataDir_(MakeTemp
   auto clock = std::make_unique<engine::SimulatedClock>(frameLength);
   clock_ = clock.get();
   engine_ = std::make_unique<engine::Engine>(std::move(clock));
+  capture_.emplace();
   engine_->SetHeadless(true);
   engine::InstallSystems(*engine_, engine::SystemsConfig{});
   engine::DataFolder::Set(dataDir_);

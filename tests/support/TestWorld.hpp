@@ -3,6 +3,7 @@
 // and a log capture. Step frames or seconds and look at what happened.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/DataFolder.hpp"
@@ -23,7 +24,7 @@ class TestWorld {
 
   engine::Engine& Engine() { return *engine_; }
   engine::KeyValueStore& Store() { return *engine_->Store(); }
-  engine::Log::Capture& LogCapture() { return capture_; }
+  engine::Log::Capture& LogCapture() { return *capture_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   engine::SimulatedClock& Clock() { return *clock_; }
 
@@ -34,10 +35,11 @@ class TestWorld {
   void StepSeconds(double seconds) { engine_->RunSeconds(seconds); }
 
  private:
-  engine::Log::Capture capture_;
   std::filesystem::path dataDir_;
   engine::SimulatedClock* clock_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
+  // Opened once the engine runs, so it is that engine's and hears its teardown too.
+  std::optional<engine::Log::Capture> capture_;
 };
 
 }  // namespace testing_support

@@ -2,22 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "engine/anim/Animator.hpp"
 
 namespace engine {
 
-namespace {
-AnimatorSystem* gCurrent = nullptr;
+AnimatorSystem::AnimatorSystem() = default;
+
+AnimatorSystem::~AnimatorSystem() = default;
+
+AnimatorSystem* AnimatorSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<AnimatorSystem>();
 }
-
-AnimatorSystem::AnimatorSystem() { gCurrent = this; }
-
-AnimatorSystem::~AnimatorSystem() {
-  if (gCurrent == this) gCurrent = nullptr;
-}
-
-AnimatorSystem* AnimatorSystem::Current() { return gCurrent; }
 
 void AnimatorSystem::Register(Animator& a) {
   if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end())

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 
 namespace engine {
 
-namespace {
-TweenSystem* gCurrent = nullptr;
-}
-
-TweenSystem::TweenSystem() { gCurrent = this; }
+TweenSystem::TweenSystem() = default;
 
 TweenSystem::~TweenSystem() {
   // The engine is going: handles still held elsewhere turn inactive, without callbacks
@@ -19,10 +16,12 @@ TweenSystem::~TweenSystem() {
     t->killed = true;
     t->playing = false;
   }
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
-TweenSystem* TweenSystem::Current() { return gCurrent; }
+TweenSystem* TweenSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<TweenSystem>();
+}
 
 void TweenSystem::LateFrame() { Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -10,14 +11,9 @@
 
 namespace engine {
 
-namespace {
-AudioSystem* gCurrent = nullptr;
-}
-
 AudioSystem::AudioSystem(AudioBackendKind kind) {
   if (kind == AudioBackendKind::Sdl) backend_ = SdlAudioBackend::Open();
   if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
-  gCurrent = this;
 }
 
 AudioSystem::~AudioSystem() {
@@ -27,10 +23,12 @@ AudioSystem::~AudioSystem() {
       s->system_ = nullptr;
     }
   sources_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<AudioSystem>();
+}
 
 void AudioSystem::Register(AudioSource& s) {
   if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Geometry.hpp"
@@ -10,8 +11,6 @@
 
 namespace engine {
 namespace {
-
-PhysicsSystem* gCurrent = nullptr;
 
 // A sweep tests the pair at evenly spaced points of the step, close enough that neither shape
 // can pass the other between two tests; this caps the count for huge jumps.
@@ -29,7 +28,7 @@ bool BoxesOverlap(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() { gCurrent = this; }
+PhysicsSystem::PhysicsSystem() = default;
 
 PhysicsSystem::~PhysicsSystem() {
   for (auto& s : slots_)
@@ -42,10 +41,12 @@ PhysicsSystem::~PhysicsSystem() {
       b->system_ = nullptr;
       b->slot_ = -1;
     }
-  if (gCurrent == this) gCurrent = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return gCurrent; }
+PhysicsSystem* PhysicsSystem::Current() {
+  if (!Engine::Exists()) return nullptr;
+  return Engine::Get().GetSystem<PhysicsSystem>();
+}
 
 int PhysicsSystem::ColliderCount() const {
   int n = 0;

@@ -39,11 +39,7 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
       return nullptr;
     }
     s.started = true;
-    static bool hooked = false;
-    if (!hooked) {
-      hooked = true;
-      Engine::AddResetHook(&Fonts::CloseAll);
-    }
+    Engine::AddResetHook(&Fonts::CloseAll);
   }
   const char* path = bold ? kBoldPath : kRegularPath;
   if (s.missing.count(path)) return nullptr;

@@ -37,11 +37,7 @@ constexpr float kFlyCameraPitch = 70.0f;
 constexpr float kFlyArrival = 0.2f;
 
 void HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { ZRBossBattle::Instance = nullptr; });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] { ZRBossBattle::Instance = nullptr; });
 }
 
 int FighterIndex(DamageFrom from) {

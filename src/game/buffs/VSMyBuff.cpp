@@ -31,14 +31,10 @@ namespace {
 constexpr std::string_view kTag = "VSMyBuff";
 
 void HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      VSMyBuff::Instance = nullptr;
-      VSMyBuff::gameplayStateSource = nullptr;
-    });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] {
+    VSMyBuff::Instance = nullptr;
+    VSMyBuff::gameplayStateSource = nullptr;
+  });
 }
 
 // Buffs only wear off while a level is being played.

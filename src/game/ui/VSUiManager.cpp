@@ -25,11 +25,7 @@ namespace {
 engine::Ref<VSUiManager> sInstance;
 
 void HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { sInstance = nullptr; });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] { sInstance = nullptr; });
 }
 
 using Panel = engine::Ref<engine::SceneObject> VSUiManager::*;

@@ -16,11 +16,7 @@ engine::Ref<ZRUpgrade> ZRUpgrade::Instance;
 
 namespace {
 void HookReset() {
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] { ZRUpgrade::Instance = nullptr; });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] { ZRUpgrade::Instance = nullptr; });
 }
 }  // namespace
 

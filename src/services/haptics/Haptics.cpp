@@ -31,14 +31,10 @@ void CloseDevice(HapticsState& s) {
 
 HapticsState& State() {
   static HapticsState state;
-  static const bool hooked = [] {
-    engine::Engine::AddResetHook([] {
-      CloseDevice(state);
-      state = HapticsState{};
-    });
-    return true;
-  }();
-  (void)hooked;
+  engine::Engine::AddResetHook([] {
+    CloseDevice(state);
+    state = HapticsState{};
+  });
   return state;
 }
 

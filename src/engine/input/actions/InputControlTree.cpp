@@ -53,11 +53,7 @@ struct CurrentTree {
 
 CurrentTree& Slot() {
   static CurrentTree slot;
-  static const bool hooked = [] {
-    Engine::AddResetHook([] { Slot() = CurrentTree{}; });
-    return true;
-  }();
-  (void)hooked;
+  Engine::AddResetHook([] { Slot() = CurrentTree{}; });
   return slot;
 }
 

@@ -7,11 +7,7 @@ namespace engine::input {
 namespace {
 Ref<UiEventSystem>& CurrentRef() {
   static Ref<UiEventSystem> current;
-  static const bool hooked = [] {
-    Engine::AddResetHook([] { CurrentRef() = nullptr; });
-    return true;
-  }();
-  (void)hooked;
+  Engine::AddResetHook([] { CurrentRef() = nullptr; });
   return current;
 }
 }  // namespace
