@@ -46,10 +46,6 @@ std::size_t GoOnRank(const std::string& name) {
   return i;
 }
 
-vs::ZRGameManager* Manager() {
-  return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr;
-}
-
 bool OnScreen(engine::Vec2 p) {
   return p.x >= 0 && p.x < Screen::kWidth && p.y >= 0 && p.y < Screen::kHeight;
 }
@@ -144,7 +140,7 @@ void AutoPlayer::LateFrame() {
   }
   if (TapBoss()) return;
   if (PressButtons()) return;
-  const auto* manager = Manager();
+  const auto* manager = vs::ZRGameManager::ExistingInstance();
   if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game &&
       !manager->IsPause()) {
     Play();
@@ -276,11 +272,12 @@ std::array<LaneTarget, vs::kLaneCount> NextInLanes(
 }  // namespace
 
 void AutoPlayer::Play() {
-  const std::optional<TankView> view = ReadTanks(*Manager());
+  const std::optional<TankView> view = ReadTanks(*vs::ZRGameManager::ExistingInstance());
   if (!view) return;
   const auto& [tank, towerIndex, laneColor, colorOfTower, moving] = *view;
 
-  const std::array<LaneTarget, vs::kLaneCount> lanes = NextInLanes(*Manager(), tank);
+  const std::array<LaneTarget, vs::kLaneCount> lanes =
+      NextInLanes(*vs::ZRGameManager::ExistingInstance(), tank);
   if (moving) return;  // a tower on its way fires nothing; decide again once it stands
 
   const int shift = BestShift(lanes, towerIndex, colorOfTower);

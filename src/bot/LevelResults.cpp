@@ -15,23 +15,19 @@ namespace {
 using vs::GameplayState;
 using SwipeHandler = engine::Delegate<void(vs::VSPlayerTankInputSystem::SwipeType)>;
 
-vs::ZRGameManager* Manager() {
-  return vs::ZRGameManager::HasInstance() ? vs::ZRGameManager::Instance() : nullptr;
-}
-
 vs::ZRBossBattle* Battle() { return vs::ZRBossBattle::Instance.Get(); }
 }  // namespace
 
 int LevelResults::ShotsFired() {
   int shots = 0;
-  if (auto* manager = Manager())
+  if (auto* manager = vs::ZRGameManager::ExistingInstance())
     for (const auto& tank : manager->SpawnTanks())
       if (tank) shots += tank->ShotCount();
   return shots;
 }
 
 void LevelResults::WatchSwipes() {
-  auto* manager = Manager();
+  auto* manager = vs::ZRGameManager::ExistingInstance();
   vs::VSPlayerTankInputSystem* mapping =
       manager && manager->Settings() ? manager->Settings()->tanksInputSystem.Get() : nullptr;
   if (mapping == swipeSource_.Get()) return;
@@ -56,7 +52,7 @@ void LevelResults::LateFrame() {
 
 void LevelResults::EndFrame() {
   WatchSwipes();
-  auto* manager = Manager();
+  auto* manager = vs::ZRGameManager::ExistingInstance();
   const GameplayState state = vs::ZRGameManager::CurrentState();
   if (!current_) {
     if (manager && state == GameplayState::Game) Begin();
@@ -88,7 +84,7 @@ void LevelResults::EndFrame() {
 }
 
 void LevelResults::Begin() {
-  auto* manager = Manager();
+  auto* manager = vs::ZRGameManager::ExistingInstance();
   Running run;
   run.startCoins = manager->Coins();
   run.startLevel = manager->Level();
@@ -99,7 +95,7 @@ void LevelResults::Begin() {
 }
 
 void LevelResults::Finish(bool lost) {
-  auto* manager = Manager();
+  auto* manager = vs::ZRGameManager::ExistingInstance();
   Running run = *current_;
   current_.reset();
   LevelResult& r = run.result;

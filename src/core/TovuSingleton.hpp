@@ -34,6 +34,8 @@ class TovuSingleton : public engine::Component {
   }
 
   static bool HasInstance() { return !SApplicationIsQuitting && static_cast<bool>(_sInstance); }
+  // The instance when one is alive, else null; never makes one.
+  static T* ExistingInstance() { return HasInstance() ? Instance() : nullptr; }
   static bool IsDestroyed() { return !_sInstance; }
 
   // Completes once HasInstance holds; looks every 10 frames.

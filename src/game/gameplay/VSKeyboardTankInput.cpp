@@ -29,7 +29,7 @@ VSPlayerTankInputSystem* VSKeyboardTankInput::Mapping(ZRGameManager* manager) {
 void VSKeyboardTankInput::Update() {
   auto* input = engine::InputSystem::Current();
   if (!input) return;
-  ZRGameManager* manager = ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
+  ZRGameManager* manager = ZRGameManager::ExistingInstance();
   VSPlayerTankInputSystem* mapping = Mapping(manager);
 
   // In arrival order, so a key pressed and let go within one frame is still a tap.
@@ -67,7 +67,7 @@ void VSKeyboardTankInput::Update() {
 
 void VSKeyboardTankInput::OnDisable() {
   heldLane_ = -1;
-  EndPress(ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr);
+  EndPress(ZRGameManager::ExistingInstance());
 }
 
 void VSKeyboardTankInput::Press(ZRGameManager* manager) {

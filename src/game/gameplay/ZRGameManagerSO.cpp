@@ -18,31 +18,28 @@ namespace vs {
 namespace {
 constexpr std::string_view kTag = "ZRGameManagerSO";
 
-ZRGameManager* Manager() {
-  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
-}
-
 void SetStatus(GameplayStatus status) {
   if (auto* ui = VSUiManager::Instance()) ui->SetGameState(status);
 }
 }  // namespace
 
 void ZRGameManagerSO::ButtonStartGame() {
-  if (auto* m = Manager()) m->SetGameplayState(GameplayState::GenerationLevel);
+  if (auto* m = ZRGameManager::ExistingInstance())
+    m->SetGameplayState(GameplayState::GenerationLevel);
 }
 
 void ZRGameManagerSO::ButtonGoToLobby() {
-  if (auto* m = Manager()) m->SetGameplayState(GameplayState::Lobby);
+  if (auto* m = ZRGameManager::ExistingInstance()) m->SetGameplayState(GameplayState::Lobby);
 }
 
 void ZRGameManagerSO::PauseGame() {
   SetStatus(GameplayStatus::PauseGame);
-  if (auto* m = Manager()) m->SetPause(true);
+  if (auto* m = ZRGameManager::ExistingInstance()) m->SetPause(true);
 }
 
 void ZRGameManagerSO::PauseUnPause() {
   SetStatus(GameplayStatus::Gameplay);
-  if (auto* m = Manager()) m->SetPause(false);
+  if (auto* m = ZRGameManager::ExistingInstance()) m->SetPause(false);
 }
 
 std::string ZRGameManagerSO::LinkOrSite(const std::string& configured) {
@@ -63,7 +60,7 @@ void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey
   engine::Application::OpenUrl(url);
   auto* store = engine::Engine::CurrentStore();
   if (!store || store->LoadBool(storeKey, false)) return;
-  ZRGameManager* manager = Manager();
+  ZRGameManager* manager = ZRGameManager::ExistingInstance();
   if (!manager) {
     // Keep the reward for a later visit rather than marking it paid.
     tovu::TovuLog::LogError(

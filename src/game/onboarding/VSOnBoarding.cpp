@@ -12,15 +12,6 @@
 
 namespace vs {
 
-namespace {
-
-// The live manager only: Instance() would make one on demand.
-ZRGameManager* Manager() {
-  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
-}
-
-}  // namespace
-
 bool VSOnBoarding::IsCompleted() {
   auto* store = engine::Engine::CurrentStore();
   return store && store->LoadBool(ZRGameManager::OnBoardKey, false);
@@ -62,7 +53,7 @@ engine::Task<> VSOnBoarding::RunOnBoards() {
     if (!self) co_return;
   }
   running_ = false;
-  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
+  if (auto* manager = ZRGameManager::ExistingInstance()) manager->SetIsPauseGamePlay(false);
   if (auto* store = engine::Engine::CurrentStore())
     store->SaveBool(ZRGameManager::OnBoardKey, true);
 }
@@ -79,7 +70,7 @@ engine::SceneObject* VSOnBoarding::ShowOnBoard() {
   }
   _currentOnBoard = screen;
   screen->SetActive(true);
-  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(true);
+  if (auto* manager = ZRGameManager::ExistingInstance()) manager->SetIsPauseGamePlay(true);
   if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
   return screen;
 }
@@ -87,7 +78,7 @@ engine::SceneObject* VSOnBoarding::ShowOnBoard() {
 void VSOnBoarding::CloseOnBoard() {
   if (_currentOnBoard) _currentOnBoard->SetActive(false);
   // The setter also resumes the running level's objects.
-  if (auto* manager = Manager()) manager->SetIsPauseGamePlay(false);
+  if (auto* manager = ZRGameManager::ExistingInstance()) manager->SetIsPauseGamePlay(false);
 }
 
 void VSOnBoarding::Reset() {

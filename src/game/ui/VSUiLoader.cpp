@@ -15,7 +15,7 @@ void VSUiLoader::SubsystemRegistration() {
 }
 
 VSUiController* VSUiLoader::Initialize() {
-  VSGameSettings* settings = VSGameSettings::HasInstance() ? VSGameSettings::Instance() : nullptr;
+  VSGameSettings* settings = VSGameSettings::ExistingInstance();
   if (!settings || !settings->vsGameSettingsSo) {
     tovu::TovuLog::LogError("VSUiLoader",
                             "VSGameSettings not loaded: the UI controller is not created");

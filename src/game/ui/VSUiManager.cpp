@@ -34,24 +34,19 @@ void SetActive(const engine::Ref<engine::SceneObject>& panel, bool active) {
   if (panel) panel->SetActive(active);
 }
 
-// The live gameplay manager, without making one when the scene has none.
-ZRGameManager* GameManager() {
-  return ZRGameManager::HasInstance() ? ZRGameManager::Instance() : nullptr;
-}
-
 int CurrentLevel() {
-  const ZRGameManager* manager = GameManager();
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   return manager ? manager->Level() : 0;
 }
 
 // What the level paid so far (the boss bonus included once the caller has added it).
 int CollectedCoins() {
-  const ZRGameManager* manager = GameManager();
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   return manager ? manager->CountCoinsFromLevel() : 0;
 }
 
 int CurrentCoins() {
-  const ZRGameManager* manager = GameManager();
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   return manager ? manager->Coins() : 0;
 }
 

@@ -13,8 +13,6 @@
 
 namespace vs {
 
-namespace {}  // namespace
-
 void from_json(const nlohmann::json& j, Upgrade& u) {
   // The name is the key the upgrade is stored under.
   engine::json::Required(j, "name", u.name, engine::json::NonEmpty{});
