@@ -362,10 +362,8 @@ void Engine::FlushDestroys() {
   }
 }
 
-void Engine::DestroyComponentNow(Component& c) {
-  if (c.destroyed_) return;
-  SceneObject& o = c.Owner();
-  o.DeactivateComponent(c, true);
+// A component's last call, OnDestroy (when it ever woke), then it leaves every list of the loop.
+void Engine::RetireComponent(Component& c) {
   if (c.awoken_)
     Guarded(
         "OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
@@ -373,6 +371,13 @@ void Engine::DestroyComponentNow(Component& c) {
   ComponentLeftLive(c);
   std::erase(starts_, &c);
   std::erase(pendingLive_, &c);
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  SceneObject& o = c.Owner();
+  o.DeactivateComponent(c, true);
+  RetireComponent(c);
   auto& comps = o.components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
@@ -393,13 +398,7 @@ void Engine::DestroyNow(SceneObject& root) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.StopAllRoutines();
-      if (c.awoken_)
-        Guarded(
-            "OnDestroy", [&] { return Who(c); }, [&] { c.OnDestroy(); });
-      c.destroyed_ = true;
-      ComponentLeftLive(c);
-      std::erase(starts_, &c);
-      std::erase(pendingLive_, &c);
+      RetireComponent(c);
     }
     for (auto& s : systems_) s->OnObjectDestroyed(*o);
   }

@@ -217,6 +217,7 @@ class Engine {
   void FlushDestroys();
   void DestroyNow(SceneObject& o);
   void DestroyComponentNow(Component& c);
+  void RetireComponent(Component& c);
   void FinishSceneOps();
   Scene& BuildScene(const std::string& name);
   void CloseScene(Scene& s);

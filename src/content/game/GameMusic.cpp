@@ -15,6 +15,7 @@
 #include "engine/Scene.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSynth.hpp"
 #include "game/audio/QLAmdiendManager.hpp"
 
 namespace content::game {
@@ -38,8 +39,6 @@ const std::array<float, kTableSize>& SineTable() {
   }();
   return table;
 }
-
-float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 // The sound of an instrument: the strengths of its first three harmonics and its envelope
 // (a quick rise, then an exponential fall towards `sustain`, then a short release).
@@ -118,7 +117,7 @@ Buffer RenderNote(const Timbre& t, float frequency, int samples) {
 }
 
 // Percussion, made once per piece and laid down wherever it falls.
-Buffer Kick() {
+Buffer KickDrum() {
   const int n = kRate * 18 / 100;
   Buffer out(static_cast<std::size_t>(n));
   const float* table = SineTable().data();
@@ -177,7 +176,10 @@ class Score {
     auto key = std::make_tuple(t.id, midi, length);
     auto it = notes_.find(key);
     if (it == notes_.end())
-      it = notes_.emplace(key, RenderNote(t, Midi(midi), length * eighth_ - eighth_ / 16)).first;
+      it = notes_
+               .emplace(key, RenderNote(t, engine::AudioSynth::NoteFrequency(midi),
+                                        length * eighth_ - eighth_ / 16))
+               .first;
     if (lead && lead_.empty()) lead_.assign(mix_.size(), 0.0f);
     Lay(lead ? lead_ : mix_, it->second, at * eighth_, gain);
   }
@@ -293,7 +295,7 @@ Buffer MeadowMarch() {
       {74, 2}, {79, 2}, {74, 1}, {71, 1}, {67, 2},  // G, back to the top
   };
   NoteCache notes;
-  const Buffer kick = Kick();
+  const Buffer kick = KickDrum();
   const Buffer clap = NoiseHit(0.14f, 28, 0.5f, false, 91);
   const Buffer hat = NoiseHit(0.04f, 110, 0.6f, true, 17);
   // Bars over the same chord sound the same under the tune: each is made once.
@@ -341,7 +343,7 @@ Buffer EveningCamp() {
       {80, 4}, {76, 2}, {71, 2},                    // E, back to the top
   };
   NoteCache notes;
-  const Buffer kick = Kick();
+  const Buffer kick = KickDrum();
   const Buffer rim = NoiseHit(0.06f, 60, 0.8f, true, 53);
   const Buffer shaker = NoiseHit(0.05f, 70, 0.9f, true, 29);
   auto accompaniment = [&](Chord c) {
