@@ -15,7 +15,7 @@ using testing_support::TestWorld;
 namespace {
 
 // Counts the frames its routine wakes up in.
-struct Ticker : Component {
+struct FrameTicker : Component {
   int wakes = 0;
   void Start() override { StartRoutine(Tick()); }
   Routine Tick() {
@@ -34,7 +34,7 @@ Task<void> WaitOneFrame() { co_await wait::NextFrame(); }
 TEST(EngineTest, TwoEnginesInOneProcessKeepTheirOwnStateAndTheCurrentOneIsReached) {
   TestWorld first;
   first.OpenEmptyScene("First");
-  Ticker* ticker = CreateObject("ticker").AddComponent<Ticker>();
+  FrameTicker* ticker = CreateObject("ticker").AddComponent<FrameTicker>();
   Engine::RegisterTemplate("FirstOnly", [](SceneObject&) {});
   first.Step();  // the ticker starts and parks its routine
 
@@ -76,7 +76,7 @@ TEST(EngineTest, WhenTheNewerEngineEndsTheOlderOneIsCurrentAgain) {
   gClears = 0;
   TestWorld first;
   first.OpenEmptyScene();
-  Ticker* ticker = CreateObject("ticker").AddComponent<Ticker>();
+  FrameTicker* ticker = CreateObject("ticker").AddComponent<FrameTicker>();
   first.Step();
   {
     TestWorld second;

@@ -25,7 +25,7 @@ using tovu::TovuGestureController;
 
 namespace {
 
-struct Seen {
+struct SeenGesture {
   std::string name;
   TapInput tap;
   SwipeInput swipe;
@@ -78,7 +78,7 @@ class TovuGestureControllerTest : public ::testing::Test {
   }
 
   // Declared before the world: tearing the world down releases what is still pressed.
-  std::vector<Seen> seen;
+  std::vector<SeenGesture> seen;
   TestWorld world;
   InputSystem* input = nullptr;
   PointerInputManager* manager = nullptr;
