@@ -2,10 +2,8 @@
 // Writes a recording while the run goes: every pointer and key event the input system
 // applies (from the window or injected by the bot), each clock reading that a replay could
 // not work out from the frame length, and at the end the last frame.
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 #include "bot/InputRecording.hpp"
 #include "engine/Engine.hpp"

@@ -1,6 +1,7 @@
 #include "engine/Engine.hpp"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "engine/Guard.hpp"

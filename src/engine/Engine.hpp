@@ -2,7 +2,6 @@
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
 // One engine exists at a time; everything reaches it through Engine::Get().
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>

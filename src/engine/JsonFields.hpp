@@ -10,7 +10,6 @@
 //
 // Values are read strictly: a string is never taken for a number, a number with a fraction is
 // never taken for an int, and a number out of the field's range is an error.
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

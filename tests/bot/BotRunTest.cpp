@@ -1,7 +1,6 @@
 // The bot through the real executable: a short autoplay, its recording replayed, a broken
 // recording refused. Each run costs a second or so, so they are few.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -17,6 +19,7 @@
 #include "game/tanks/Tanks.hpp"
 #include "game/ui/VSUiManager.hpp"
 #include "support/TestWorld.hpp"
+// IWYU pragma: end_exports
 
 namespace content_test {
 

@@ -9,7 +9,6 @@
 
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuMainThreadDispatcherPlayMode.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "support/TestWorld.hpp"
 

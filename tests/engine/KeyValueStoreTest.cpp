@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +12,6 @@
 #include <functional>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "engine/DataFolder.hpp"
 #include "engine/KeyValueStore.hpp"

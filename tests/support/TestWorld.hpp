@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+// IWYU pragma: end_exports
 
 namespace testing_support {
 

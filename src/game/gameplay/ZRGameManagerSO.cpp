@@ -7,9 +7,7 @@
 #include "engine/JsonFields.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "game/gameplay/GameplayJson.hpp"
-#include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
-#include "game/tanks/Tower.hpp"
 #include "game/ui/VSUiManager.hpp"
 #include "settings/TovuGameSettings.hpp"
 

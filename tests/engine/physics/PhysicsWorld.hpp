@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Time.hpp"
@@ -17,6 +19,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "support/TestWorld.hpp"
+// IWYU pragma: end_exports
 
 namespace physics_test {
 

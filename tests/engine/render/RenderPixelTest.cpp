@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
 #include "engine/render/RenderFixture.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Screen.hpp"

@@ -3,8 +3,9 @@
 // with an animator each, a jump curve of one time unit (2.5 s), a UI manager with the three
 // gauges, and a multiplication bar of "BT.Score" objects (0.4 apart) starting 4 units beyond
 // where the boss stands when the blows begin. Taps are pointer presses through the input system.
-#include <gtest/gtest.h>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/Animator.hpp"
@@ -14,6 +15,7 @@
 #include "game/boss/ZRMultiplicationBar.hpp"
 #include "game/boss/ZRScoreObject.hpp"
 #include "game/ui/VSUiManager.hpp"
+// IWYU pragma: end_exports
 
 namespace boss_test {
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -33,6 +35,7 @@
 #include "game/walls/VSPortal.hpp"
 #include "game/walls/Wall.hpp"
 #include "support/TestWorld.hpp"
+// IWYU pragma: end_exports
 
 namespace gameplay_test {
 

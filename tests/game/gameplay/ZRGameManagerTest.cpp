@@ -8,7 +8,9 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "game/gameplay/GameplayFixture.hpp"
+#include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
+#include "game/tanks/Tower.hpp"
 
 namespace gameplay_test {
 namespace {

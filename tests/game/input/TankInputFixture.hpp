@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+// The fixture hands its tests the types they drive.
+// IWYU pragma: begin_exports
 #include "content/game/GameInput.hpp"
 #include "game/gameplay/GameplayFixture.hpp"
 #include "game/gameplay/VSKeyboardTankInput.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "input/PointerInputManager.hpp"
 #include "input/TovuGestureController.hpp"
+// IWYU pragma: end_exports
 
 namespace tank_input_test {
 

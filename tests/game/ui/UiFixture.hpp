@@ -2,6 +2,8 @@
 // A game scene's UI as the tests need it: every panel of the UI manager as an empty object,
 // the texts and the drawer, the camera rig with its two poses, and a gameplay manager that
 // only answers for the level and the coins (its object stays inactive, so it never runs).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
