@@ -109,7 +109,7 @@ class Engine {
   Scene& PersistentScene() { return *persistent_; }
   // Moves a root object (and its children) to the scene that survives scene changes.
   void DontDestroyOnLoad(SceneObject& o);
-  void MoveToScene(SceneObject& o, Scene& scene);
+  void MoveToScene(SceneObject& o, Scene& target);
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
   Event<Scene*, Scene*> activeSceneChanged;  // previous (may be null), next
@@ -181,7 +181,7 @@ class Engine {
   void RunBehaviours(Call call);
   void FinishEndOfFrame();
   void FlushDestroys();
-  void DestroyNow(SceneObject& o);
+  void DestroyNow(SceneObject& root);
   void DestroyComponentNow(Component& c);
   void FinishSceneOps();
   Scene& BuildScene(const std::string& name);

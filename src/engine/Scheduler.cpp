@@ -17,7 +17,7 @@ Scheduler& Scheduler::Current() {
 Scheduler* Scheduler::CurrentOrNull() { return gCurrent; }
 void Scheduler::MakeCurrent() { gCurrent = this; }
 
-Scheduler::~Scheduler() {
+Scheduler::~Scheduler() {  // NOLINT(bugprone-exception-escape): see the declaration
   Clear();
   if (gCurrent == this) gCurrent = nullptr;
 }

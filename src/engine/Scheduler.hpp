@@ -36,7 +36,8 @@ class Scheduler {
   static Scheduler& Current();
   static Scheduler* CurrentOrNull();
   void MakeCurrent();
-  ~Scheduler();
+  // A throw while the parked frames unwind at shutdown is a bug; terminating on it is right.
+  ~Scheduler();  // NOLINT(bugprone-exception-escape)
 
   void Park(WaitEntry entry);
 

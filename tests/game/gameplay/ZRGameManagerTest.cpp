@@ -274,7 +274,7 @@ TEST(VSLevelConstructPick, AuthoredInOrderThenRandomAndNoneIsAnError) {
   engine::Resources::Put<vs::LevelDataBase>("DataBase", db);
   vs::VSLevelConstruct::InstantiateSingleton(true);
   auto* construct = vs::VSLevelConstruct::Instance();
-  EXPECT_EQ(construct->InitLevel(0), &db->levels[0]);
+  EXPECT_EQ(construct->InitLevel(0), db->levels.data());
   EXPECT_EQ(construct->InitLevel(2), &db->levels[2]);
   bool seen[3] = {false, false, false};
   for (int i = 0; i < 60; ++i) {
