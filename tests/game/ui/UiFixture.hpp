@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/RecordingAnalyticsProvider.hpp"
-#include "engine/Engine.hpp"
+// The fixture hands its tests the types they drive (the includes it keeps).
+#include "analytics/RecordingAnalyticsProvider.hpp"  // IWYU pragma: keep
+#include "engine/Engine.hpp"                         // IWYU pragma: keep
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
