@@ -1,6 +1,6 @@
 #include "game/gameplay/ZRGameManagerSO.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 
 #include "core/TovuLog.hpp"
 #include "engine/Application.hpp"
