@@ -33,6 +33,7 @@ class ScratchStore {
 
 std::vector<std::string> Keys(int count) {
   std::vector<std::string> keys;
+  keys.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) keys.push_back("VS_Level_Upgrade" + std::to_string(i));
   return keys;
 }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/TovuRootForSingletons.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Task.hpp"
 #include "engine/Waits.hpp"

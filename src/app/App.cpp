@@ -1,7 +1,6 @@
 #include "app/App.hpp"
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>

@@ -7,7 +7,6 @@
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"

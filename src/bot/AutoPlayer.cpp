@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -14,7 +13,6 @@
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/tanks/Tanks.hpp"
 #include "game/tanks/Tower.hpp"
-#include "game/ui/VSUiManager.hpp"
 #include "game/walls/Buff.hpp"
 #include "game/walls/Coin.hpp"
 #include "game/walls/Wall.hpp"

@@ -11,8 +11,6 @@
 // would hurt or collect. Decisions depend only on game state and the frame count.
 #include <array>
 #include <deque>
-#include <optional>
-#include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"

@@ -1,6 +1,5 @@
 #include "content/DemoScene.hpp"
 
-#include <cmath>
 #include <memory>
 #include <string>
 

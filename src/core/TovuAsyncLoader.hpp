@@ -4,7 +4,6 @@
 // inside the call. Main thread only.
 #include <functional>
 #include <string>
-#include <type_traits>
 
 #include "core/TovuRoutine.hpp"
 #include "core/TovuTypeName.hpp"

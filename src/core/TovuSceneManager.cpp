@@ -95,6 +95,7 @@ void TovuSceneManager::Unload(engine::Scene& scene, UnloadCallback callback) {
 }
 
 void TovuSceneManager::SceneUnloadComplete(engine::Scene& scene) {
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handlers may free the scene
   const std::string name = scene.Name();
   SceneUnloadCompleted.Invoke(name);
   if (UnloadSceneCallbacks.find(name) == UnloadSceneCallbacks.end()) return;

@@ -12,7 +12,6 @@
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Task.hpp"
-#include "engine/Transform.hpp"
 
 namespace tovu {
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 

@@ -4,7 +4,6 @@
 // keeps (time, scheduler, systems, scene and template registries, log captures), so two
 // engines in one process never share any of it.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,7 +130,7 @@ class Engine {
   Scene& PersistentScene() { return *persistent_; }
   // Moves a root object (and its children) to the scene that survives scene changes.
   void DontDestroyOnLoad(SceneObject& o);
-  void MoveToScene(SceneObject& o, Scene& scene);
+  void MoveToScene(SceneObject& o, Scene& target);
   Event<Scene&, LoadSceneMode> sceneLoaded;
   Event<Scene&> sceneUnloaded;
   Event<Scene*, Scene*> activeSceneChanged;  // previous (may be null), next
@@ -215,7 +214,7 @@ class Engine {
   void RunBehaviours(F call);
   void FinishEndOfFrame();
   void FlushDestroys();
-  void DestroyNow(SceneObject& o);
+  void DestroyNow(SceneObject& root);
   void DestroyComponentNow(Component& c);
   void RetireComponent(Component& c);
   void FinishSceneOps();

@@ -184,7 +184,7 @@ struct Mat4 {
   float& At(int row, int col) { return m[col * 4 + row]; }
   float At(int row, int col) const { return m[col * 4 + row]; }
   static Mat4 Identity() { return {}; }
-  static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
+  static Mat4 TRS(Vec3 t, Quat q, Vec3 s);
   static Mat4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
   Mat4 operator*(const Mat4& o) const;
   Vec3 MultiplyPoint(Vec3 p) const;  // with perspective divide

@@ -62,7 +62,7 @@ void Tasks::SetUnobservedErrorHandler(ErrorHandler handler) { Handler() = std::m
 
 std::string Tasks::Describe(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -70,7 +70,7 @@ std::string Tasks::Describe(std::exception_ptr error) {
   }
 }
 
-void Tasks::ReportUnobserved(std::exception_ptr error) {
+void Tasks::ReportUnobserved(const std::exception_ptr& error) {
   if (!error) return;
   try {
     std::rethrow_exception(error);

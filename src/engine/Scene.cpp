@@ -1,7 +1,5 @@
 #include "engine/Scene.hpp"
 
-#include "engine/Engine.hpp"
-
 namespace engine {
 
 Scene::~Scene() {

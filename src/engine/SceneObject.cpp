@@ -4,7 +4,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Guard.hpp"
-#include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 
 namespace engine {

@@ -7,7 +7,9 @@ namespace engine {
 
 Scheduler& Scheduler::Current() { return Engine::Get().GetScheduler(); }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {  // NOLINT(bugprone-exception-escape): see the declaration
+  Clear();
+}
 
 void Scheduler::Park(WaitEntry e) {
   switch (e.kind) {

@@ -36,7 +36,8 @@ class Scheduler {
   // The current engine's. A wait made with no engine running fails at once (the engine's
   // "no engine is running" error) instead of waiting for ever.
   static Scheduler& Current();
-  ~Scheduler();
+  // A throw while the parked frames unwind at shutdown is a bug; terminating on it is right.
+  ~Scheduler();  // NOLINT(bugprone-exception-escape)
 
   void Park(WaitEntry entry);
 

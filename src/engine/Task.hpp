@@ -19,7 +19,7 @@ class Tasks {
   using ErrorHandler = std::function<void(std::exception_ptr)>;
   // Default handler writes one error line; a cancellation nobody awaited is not an error.
   static void SetUnobservedErrorHandler(ErrorHandler handler);
-  static void ReportUnobserved(std::exception_ptr error);
+  static void ReportUnobserved(const std::exception_ptr& error);
   static std::string Describe(std::exception_ptr error);
 };
 
@@ -197,6 +197,7 @@ class CompletionSource {
     s_->value.emplace(true);
     return Finish();
   }
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): it is moved into the shared state
   bool TrySetException(std::exception_ptr e) {
     if (s_->done) return false;
     s_->error = std::move(e);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 
 namespace engine {

@@ -45,7 +45,7 @@ class Transform {
 
   void Translate(Vec3 delta, Space space = Space::Self);
   void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
-  void LookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::Up());
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
   void LookAt(const Transform& target, Vec3 worldUp = Vec3::Up()) {
     LookAt(target.Position(), worldUp);
   }

@@ -6,7 +6,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "engine/SceneObject.hpp"
 #include "engine/Waits.hpp"
 #include "input/PointerInputManager.hpp"
 #include "input/TovuGestureController.hpp"

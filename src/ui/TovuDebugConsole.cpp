@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Text.hpp"

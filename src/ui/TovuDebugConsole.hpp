@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/Component.hpp"
-#include "engine/Log.hpp"
 #include "engine/Ref.hpp"
 
 namespace engine::ui {

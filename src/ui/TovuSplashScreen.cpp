@@ -1,7 +1,5 @@
 #include "ui/TovuSplashScreen.hpp"
 
-#include <algorithm>
-
 #include "core/TovuLoader.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"

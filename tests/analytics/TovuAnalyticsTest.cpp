@@ -22,8 +22,9 @@ class TovuAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.OpenEmptyScene();
-    engine::Tasks::SetUnobservedErrorHandler(
-        [this](std::exception_ptr e) { unobserved.push_back(engine::Tasks::Describe(e)); });
+    engine::Tasks::SetUnobservedErrorHandler([this](std::exception_ptr e) {
+      unobserved.push_back(engine::Tasks::Describe(std::move(e)));
+    });
   }
   void TearDown() override { engine::Tasks::SetUnobservedErrorHandler(nullptr); }
 

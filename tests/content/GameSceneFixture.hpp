@@ -8,10 +8,11 @@
 #include <memory>
 #include <string>
 
+// The fixture hands its tests the types they drive (the includes it keeps).
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/input/InputSystem.hpp"
-#include "engine/render/Camera.hpp"
+#include "engine/input/InputSystem.hpp"  // IWYU pragma: keep
+#include "engine/render/Camera.hpp"      // IWYU pragma: keep
 #include "engine/render/Texture2D.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/tanks/Tanks.hpp"

@@ -2,19 +2,12 @@
 // completed and lost panels. Set VARDO_SHOT_DIR to keep the pictures as PNG files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "content/GameSceneFixture.hpp"
-#include "content/game/GameLook.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/render/Texture2D.hpp"
-#include "game/gameplay/Level.hpp"
-#include "game/walls/Wall.hpp"
 
 namespace content_test {
 namespace {

@@ -9,7 +9,6 @@
 
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuMainThreadDispatcherPlayMode.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "support/TestWorld.hpp"
 
@@ -101,6 +100,7 @@ TEST_F(TovuMainThreadDispatcherTest, ThreadsEnqueueingAtOnceLoseNothing) {
   std::latch go(kThreads + 1);
   std::atomic<int> finished{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       go.arrive_and_wait();

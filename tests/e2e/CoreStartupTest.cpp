@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/GameProcess.hpp"
-#include "support/TestWorld.hpp"
 
 namespace {
 

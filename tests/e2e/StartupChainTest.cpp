@@ -2,15 +2,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "app/CompositionRoot.hpp"
-#include "core/TovuGameCore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Startup.hpp"
 #include "settings/TovuGameSettings.hpp"

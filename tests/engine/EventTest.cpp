@@ -71,6 +71,7 @@ TEST(EventTest, HandlerAddedOrRemovedDuringRaiseAffectsOnlyTheNextRaise) {
 TEST(EventTest, ConcurrentAddsAreNotLost) {
   Event<> e;
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
       for (int i = 0; i < 200; ++i) e += [] {};

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,7 +15,6 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "engine/DataFolder.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -139,7 +137,7 @@ TEST_F(KeyValueStoreTest, LoadingAsAnotherTypeGivesDefaultAndNamesKeyAndBothType
       {[](auto& s) { s.SaveString("VS_Coins", "12"); },
        [](auto& s) { return s.LoadInt("VS_Coins", 7) == 7; }, "string", "int"},
       {[](auto& s) { s.SaveInt("isSound", 1); },
-       [](auto& s) { return s.LoadBool("isSound", false) == false; }, "int", "bool"},
+       [](auto& s) { return !s.LoadBool("isSound", false); }, "int", "bool"},
       {[](auto& s) { s.SaveBool("CompletedOnBoard", true); },
        [](auto& s) { return s.LoadString("CompletedOnBoard", "d") == "d"; }, "bool", "string"},
       {[](auto& s) { s.SaveInt("last", 5); },
@@ -191,7 +189,7 @@ std::string DamagedStore(const fs::path& scratch) {
   }
   std::string bytes = ReadAll(scratch);
   EXPECT_GT(bytes.size(), 3 * 4096u);
-  for (std::size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+  for (std::size_t i = 4096; i < 2 * std::size_t{4096}; ++i) bytes[i] = static_cast<char>(i * 7);
   return bytes;
 }
 

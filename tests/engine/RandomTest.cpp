@@ -12,6 +12,7 @@ namespace {
 std::vector<std::uint64_t> Draws(std::uint64_t seed, int count) {
   Random::Seed(seed);
   std::vector<std::uint64_t> out;
+  out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) out.push_back(Random::Next());
   return out;
 }

@@ -196,7 +196,7 @@ Task<> FailsLater() {
 TEST_F(RoutineTest, UnobservedErrorsReachTheHandlerButCancellationDoesNot) {
   std::vector<std::string> seen;
   Tasks::SetUnobservedErrorHandler(
-      [&](std::exception_ptr e) { seen.push_back(Tasks::Describe(e)); });
+      [&](std::exception_ptr e) { seen.push_back(Tasks::Describe(std::move(e))); });
   FailsLater().Forget();
   { auto dropped = FailsLater(); }  // dropped without awaiting: same as forgotten
   CancellationTokenSource cts;

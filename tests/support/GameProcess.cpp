@@ -1,7 +1,5 @@
 #include "support/GameProcess.hpp"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <sstream>

@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/DataFolder.hpp"
+// The fixture hands its tests the types they drive (the includes it keeps).
+#include "engine/DataFolder.hpp"  // IWYU pragma: keep
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Resources.hpp"
+#include "engine/Random.hpp"     // IWYU pragma: keep
+#include "engine/Resources.hpp"  // IWYU pragma: keep
 
 namespace testing_support {
 

@@ -1,7 +1,6 @@
 #include "content/game/GameInput.hpp"
 
 #include "core/TovuLog.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Scene.hpp"
 #include "engine/SceneObject.hpp"

@@ -196,7 +196,7 @@ class Score {
     float* m = mix_.data();
     float peak = 0;
     if (!lead_.empty()) {
-      const std::size_t delay = static_cast<std::size_t>(eighth_ * 3);
+      const std::size_t delay = static_cast<std::size_t>(eighth_) * 3;
       float* l = lead_.data();
       for (std::size_t i = delay; i < n; ++i) l[i] += echo * l[i - delay];
       for (std::size_t i = 0; i < n; ++i) m[i] += l[i];

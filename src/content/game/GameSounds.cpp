@@ -1,6 +1,5 @@
 #include "content/game/GameSounds.hpp"
 
-#include <initializer_list>
 #include <vector>
 
 #include "engine/audio/AudioSynth.hpp"

@@ -12,7 +12,6 @@
 #include "content/game/OnboardingUi.hpp"
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
-#include "engine/Engine.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/camera/VSCameraState.hpp"

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+AnimationCurve::AnimationCurve(const std::vector<Keyframe>& keys) {
   for (const auto& k : keys) AddKey(k);
 }
 
@@ -97,7 +97,7 @@ void from_json(const nlohmann::json& j, AnimationCurve& curve) {
     json::Required(j, "keys", keys);
   else
     json::Read(j, keys);
-  curve = AnimationCurve(std::move(keys));
+  curve = AnimationCurve(keys);
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ struct Keyframe {
 class AnimationCurve {
  public:
   AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> keys);
+  explicit AnimationCurve(const std::vector<Keyframe>& keys);
   AnimationCurve(std::initializer_list<Keyframe> keys)
       : AnimationCurve(std::vector<Keyframe>(keys)) {}
 

@@ -4,7 +4,6 @@
 
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/Time.hpp"
 #include "engine/anim/AnimatorSystem.hpp"
 
 namespace engine {

@@ -97,7 +97,7 @@ void AudioSource::Play() {
   main_ = MakeVoice(clip_, 1.0f, loop_);
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!clip) {
     Log::Warning("AudioSource on \"" + Owner().Name() + "\": PlayOneShot without a clip");
     return;

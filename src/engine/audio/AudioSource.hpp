@@ -41,7 +41,7 @@ class AudioSource : public Component {
   void UnPause();
   void Stop();
   // Plays the clip once over whatever plays, at volume x volumeScale; leaves Clip and Time alone.
-  void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
+  void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
 
   // Seconds into the main clip (0 when nothing plays).
   float Time() const;

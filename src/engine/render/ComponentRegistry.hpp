@@ -2,7 +2,7 @@
 // Live lists of one kind of component (renderers, cameras, canvases...) so the renderer never
 // searches the scenes. A component joins when constructed and leaves when destroyed; whoever
 // reads the list checks IsActiveAndEnabled itself. Order is creation order.
-#include <algorithm>
+#include <algorithm>  // IWYU pragma: keep (std::find in a template iwyu never instantiates)
 #include <vector>
 
 namespace engine {

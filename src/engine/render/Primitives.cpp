@@ -9,7 +9,8 @@ namespace engine {
 SceneObject& CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,
                              std::shared_ptr<Material> material) {
   auto mesh = Mesh::Primitive(type);
-  SceneObject& o = Engine::Get().CreateObject(name.empty() ? mesh->name : std::move(name), parent);
+  if (name.empty()) name = mesh->name;
+  SceneObject& o = Engine::Get().CreateObject(std::move(name), parent);
   o.AddComponent<MeshFilter>(mesh);
   o.AddComponent<MeshRenderer>(std::move(material));
   return o;

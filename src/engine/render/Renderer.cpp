@@ -1,6 +1,5 @@
 #include "engine/render/Renderer.hpp"
 
-#include "engine/SceneObject.hpp"
 #include "engine/render/ComponentRegistry.hpp"
 
 namespace engine {

@@ -39,7 +39,7 @@ class SdlBackend : public RenderBackend {
   };
   // A touch position (0..1 across the window, top-left origin) in logical screen pixels
   // (bottom-left origin), through the same letterbox SDL draws with.
-  static Vec2 TouchToScreen(const WindowSize& window, float nx, float ny);
+  static Vec2 TouchToScreen(const WindowSize& size, float nx, float ny);
 
  private:
   SdlBackend() = default;

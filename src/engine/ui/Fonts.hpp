@@ -3,8 +3,6 @@
 // kept until the engine goes. A missing font file is reported once; texts then draw nothing.
 #include <SDL_ttf.h>
 
-#include <string>
-
 namespace engine::ui {
 
 class Fonts {

@@ -54,7 +54,7 @@ class RectTransform : public Component {
 
  private:
   // The anchors' reference point for the pivot, in the parent's local space.
-  Vec2 ReferenceIn(const Frame& parent) const;
+  Vec2 ReferenceIn(const Frame& f) const;
   void SyncChain();
   Vec2 lastReference_{};
   bool synced_ = false;

@@ -6,7 +6,6 @@
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/Transform.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 #include "game/buffs/VSBuff.hpp"
 

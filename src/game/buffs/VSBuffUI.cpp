@@ -1,7 +1,6 @@
 #include "game/buffs/VSBuffUI.hpp"
 
 #include "engine/Engine.hpp"
-#include "engine/SceneObject.hpp"
 #include "game/buffs/VSBuff.hpp"
 
 namespace vs {

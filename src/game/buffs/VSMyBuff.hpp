@@ -16,7 +16,6 @@
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/Transform.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 
 namespace vs {

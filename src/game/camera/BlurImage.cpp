@@ -61,13 +61,13 @@ void BlurImage::Draw(engine::ui::UiPainter& painter, const engine::ui::UiElement
                                   static_cast<float>(w - 1));
       const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, w - 1);
       const float fx = sx - static_cast<float>(x0);
-      auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py * w + px)]; };
+      auto at = [&](int px, int py) { return pixels[static_cast<std::size_t>(py) * w + px]; };
       const Color32 a = at(x0, y0), b = at(x1, y0), c = at(x0, y1), d = at(x1, y1);
       auto lerp2 = [&](std::uint8_t p, std::uint8_t q, std::uint8_t r, std::uint8_t s) {
         const float top = p + (q - p) * fx, bottom = r + (s - r) * fx;
         return static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
       };
-      big[static_cast<std::size_t>(y * W + x)] = {
+      big[static_cast<std::size_t>(y) * W + x] = {
           lerp2(a.r, b.r, c.r, d.r), lerp2(a.g, b.g, c.g, d.g), lerp2(a.b, b.b, c.b, d.b), 255};
     }
   }

@@ -1,6 +1,5 @@
 #pragma once
 // Reading the game's own field kinds from settings assets: template names and layer masks.
-#include <array>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>

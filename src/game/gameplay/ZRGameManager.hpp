@@ -4,9 +4,7 @@
 // and swipes that charge and fire the tanks and rotate the towers between them. Every state
 // change also switches the game UI's status.
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/TovuSingleton.hpp"

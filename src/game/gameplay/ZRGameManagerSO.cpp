@@ -1,15 +1,13 @@
 #include "game/gameplay/ZRGameManagerSO.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 
 #include "core/TovuLog.hpp"
 #include "engine/Application.hpp"
 #include "engine/JsonFields.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "game/gameplay/GameplayJson.hpp"
-#include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
-#include "game/tanks/Tower.hpp"
 #include "game/ui/VSUiManager.hpp"
 #include "settings/TovuGameSettings.hpp"
 

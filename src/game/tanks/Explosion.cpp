@@ -5,7 +5,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 
 namespace vs {

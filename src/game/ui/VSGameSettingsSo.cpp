@@ -1,6 +1,6 @@
 #include "game/ui/VSGameSettingsSo.hpp"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 
 #include "engine/JsonFields.hpp"
 

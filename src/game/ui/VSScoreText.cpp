@@ -1,7 +1,6 @@
 #include "game/ui/VSScoreText.hpp"
 
 #include "engine/Engine.hpp"
-#include "engine/SceneObject.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 

@@ -1,7 +1,6 @@
 #include "game/ui/VSUiManager.hpp"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <string>
 

@@ -5,7 +5,6 @@
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/Transform.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 
 namespace vs {

@@ -7,7 +7,6 @@
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
 

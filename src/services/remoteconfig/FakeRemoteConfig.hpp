@@ -4,7 +4,7 @@
 // test completes them). Everything runs on the calling thread; fetchCompleted fires inside
 // FetchConfigs, Advance, CompleteNext or FailNext.
 #include <deque>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 
 #include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 

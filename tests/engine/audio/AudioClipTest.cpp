@@ -115,7 +115,7 @@ TEST(AudioSynthTest, ShapesLengthsAndEnvelopes) {
 TEST(SpectrumTest, SineOnABinPeaksThereWithItsAmplitude) {
   // 128 samples, 64 bins: bin k is k x 44100 / 128 Hz.
   const int n = 64;
-  std::vector<float> signal(2 * n);
+  std::vector<float> signal(2 * static_cast<std::size_t>(n));
   for (int i = 0; i < 2 * n; ++i) signal[i] = 0.5f * std::sin(2 * 3.14159265f * 8 * i / (2.0f * n));
   std::vector<float> bins(n);
   for (FFTWindow w : {FFTWindow::Rectangular, FFTWindow::Hanning, FFTWindow::Blackman,

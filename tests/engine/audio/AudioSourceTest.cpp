@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+// The fixture hands its tests the types they drive (the includes it keeps).
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Time.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/LayerMask.hpp"
-#include "engine/physics/Physics.hpp"
+#include "engine/physics/Physics.hpp"  // IWYU pragma: keep
 #include "engine/physics/PhysicsSystem.hpp"
-#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/Rigidbody.hpp"  // IWYU pragma: keep
 #include "engine/physics/SphereCollider.hpp"
 #include "support/TestWorld.hpp"
 

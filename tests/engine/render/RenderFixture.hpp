@@ -2,8 +2,9 @@
 // Tests that look at pixels: a TestWorld whose renderer draws into a software surface.
 #include <gtest/gtest.h>
 
+// The fixture hands its tests the types they drive (the includes it keeps).
 #include "engine/render/Camera.hpp"
-#include "engine/render/Primitives.hpp"
+#include "engine/render/Primitives.hpp"  // IWYU pragma: keep
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "engine/render/Texture2D.hpp"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
 #include "engine/render/RenderFixture.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Screen.hpp"
@@ -327,8 +327,9 @@ TEST_F(RenderPixelTest, AScheduledScreenshotIsWrittenOnceItsTimeComes) {
   EXPECT_EQ(s->w, Screen::kWidth);
   EXPECT_EQ(s->h, Screen::kHeight);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  auto* px = static_cast<std::uint8_t*>(rgba->pixels) + (Screen::kHeight / 2) * rgba->pitch +
-             (Screen::kWidth / 2) * 4;
+  auto* px = static_cast<std::uint8_t*>(rgba->pixels) +
+             static_cast<std::ptrdiff_t>(Screen::kHeight / 2) * rgba->pitch +
+             static_cast<std::ptrdiff_t>(Screen::kWidth / 2) * 4;
   EXPECT_GT(px[0], 150);
   EXPECT_LT(px[1], 30);
   SDL_FreeSurface(rgba);

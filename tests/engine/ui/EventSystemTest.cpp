@@ -3,7 +3,6 @@
 
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"

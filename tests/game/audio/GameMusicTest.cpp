@@ -4,7 +4,6 @@
 
 #include "content/game/GameMusic.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "game/audio/QLAmdiendManager.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;

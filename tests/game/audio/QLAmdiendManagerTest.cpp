@@ -158,7 +158,7 @@ TEST(QLAmdiendManagerTest, ShortPlaylists) {
 TEST(QLAmdiendManagerTest, SpectrumShowsThePieceNowPlaying) {
   // A sine sitting on bin 8 of 64: 8 x 44100 / 128 Hz.
   Player p({});
-  std::vector<float> sine(44100 * 10);
+  std::vector<float> sine(std::size_t{44100} * 10);
   for (std::size_t i = 0; i < sine.size(); ++i)
     sine[i] = std::sin(2.0f * std::numbers::pi_v<float> * (8.0f * 44100 / 128) *
                        static_cast<float>(i) / 44100);

@@ -11,7 +11,6 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/render/SdlBackend.hpp"
-#include "engine/render/Texture2D.hpp"
 #include "game/boss/BossFixture.hpp"
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/camera/VSCameraState.hpp"

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/render/Material.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "engine/ui/WorldText.hpp"

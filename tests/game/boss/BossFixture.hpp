@@ -3,16 +3,16 @@
 // with an animator each, a jump curve of one time unit (2.5 s), a UI manager with the three
 // gauges, and a multiplication bar of "BT.Score" objects (0.4 apart) starting 4 units beyond
 // where the boss stands when the blows begin. Taps are pointer presses through the input system.
-#include <gtest/gtest.h>
 
-#include "engine/Engine.hpp"
-#include "engine/SceneObject.hpp"
+// The fixture hands its tests the types they drive (the includes it keeps).
+#include "engine/Engine.hpp"       // IWYU pragma: keep
+#include "engine/SceneObject.hpp"  // IWYU pragma: keep
 #include "engine/anim/Animator.hpp"
 #include "engine/input/InputSystem.hpp"
-#include "engine/ui/Image.hpp"
+#include "engine/ui/Image.hpp"  // IWYU pragma: keep
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/boss/ZRMultiplicationBar.hpp"
-#include "game/boss/ZRScoreObject.hpp"
+#include "game/boss/ZRScoreObject.hpp"  // IWYU pragma: keep
 #include "game/ui/VSUiManager.hpp"
 
 namespace boss_test {

@@ -29,7 +29,7 @@ class BlurTest : public ::testing::Test {
 
   void SetUp() override { world.OpenEmptyScene(); }
 
-  void Build(float screenAspect, std::shared_ptr<RenderTexture> previous = nullptr) {
+  void Build(float screenAspect, const std::shared_ptr<RenderTexture>& previous = nullptr) {
     SceneObject& m = CreateObject("Main Camera");
     m.SetTag("MainCamera");
     main = m.AddComponent<Camera>();

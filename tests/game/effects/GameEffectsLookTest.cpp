@@ -2,18 +2,12 @@
 // track, and the blurred picture behind the pause panel. Set VARDO_SHOT_DIR to keep the PNGs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/GameLook.hpp"
-#include "engine/Time.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
-#include "engine/render/Texture2D.hpp"
 
 namespace {
 

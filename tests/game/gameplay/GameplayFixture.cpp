@@ -6,7 +6,6 @@
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/Primitives.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "engine/ui/WorldText.hpp"
 #include "game/walls/VSDamageText.hpp"

@@ -15,21 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.hpp"
+// The fixture hands its tests the types they drive (the includes it keeps).
+#include "engine/Engine.hpp"  // IWYU pragma: keep
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/ui/Text.hpp"  // IWYU pragma: keep
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
-#include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/gameplay/VSLevelConstruct.hpp"  // IWYU pragma: keep
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/tanks/Tanks.hpp"
-#include "game/tanks/Tower.hpp"
-#include "game/tanks/VSFire.hpp"
+#include "game/tanks/Tower.hpp"   // IWYU pragma: keep
+#include "game/tanks/VSFire.hpp"  // IWYU pragma: keep
 #include "game/ui/VSUiManager.hpp"
-#include "game/walls/Coin.hpp"
+#include "game/walls/Coin.hpp"  // IWYU pragma: keep
 #include "game/walls/VSPortal.hpp"
 #include "game/walls/Wall.hpp"
 #include "support/TestWorld.hpp"

@@ -8,7 +8,9 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "game/gameplay/GameplayFixture.hpp"
+#include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
+#include "game/tanks/Tower.hpp"
 
 namespace gameplay_test {
 namespace {
@@ -281,7 +283,7 @@ TEST(VSLevelConstructPick, AuthoredInOrderThenRandomAndNoneIsAnError) {
   engine::Resources::Put<vs::LevelDataBase>("DataBase", db);
   vs::VSLevelConstruct::InstantiateSingleton(true);
   auto* construct = vs::VSLevelConstruct::Instance();
-  EXPECT_EQ(construct->InitLevel(0), &db->levels[0]);
+  EXPECT_EQ(construct->InitLevel(0), db->levels.data());
   EXPECT_EQ(construct->InitLevel(2), &db->levels[2]);
   bool seen[3] = {false, false, false};
   for (int i = 0; i < 60; ++i) {

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+// The fixture hands its tests the types they drive (the includes it keeps).
 #include "content/game/GameInput.hpp"
 #include "game/gameplay/GameplayFixture.hpp"
-#include "game/gameplay/VSKeyboardTankInput.hpp"
+#include "game/gameplay/VSKeyboardTankInput.hpp"  // IWYU pragma: keep
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
-#include "input/PointerInputManager.hpp"
-#include "input/TovuGestureController.hpp"
+#include "input/PointerInputManager.hpp"    // IWYU pragma: keep
+#include "input/TovuGestureController.hpp"  // IWYU pragma: keep
 
 namespace tank_input_test {
 

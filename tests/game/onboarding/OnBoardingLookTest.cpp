@@ -2,18 +2,12 @@
 // as PNG files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/GameLook.hpp"
-#include "engine/render/RenderSystem.hpp"
-#include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
-#include "engine/render/Texture2D.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 
 namespace content_test {

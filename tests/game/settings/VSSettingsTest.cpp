@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "content/game/GameMusic.hpp"
 #include "content/game/GameUi.hpp"

@@ -2,12 +2,15 @@
 // A game scene's UI as the tests need it: every panel of the UI manager as an empty object,
 // the texts and the drawer, the camera rig with its two poses, and a gameplay manager that
 // only answers for the level and the coins (its object stays inactive, so it never runs).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analytics/RecordingAnalyticsProvider.hpp"
-#include "engine/Engine.hpp"
+// The fixture hands its tests the types they drive (the includes it keeps).
+#include "analytics/RecordingAnalyticsProvider.hpp"  // IWYU pragma: keep
+#include "engine/Engine.hpp"                         // IWYU pragma: keep
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"

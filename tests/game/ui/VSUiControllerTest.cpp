@@ -7,7 +7,6 @@
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/UiObjects.hpp"
 #include "game/ui/UiFixture.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiController.hpp"

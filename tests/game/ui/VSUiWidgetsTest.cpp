@@ -11,7 +11,6 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Sprite.hpp"
-#include "engine/ui/UiObjects.hpp"
 #include "game/audio/VSSoundManager.hpp"
 #include "game/camera/VSCameraState.hpp"
 #include "game/ui/VSScoreText.hpp"

@@ -1,14 +1,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
-#include "engine/Resources.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/input/InputSystem.hpp"

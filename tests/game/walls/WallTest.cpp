@@ -8,7 +8,6 @@
 #include "game/gameplay/GameplayFixture.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/walls/Buff.hpp"
-#include "game/walls/VSDamageText.hpp"
 
 namespace gameplay_test {
 namespace {

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <map>
 
-#include "engine/input/actions/InputControlPath.hpp"
 #include "engine/input/actions/Vector2Composite.hpp"
 
 namespace engine::input {

@@ -3,7 +3,6 @@
 // (a direction, a pointer sample), read back as the type the caller expects.
 #include <any>
 #include <stdexcept>
-#include <string>
 #include <typeinfo>
 
 #include "engine/input/actions/InputControl.hpp"

@@ -4,7 +4,6 @@
 // only once the scene is ready. The first one enabled becomes current unless one is made
 // current by hand.
 #include "engine/Component.hpp"
-#include "engine/Ref.hpp"
 
 namespace engine::input {
 

@@ -2,7 +2,6 @@
 // The UI input module: keeps the "UI" action map of its actions asset enabled while it is.
 // Without an asset it does nothing.
 #include <memory>
-#include <string>
 
 #include "engine/Component.hpp"
 #include "engine/input/actions/InputActionAsset.hpp"
