@@ -6,9 +6,7 @@
 // The lines go to a file beside the target that replaces it when the run finishes, so an
 // earlier recording is never left half overwritten; a run that dies leaves its recording so
 // far (cut short, with no end line) in that file, named after the target.
-#include <cstdint>
 #include <filesystem>
-#include <memory>
 
 #include "bot/InputRecording.hpp"
 #include "engine/AtomicFile.hpp"

@@ -1,6 +1,5 @@
 #include "core/TovuGameCore.hpp"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/TovuLog.hpp"

@@ -1,7 +1,6 @@
 #include "core/TovuLoader.hpp"
 
 #include <climits>
-#include <stdexcept>
 
 #include "analytics/TovuAnalytics.hpp"
 #include "core/TovuGameCore.hpp"

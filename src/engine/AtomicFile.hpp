@@ -43,7 +43,7 @@ class AtomicFile {
   const std::filesystem::path& TemporaryPath() const { return temp_; }
 
  private:
-  static constexpr std::size_t kBufferBytes = 64 * 1024;
+  static constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 
   std::optional<std::string> Flush();
 

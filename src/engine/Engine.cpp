@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <sstream>
 
 #include "engine/Guard.hpp"

@@ -4,6 +4,7 @@
 // keeps (time, scheduler, systems, scene and template registries, log captures), so two
 // engines in one process never share any of it.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -15,7 +15,6 @@
 //
 //     engine::json::Optional(j, "factorCoins", level.factorCoins, engine::json::AtLeast{0});
 //     // "field factorCoins: must be ≥ 0, got -1"
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -104,19 +104,20 @@ std::optional<void*> Resources::Find(std::string_view name, std::type_index type
 void* Resources::Keep(std::string_view name, std::type_index type, std::shared_ptr<void> asset,
                       bool replace) {
   std::type_index keptType = typeid(void);
+  void* const raw = asset.get();
   {
     auto& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     auto it = cache.assets.find(name);
     if (it == cache.assets.end()) {
-      cache.assets.emplace(std::string(name), Entry{type, asset});
-      return asset.get();
+      cache.assets.emplace(std::string(name), Entry{type, std::move(asset)});
+      return raw;
     }
     Entry& entry = it->second;
     if (replace) {
       cache.retired.push_back(std::move(entry.asset));
-      entry = Entry{type, asset};
-      return asset.get();
+      entry = Entry{type, std::move(asset)};
+      return raw;
     }
     // Another caller got there first: share theirs.
     if (entry.type == type) return entry.asset.get();

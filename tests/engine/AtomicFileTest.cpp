@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "engine/AtomicFile.hpp"
 #include "support/TestWorld.hpp"
@@ -80,13 +79,14 @@ TEST_F(AtomicFileTest, APieceByPieceFileReplacesTheTargetOnlyWhenCommitted) {
     ASSERT_EQ(out.Open(file), std::nullopt);
     EXPECT_EQ(out.TemporaryPath().parent_path(), dir);
     ASSERT_EQ(out.Append("line 1\n"), std::nullopt);
-    ASSERT_EQ(out.Append(std::string(100 * 1024, 'x')), std::nullopt);  // more than one buffer
+    ASSERT_EQ(out.Append(std::string(std::size_t{100} * 1024, 'x')),
+              std::nullopt);  // more than one buffer
     EXPECT_EQ(Read(file), "old recording");
     ASSERT_EQ(out.Append("\nend\n"), std::nullopt);
     ASSERT_EQ(out.Commit(), std::nullopt);
     EXPECT_FALSE(out.IsOpen());
   }
-  EXPECT_EQ(Read(file), "line 1\n" + std::string(100 * 1024, 'x') + "\nend\n");
+  EXPECT_EQ(Read(file), "line 1\n" + std::string(std::size_t{100} * 1024, 'x') + "\nend\n");
 
   {
     AtomicFile abandoned;  // never committed: the target keeps what it had

@@ -1,7 +1,6 @@
 #include "engine/render/Mesh.hpp"
 
 #include <array>
-#include <stdexcept>
 
 #include "engine/UnexpectedEnum.hpp"
 #include "engine/render/OutlineHull.hpp"

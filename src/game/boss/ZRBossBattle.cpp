@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "core/TovuLog.hpp"

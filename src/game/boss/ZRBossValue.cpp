@@ -1,8 +1,6 @@
 #include "game/boss/ZRBossValue.hpp"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 #include "engine/Time.hpp"
 #include "engine/UnexpectedEnum.hpp"

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "core/TovuLog.hpp"

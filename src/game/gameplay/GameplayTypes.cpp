@@ -1,8 +1,5 @@
 #include "game/gameplay/GameplayTypes.hpp"
 
-#include <stdexcept>
-#include <string>
-
 #include "engine/UnexpectedEnum.hpp"
 
 namespace vs {

@@ -1,7 +1,6 @@
 #include "game/gameplay/LevelObject.hpp"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 
 #include "engine/JsonFields.hpp"

@@ -1,8 +1,5 @@
 #include "game/ui/GameplayStatus.hpp"
 
-#include <stdexcept>
-#include <string>
-
 #include "engine/UnexpectedEnum.hpp"
 
 namespace vs {

@@ -1,7 +1,6 @@
 #include "game/walls/Wall.hpp"
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "engine/Random.hpp"

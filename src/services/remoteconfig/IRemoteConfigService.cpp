@@ -1,7 +1,5 @@
 #include "services/remoteconfig/IRemoteConfigService.hpp"
 
-#include <stdexcept>
-
 #include "engine/UnexpectedEnum.hpp"
 
 namespace services {
