@@ -105,13 +105,37 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
 
 constexpr std::string_view kSideSuffixes[] = {"-wal", "-shm"};
 
-bool AnyExists(const fs::path& path) {
+bool Exists(const fs::path& path) {
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec))) return true;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool AnyExists(const fs::path& path) {
+  if (Exists(path)) return true;
   for (auto suffix : kSideSuffixes)
-    if (fs::exists(fs::symlink_status(WithSuffix(path, suffix), ec))) return true;
+    if (Exists(WithSuffix(path, suffix))) return true;
   return false;
 }
+
+// The journal side files that stood beside a store before an open touched it, so the ones the
+// open made can be taken away again: they are not ours to leave beside a file we give up on.
+class SideFiles {
+ public:
+  explicit SideFiles(const fs::path& file) : file_(file) {
+    for (std::size_t i = 0; i < std::size(kSideSuffixes); ++i)
+      had_[i] = Exists(WithSuffix(file_, kSideSuffixes[i]));
+  }
+  bool HadWal() const { return had_[0]; }
+  void RemoveNew() const {
+    std::error_code ec;
+    for (std::size_t i = 0; i < std::size(kSideSuffixes); ++i)
+      if (!had_[i]) fs::remove(WithSuffix(file_, kSideSuffixes[i]), ec);
+  }
+
+ private:
+  fs::path file_;
+  bool had_[std::size(kSideSuffixes)] = {};
+};
 
 // Moves a bad store file and its journal side files to a name that is not taken yet.
 // Returns the new name, or nothing (after an error line) when the move is not possible.
@@ -245,11 +269,6 @@ std::string FileUri(const fs::path& file, std::string_view query) {
   return uri;
 }
 
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 std::string Joined(const std::vector<std::string>& keys) {
   std::string text;
   for (const auto& key : keys) {
@@ -341,8 +360,7 @@ std::optional<Connection> KeyValueStore::Impl::Connect(const std::string& target
   Connection connection;
   const fs::path path = target;
   const bool madeFile = file && KeepPrivate(path);
-  const bool hadSide[] = {file && Exists(WithSuffix(path, kSideSuffixes[0])),
-                          file && Exists(WithSuffix(path, kSideSuffixes[1]))};
+  const SideFiles side(path);
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -364,9 +382,8 @@ std::optional<Connection> KeyValueStore::Impl::Connect(const std::string& target
     // Nothing of a try that failed stays behind (a busy file is another copy's, and a corrupt
     // one's journal goes aside with it).
     connection = {};
+    side.RemoveNew();
     std::error_code ec;
-    for (int i = 0; i < 2; ++i)
-      if (!hadSide[i]) fs::remove(WithSuffix(path, kSideSuffixes[i]), ec);
     if (madeFile && fs::file_size(path, ec) == 0 && !ec) fs::remove(path, ec);
     return std::nullopt;
   };
@@ -411,11 +428,9 @@ std::optional<Connection> KeyValueStore::Impl::CopyIntoMemory(const fs::path& fi
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;  // nothing to read
   const fs::path wal = WithSuffix(file, kSideSuffixes[0]);
-  const fs::path shm = WithSuffix(file, kSideSuffixes[1]);
-  const bool hadWal = Exists(wal);
-  const bool hadShm = Exists(shm);
+  const SideFiles side(file);
   std::vector<std::string_view> ways;
-  if (hadWal) ways.push_back("mode=ro");
+  if (side.HadWal()) ways.push_back("mode=ro");
   ways.push_back("immutable=1");
 
   std::optional<Connection> copy;
@@ -491,8 +506,7 @@ std::optional<Connection> KeyValueStore::Impl::CopyIntoMemory(const fs::path& fi
     copy = std::move(memory);
   }
   // Reading may have made journal files beside a file that is not ours to change.
-  if (!hadWal && Exists(wal)) fs::remove(wal, ec);
-  if (!hadShm && Exists(shm)) fs::remove(shm, ec);
+  side.RemoveNew();
   return copy;
 }
 
