@@ -106,8 +106,8 @@ void BuildWorld(Scene& s) {
        {30, 60, 0});
 }
 
-SceneObject& Label(Transform& parent, const std::string& text, int size, Vec2 anchor, Vec2 rectSize,
-                   Vec2 position, bool bold = false) {
+SceneObject& DemoLabel(Transform& parent, const std::string& text, int size, Vec2 anchor,
+                       Vec2 rectSize, Vec2 position, bool bold = false) {
   auto& o = CreateUiObject("Text", parent);
   RectOf(o).Place(anchor, rectSize, position);
   auto* t = o.AddComponent<Text>(text, size);
@@ -120,8 +120,8 @@ void BuildUi(Scene& s) {
   auto& canvas = CreateCanvas("Canvas", 0, &s);
   Transform& root = canvas.GetTransform();
 
-  Label(root, "Vardo Siege", 60, {0.5f, 1}, {700, 80}, {0, -40}, true);
-  Label(root, "демо сцена · demo scene", 28, {0.5f, 1}, {700, 40}, {0, -110});
+  DemoLabel(root, "Vardo Siege", 60, {0.5f, 1}, {700, 80}, {0, -40}, true);
+  DemoLabel(root, "демо сцена · demo scene", 28, {0.5f, 1}, {700, 40}, {0, -110});
 
   // Coins, top left.
   auto& coins = CreateUiObject("Coins", root);
@@ -135,7 +135,7 @@ void BuildUi(Scene& s) {
   auto* starImage = star.AddComponent<Image>();
   starImage->sprite = Sprites::Star(64);
   starImage->color = Color::FromRgb(0xffc400);
-  auto& amount = Label(coins.GetTransform(), "1 250", 34, {1, 0.5f}, {150, 60}, {-12, 0}, true);
+  auto& amount = DemoLabel(coins.GetTransform(), "1 250", 34, {1, 0.5f}, {150, 60}, {-12, 0}, true);
   amount.GetComponent<Text>()->alignment = TextAnchor::MiddleRight;
 
   // The minimap: a second camera looking down into a texture, shown top right.
@@ -168,7 +168,7 @@ void BuildUi(Scene& s) {
   fillImage->color = Color::FromRgb(0x32d74b);
   fillImage->type = ImageType::Filled;
   fillImage->fillAmount = 0.5f;
-  Label(gauge.GetTransform(), "энергия", 26, {0.5f, 0.5f}, {460, 44}, {0, 0}, true);
+  DemoLabel(gauge.GetTransform(), "энергия", 26, {0.5f, 0.5f}, {460, 44}, {0, 0}, true);
 
   auto& timer = CreateUiObject("Timer", root);
   RectOf(timer).Place({0, 0}, {110, 110}, {40, 300});
@@ -179,7 +179,7 @@ void BuildUi(Scene& s) {
   timerImage->fillMethod = FillMethod::Radial360;
   timerImage->fillOrigin = static_cast<int>(Origin360::Top);
   timerImage->fillAmount = 0.75f;
-  Label(timer.GetTransform(), "3", 48, {0.5f, 0.5f}, {110, 110}, {0, 0}, true);
+  DemoLabel(timer.GetTransform(), "3", 48, {0.5f, 0.5f}, {110, 110}, {0, 0}, true);
 
   // A button that counts its clicks.
   auto& button = CreateUiObject("Button", root);
@@ -189,8 +189,8 @@ void BuildUi(Scene& s) {
   buttonImage->type = ImageType::Sliced;
   buttonImage->color = Color::FromRgb(0xff6b1a);
   auto* b = button.AddComponent<Button>();
-  Label(button.GetTransform(), "Нажми!", 44, {0.5f, 0.5f}, {360, 110}, {0, 0}, true);
-  auto& counter = Label(root, "нажатий: 0", 28, {0.5f, 0}, {400, 40}, {0, 90});
+  DemoLabel(button.GetTransform(), "Нажми!", 44, {0.5f, 0.5f}, {360, 110}, {0, 0}, true);
+  auto& counter = DemoLabel(root, "нажатий: 0", 28, {0.5f, 0}, {400, 40}, {0, 90});
   Ref<Text> counterText = counter.GetComponent<Text>();
   auto clicks = std::make_shared<int>(0);
   b->onClick += [counterText, clicks] {

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 std::atomic<bool> gVerbose{false};
 std::atomic<int> gErrors{0};
-std::mutex gMutex;                 // one line at a time on stderr, captures swapped safely
+std::mutex gLogMutex;              // one line at a time on stderr, captures swapped safely
 Log::Capture* gCapture = nullptr;  // the newest capture opened with no engine running
 Log::Listener gListener;
 }  // namespace
@@ -26,7 +26,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Error) gErrors.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLogMutex);
   bool print = level == LogLevel::Error || gVerbose.load(std::memory_order_relaxed);
   Capture* capture = CaptureSlot();
   if (!capture) capture = gCapture;
@@ -47,19 +47,19 @@ int Log::ErrorCount() { return gErrors; }
 void Log::ResetErrorCount() { gErrors = 0; }
 
 void Log::SetListener(Listener listener) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLogMutex);
   gListener = std::move(listener);
 }
 
 Log::Capture::Capture(bool alsoPrint) : alsoPrint_(alsoPrint) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLogMutex);
   owner_ = &CaptureSlot();
   previous_ = *owner_;
   *owner_ = this;
 }
 
 Log::Capture::~Capture() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLogMutex);
   if (!owner_) return;  // its engine has ended
   if (*owner_ == this) {
     *owner_ = previous_;
@@ -73,7 +73,7 @@ Log::Capture::~Capture() {
 }
 
 void Log::Capture::Release(Capture*& newest) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gLogMutex);
   for (Capture* c = newest; c; c = c->previous_) c->owner_ = nullptr;
   newest = nullptr;
 }

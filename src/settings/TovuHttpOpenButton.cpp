@@ -9,7 +9,7 @@
 namespace tovu {
 
 namespace {
-engine::Delegate<void()> Handler(TovuHttpOpenButton* self) {
+engine::Delegate<void()> HttpOpenHandler(TovuHttpOpenButton* self) {
   return engine::Delegate<void()>::Bind<&TovuHttpOpenButton::OpenUrl>(self);
 }
 }  // namespace
@@ -20,11 +20,11 @@ void TovuHttpOpenButton::OnEnable() {
                        "\": no button wired; the link cannot be opened");
     return;
   }
-  button->onClick += Handler(this);
+  button->onClick += HttpOpenHandler(this);
 }
 
 void TovuHttpOpenButton::OnDisable() {
-  if (button) button->onClick -= Handler(this);
+  if (button) button->onClick -= HttpOpenHandler(this);
 }
 
 void TovuHttpOpenButton::OpenUrl() {

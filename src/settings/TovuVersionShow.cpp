@@ -9,7 +9,7 @@
 namespace tovu {
 
 namespace {
-engine::Delegate<void()> Handler(TovuVersionShow* show) {
+engine::Delegate<void()> VersionShowHandler(TovuVersionShow* show) {
   return engine::Delegate<void()>::Bind<&TovuVersionShow::UpdateLabel>(show);
 }
 }  // namespace
@@ -31,7 +31,7 @@ engine::Task<> TovuVersionShow::Setup(engine::Ref<TovuVersionShow> self) {
   engine::Task<> settingsReady = TovuGameSettings::WaitInstance();
   co_await settingsReady;
   if (!self) co_return;
-  self->_configUpdated = TovuGameSettings::ConfigUpdated.Subscribe(Handler(self.Get()));
+  self->_configUpdated = TovuGameSettings::ConfigUpdated.Subscribe(VersionShowHandler(self.Get()));
   self->UpdateLabel();
 }
 

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using engine::AtomicFile;
 using engine::WriteFileAtomically;
 
-std::string Read(const fs::path& file) {
+std::string ReadAtomicFileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -37,11 +37,11 @@ class AtomicFileTest : public ::testing::Test {
 TEST_F(AtomicFileTest, WritesAndReplacesWholeLeavingNothingBeside) {
   const auto file = dir / "summary.json";
   EXPECT_EQ(WriteFileAtomically(file, "first\n"), std::nullopt);
-  EXPECT_EQ(Read(file), "first\n");
+  EXPECT_EQ(ReadAtomicFileText(file), "first\n");
   EXPECT_EQ(WriteFileAtomically(file, "second"), std::nullopt);
-  EXPECT_EQ(Read(file), "second");
+  EXPECT_EQ(ReadAtomicFileText(file), "second");
   EXPECT_EQ(WriteFileAtomically(file, ""), std::nullopt);
-  EXPECT_EQ(Read(file), "");
+  EXPECT_EQ(ReadAtomicFileText(file), "");
   EXPECT_TRUE(Others({"summary.json"}).empty());
 }
 
@@ -53,7 +53,7 @@ TEST_F(AtomicFileTest, ASymbolicLinkIsRefusedAndWhatItPointsAtKept) {
   auto error = WriteFileAtomically(link, "overwritten");
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("symbolic link"), std::string::npos) << *error;
-  EXPECT_EQ(Read(precious), "keep me");
+  EXPECT_EQ(ReadAtomicFileText(precious), "keep me");
   EXPECT_TRUE(fs::is_symlink(link));
 
   // A dangling link is refused too: writing would create whatever it names.
@@ -81,19 +81,20 @@ TEST_F(AtomicFileTest, APieceByPieceFileReplacesTheTargetOnlyWhenCommitted) {
     ASSERT_EQ(out.Append("line 1\n"), std::nullopt);
     ASSERT_EQ(out.Append(std::string(std::size_t{100} * 1024, 'x')),
               std::nullopt);  // more than one buffer
-    EXPECT_EQ(Read(file), "old recording");
+    EXPECT_EQ(ReadAtomicFileText(file), "old recording");
     ASSERT_EQ(out.Append("\nend\n"), std::nullopt);
     ASSERT_EQ(out.Commit(), std::nullopt);
     EXPECT_FALSE(out.IsOpen());
   }
-  EXPECT_EQ(Read(file), "line 1\n" + std::string(std::size_t{100} * 1024, 'x') + "\nend\n");
+  EXPECT_EQ(ReadAtomicFileText(file),
+            "line 1\n" + std::string(std::size_t{100} * 1024, 'x') + "\nend\n");
 
   {
     AtomicFile abandoned;  // never committed: the target keeps what it had
     ASSERT_EQ(abandoned.Open(file), std::nullopt);
     ASSERT_EQ(abandoned.Append("half"), std::nullopt);
   }
-  EXPECT_EQ(Read(file).substr(0, 7), "line 1\n");
+  EXPECT_EQ(ReadAtomicFileText(file).substr(0, 7), "line 1\n");
   EXPECT_TRUE(Others({"run.rec"}).empty());
 
   // A link put in the target's place while the file was being written is refused at the end.
@@ -105,7 +106,7 @@ TEST_F(AtomicFileTest, APieceByPieceFileReplacesTheTargetOnlyWhenCommitted) {
   fs::create_symlink(precious, file);
   ASSERT_EQ(out.Append("new"), std::nullopt);
   EXPECT_TRUE(out.Commit());
-  EXPECT_EQ(Read(precious), "keep me");
+  EXPECT_EQ(ReadAtomicFileText(precious), "keep me");
   EXPECT_TRUE(Others({"run.rec", "precious.txt"}).empty());
 }
 

@@ -197,7 +197,7 @@ namespace {
 struct Thrower : engine::Component {
   void Update() override { throw std::runtime_error("update went wrong"); }
 };
-struct Ticker : engine::Component {
+struct LifecycleTicker : engine::Component {
   int n = 0;
   void Update() override { ++n; }
 };
@@ -206,7 +206,7 @@ TEST(EngineErrorsTest, AnErrorInOneComponentIsLoggedAndTheFrameGoesOn) {
   TestWorld world;
   world.OpenEmptyScene();
   CreateObject("bad").AddComponent<Thrower>();
-  auto* ok = CreateObject("good").AddComponent<Ticker>();
+  auto* ok = CreateObject("good").AddComponent<LifecycleTicker>();
   world.Step(2);
   EXPECT_EQ(ok->n, 2);
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Error in Update of"));

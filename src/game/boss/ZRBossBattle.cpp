@@ -35,7 +35,7 @@ constexpr float kFlyCameraBehind = 8.0f;
 constexpr float kFlyCameraPitch = 70.0f;
 constexpr float kFlyArrival = 0.2f;
 
-void HookReset() {
+void HookBossBattleReset() {
   engine::Engine::AddResetHook([] { ZRBossBattle::Instance = nullptr; });
 }
 
@@ -88,7 +88,7 @@ std::string_view StateLevelInfoName(StateLevelInfo info) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void ZRBossBattle::Awake() {
-  HookReset();
+  HookBossBattleReset();
   if (Instance && Instance.Get() != this) {
     engine::Destroy(Owner());
     return;

@@ -27,9 +27,9 @@ std::function<GameplayState()> VSMyBuff::gameplayStateSource;
 
 namespace {
 
-constexpr std::string_view kTag = "VSMyBuff";
+constexpr std::string_view kMyBuffTag = "VSMyBuff";
 
-void HookReset() {
+void HookMyBuffReset() {
   engine::Engine::AddResetHook([] {
     VSMyBuff::Instance = nullptr;
     VSMyBuff::gameplayStateSource = nullptr;
@@ -100,7 +100,7 @@ std::string_view ToString(VSMyBuff::TypeUseBuff t) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void VSMyBuff::Awake() {
-  HookReset();
+  HookMyBuffReset();
   if (!Instance) {
     Instance = this;
   } else if (Instance.Get() != this) {
@@ -203,8 +203,8 @@ void VSMyBuff::CreateCell(const std::shared_ptr<VSBuff>& b) {
   engine::Transform* parent = container ? &container->GetTransform() : nullptr;
   engine::SceneObject* cell = engine::Engine::Get().Instantiate(cellBuffTemplate, parent);
   if (!cell) {
-    tovu::TovuLog::LogError(kTag, "no buff cell made for " + b->name + ": template \"" +
-                                      cellBuffTemplate.name + "\" is missing");
+    tovu::TovuLog::LogError(kMyBuffTag, "no buff cell made for " + b->name + ": template \"" +
+                                            cellBuffTemplate.name + "\" is missing");
     return;
   }
   createdCell.emplace_back(cell);
@@ -212,7 +212,7 @@ void VSMyBuff::CreateCell(const std::shared_ptr<VSBuff>& b) {
     ui->Init(b);
   else
     tovu::TovuLog::LogError(
-        kTag, "buff cell template \"" + cellBuffTemplate.name + "\" carries no VSBuffUI");
+        kMyBuffTag, "buff cell template \"" + cellBuffTemplate.name + "\" carries no VSBuffUI");
 }
 
 void VSMyBuff::Clear() {
@@ -258,8 +258,8 @@ std::optional<VSMyBuff::SaveData> VSMyBuff::ReadSaveText(std::string_view text) 
                        "expected array, got " + std::string(engine::json::KindName(entries)));
   } catch (const std::exception& e) {
     // A damaged or foreign text restores nothing; it is replaced at the next save.
-    tovu::TovuLog::LogError(kTag, "stored \"DataBuff\" could not be read (" +
-                                      std::string(e.what()) + "); no passive buff restored");
+    tovu::TovuLog::LogError(kMyBuffTag, "stored \"DataBuff\" could not be read (" +
+                                            std::string(e.what()) + "); no passive buff restored");
     return std::nullopt;
   }
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -275,9 +275,9 @@ std::optional<VSMyBuff::SaveData> VSMyBuff::ReadSaveText(std::string_view text) 
     } catch (const FieldError& e) {
       // One bad entry costs only itself: the other passive buffs are still restored.
       tovu::TovuLog::LogError(
-          kTag, "stored \"DataBuff\": " +
-                    std::string(e.Within("buffSave[" + std::to_string(i) + "]").what()) +
-                    "; entry dropped");
+          kMyBuffTag, "stored \"DataBuff\": " +
+                          std::string(e.Within("buffSave[" + std::to_string(i) + "]").what()) +
+                          "; entry dropped");
       continue;
     }
     data.buffSave.push_back(std::move(entry));
@@ -299,7 +299,7 @@ long long VSMyBuff::PassiveLifeLeft(LocalTime receipt, LocalTime now) {
 void VSMyBuff::Save() const {
   engine::KeyValueStore* store = engine::Engine::CurrentStore();
   if (!store) {
-    tovu::TovuLog::LogError(kTag, "no store: passive buffs not saved under \"DataBuff\"");
+    tovu::TovuLog::LogError(kMyBuffTag, "no store: passive buffs not saved under \"DataBuff\"");
     return;
   }
   store->SaveString(StoreKey, SaveText());
@@ -330,9 +330,9 @@ void VSMyBuff::RestorePassiveBuffs(std::string_view text) {
     if (left <= 0) continue;  // expired: it drops out of the store at the next save
     // Our saves keep one entry per kind; a second one would stack past a day of life.
     if (std::find(restored.begin(), restored.end(), passive->TypeBuff) != restored.end()) {
-      tovu::TovuLog::LogError(kTag, "stored \"DataBuff\": a second " +
-                                        std::string(ToString(passive->TypeBuff)) + " entry (ID " +
-                                        std::to_string(entry.ID) + "); entry dropped");
+      tovu::TovuLog::LogError(
+          kMyBuffTag, "stored \"DataBuff\": a second " + std::string(ToString(passive->TypeBuff)) +
+                          " entry (ID " + std::to_string(entry.ID) + "); entry dropped");
       continue;
     }
     restored.push_back(passive->TypeBuff);

@@ -10,14 +10,14 @@
 namespace vs {
 
 namespace {
-constexpr std::string_view kTag = "Level Manager";
+constexpr std::string_view kLevelTag = "Level Manager";
 }
 
 void Level::SetCountDestroy(int count) {
   countDestroy = count;
-  tovu::TovuLog::Log(kTag, std::to_string(count) + "/" + std::to_string(DistanceLevel()));
+  tovu::TovuLog::Log(kLevelTag, std::to_string(count) + "/" + std::to_string(DistanceLevel()));
   if (count >= DistanceLevel()) {
-    tovu::TovuLog::Log(kTag, "Level Completed!");
+    tovu::TovuLog::Log(kLevelTag, "Level Completed!");
     isCompletedLevel = true;
   }
 }

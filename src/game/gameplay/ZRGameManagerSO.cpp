@@ -14,7 +14,7 @@
 namespace vs {
 
 namespace {
-constexpr std::string_view kTag = "ZRGameManagerSO";
+constexpr std::string_view kGameManagerSoTag = "ZRGameManagerSO";
 
 void SetStatus(GameplayStatus status) {
   if (auto* ui = VSUiManager::Instance()) ui->SetGameState(status);
@@ -61,8 +61,8 @@ void ZRGameManagerSO::OpenLink(const std::string& url, std::string_view storeKey
   ZRGameManager* manager = ZRGameManager::ExistingInstance();
   if (!manager) {
     // Keep the reward for a later visit rather than marking it paid.
-    tovu::TovuLog::LogError(
-        kTag, "No gameplay manager to pay the link reward of " + std::string(storeKey));
+    tovu::TovuLog::LogError(kGameManagerSoTag, "No gameplay manager to pay the link reward of " +
+                                                   std::string(storeKey));
     return;
   }
   // The reward and its mark are stored together: never paid twice, never marked unpaid.

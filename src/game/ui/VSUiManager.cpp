@@ -23,7 +23,7 @@ namespace {
 
 engine::Ref<VSUiManager> sInstance;
 
-void HookReset() {
+void HookUiManagerReset() {
   engine::Engine::AddResetHook([] { sInstance = nullptr; });
 }
 
@@ -52,14 +52,14 @@ int CurrentCoins() {
 }  // namespace
 
 VSUiManager* VSUiManager::Instance() {
-  HookReset();
+  HookUiManagerReset();
   return sInstance.Get();
 }
 
 std::string VSUiManager::AnalyticsLevelName(int level) { return "level00" + std::to_string(level); }
 
 void VSUiManager::Awake() {
-  HookReset();
+  HookUiManagerReset();
   if (!sInstance) {
     sInstance = this;
     return;

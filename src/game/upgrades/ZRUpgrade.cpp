@@ -15,13 +15,13 @@ namespace vs {
 engine::Ref<ZRUpgrade> ZRUpgrade::Instance;
 
 namespace {
-void HookReset() {
+void HookUpgradeReset() {
   engine::Engine::AddResetHook([] { ZRUpgrade::Instance = nullptr; });
 }
 }  // namespace
 
 void ZRUpgrade::Awake() {
-  HookReset();
+  HookUpgradeReset();
   if (Instance && Instance.Get() != this) {
     engine::Destroy(Owner());
     return;

@@ -39,7 +39,7 @@ void ExpectAt(const PointerEvent& e, Kind kind, Vec2 position, double time) {
   EXPECT_DOUBLE_EQ(e.time, time);
 }
 
-SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 ms, Uint32 which = 0) {
+SDL_Event SdlMouseButtonEvent(Uint32 type, int x, int y, Uint32 ms, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.button = SDL_BUTTON_LEFT;
@@ -121,7 +121,7 @@ TEST_F(InputSystemTest, PressAndReleaseInOneFrameShowBothFlags) {
 }
 
 TEST_F(InputSystemTest, SdlMouseEventsAreFlippedToBottomLeftAndStampedInSeconds) {
-  input->HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 1000, 1500));
+  input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONDOWN, 100, 1000, 1500));
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 720;
@@ -129,7 +129,7 @@ TEST_F(InputSystemTest, SdlMouseEventsAreFlippedToBottomLeftAndStampedInSeconds)
   motion.motion.timestamp = 1516;
   input->HandleEvent(motion);
   // SDL's copies of touches come as mouse events too; the touch reports itself.
-  input->HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 1, 1, 1520, SDL_TOUCH_MOUSEID));
+  input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONUP, 1, 1, 1520, SDL_TOUCH_MOUSEID));
   EXPECT_TRUE(raised.empty()) << "events wait for the next frame";
 
   auto f = Frame();
@@ -335,7 +335,7 @@ TEST_F(InputSystemTest, ThePumpRunsInsideTheFrameAfterTheFlagsAreCleared) {
   bool flagClearedWhenPumped = false;
   input->SetEventPump([&] {
     flagClearedWhenPumped = !input->GetKeyDown(SDLK_a);
-    input->HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 1270, 50));
+    input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONDOWN, 10, 1270, 50));
   });
   auto f = Frame();
   EXPECT_TRUE(flagClearedWhenPumped);

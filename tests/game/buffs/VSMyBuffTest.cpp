@@ -26,14 +26,14 @@ using vs::GameplayState;
 using vs::VSBuff;
 using vs::VSBuffUI;
 using vs::VSMyBuff;
-using Kind = vs::VSMyBuff::TypeBuff;
+using BuffKind = vs::VSMyBuff::TypeBuff;
 using Use = vs::VSMyBuff::TypeUseBuff;
 
 namespace {
 
 constexpr const char* kCell = "buff-test/Cell";
 
-VSBuff MakeBuff(std::string name, Kind kind, float multiplier, float life = 5,
+VSBuff MakeBuff(std::string name, BuffKind kind, float multiplier, float life = 5,
                 Use use = Use::Active, int id = 0) {
   VSBuff b;
   b.name = std::move(name);
@@ -85,8 +85,8 @@ class VSMyBuffTest : public ::testing::Test {
   void SetUp() override {
     world.OpenEmptyScene();
     VSMyBuff::gameplayStateSource = [this] { return state; };
-    passiveSpeed = MakeBuff("PassiveSpeed", Kind::SpeedFire, 3, 5, Use::Passive, 7);
-    passiveSlow = MakeBuff("PassiveSlow", Kind::TimeDilation, 0.5f, 5, Use::Passive, 8);
+    passiveSpeed = MakeBuff("PassiveSpeed", BuffKind::SpeedFire, 3, 5, Use::Passive, 7);
+    passiveSlow = MakeBuff("PassiveSlow", BuffKind::TimeDilation, 0.5f, 5, Use::Passive, 8);
   }
 
   VSMyBuff& MakeManager() { return ::MakeManager(world, {&passiveSpeed, &passiveSlow}); }
@@ -104,10 +104,10 @@ TEST_F(VSMyBuffTest, EachKindSumsIntoItsOwnTotalAndGetsACellUnderItsContainer) {
   VSMyBuff& m = MakeManager();
   EXPECT_EQ(m.SpeedFire() + m.BustDamage() + m.TimeDilation() + m.TimeStarKiller(), 0)
       << "nothing in force";
-  m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2));
-  m.AddBuff(MakeBuff("Damage", Kind::BustDamage, 1.5f));
-  m.AddBuff(MakeBuff("Slow", Kind::TimeDilation, 0.25f, 5, Use::Passive));
-  m.AddBuff(MakeBuff("Star", Kind::StarKiller, 4));
+  m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2));
+  m.AddBuff(MakeBuff("Damage", BuffKind::BustDamage, 1.5f));
+  m.AddBuff(MakeBuff("Slow", BuffKind::TimeDilation, 0.25f, 5, Use::Passive));
+  m.AddBuff(MakeBuff("Star", BuffKind::StarKiller, 4));
   EXPECT_FLOAT_EQ(m.SpeedFire(), 2);
   EXPECT_FLOAT_EQ(m.BustDamage(), 1.5f);
   EXPECT_FLOAT_EQ(m.TimeDilation(), 0.25f);
@@ -120,7 +120,7 @@ TEST_F(VSMyBuffTest, EachKindSumsIntoItsOwnTotalAndGetsACellUnderItsContainer) {
 
 TEST_F(VSMyBuffTest, TheSameKindAgainExtendsTheEntryInForceWhateverItsSource) {
   VSMyBuff& m = MakeManager();
-  VSBuff authored = MakeBuff("Speed", Kind::SpeedFire, 2, 5);
+  VSBuff authored = MakeBuff("Speed", BuffKind::SpeedFire, 2, 5);
   m.AddBuff(authored);
   ASSERT_EQ(m.buff.size(), 1u);
   VSBuff& entry = *m.buff[0];
@@ -133,7 +133,7 @@ TEST_F(VSMyBuffTest, TheSameKindAgainExtendsTheEntryInForceWhateverItsSource) {
   EXPECT_FLOAT_EQ(authored.LifeTime(), 5) << "the authored asset is never counted down";
 
   world.LogCapture().Clear();
-  m.AddBuff(MakeBuff("Other speed", Kind::SpeedFire, 9, 3, Use::Passive));
+  m.AddBuff(MakeBuff("Other speed", BuffKind::SpeedFire, 9, 3, Use::Passive));
   ASSERT_EQ(m.buff.size(), 1u) << "no second entry";
   EXPECT_EQ(Cells(m, false), 1);
   EXPECT_EQ(Cells(m, true), 0) << "no second cell";
@@ -149,7 +149,7 @@ TEST_F(VSMyBuffTest, TheSameKindAgainExtendsTheEntryInForceWhateverItsSource) {
 
 TEST_F(VSMyBuffTest, BuffsOnlyLoseTimeWhileALevelIsPlayed) {
   VSMyBuff& m = MakeManager();
-  m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2, 10));
+  m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2, 10));
   VSBuff& entry = *m.buff[0];
   for (GameplayState outside :
        {GameplayState::Lobby, GameplayState::GenerationLevel, GameplayState::Boss,
@@ -176,9 +176,9 @@ TEST_F(VSMyBuffTest, BuffsOnlyLoseTimeWhileALevelIsPlayed) {
 
 TEST_F(VSMyBuffTest, TwoBuffsEndingInTheSameSecondBothLeaveWithTheirCells) {
   VSMyBuff& m = MakeManager();
-  m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2, 2));
-  m.AddBuff(MakeBuff("Damage", Kind::BustDamage, 1, 2));
-  m.AddBuff(MakeBuff("Slow", Kind::TimeDilation, 1, 3));
+  m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2, 2));
+  m.AddBuff(MakeBuff("Damage", BuffKind::BustDamage, 1, 2));
+  m.AddBuff(MakeBuff("Slow", BuffKind::TimeDilation, 1, 3));
   state = GameplayState::Game;
   world.StepSeconds(2.5);  // two passes: the first two reach 0 together
   ASSERT_EQ(m.buff.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(VSMyBuffTest, TwoBuffsEndingInTheSameSecondBothLeaveWithTheirCells) {
 
 TEST_F(VSMyBuffTest, ClearDestroysEveryCellAndForgetsEveryBuff) {
   VSMyBuff& m = MakeManager();
-  m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2));
+  m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2));
   m.AddPassBuff(passiveSlow);
   m.Clear();
   world.Step();
@@ -221,7 +221,7 @@ TEST_F(VSMyBuffTest, ASecondManagerIsDestroyedAndTheFirstKeepsServing) {
 TEST_F(VSMyBuffTest, PassiveBuffsRoundTripThroughTheStore) {
   {
     VSMyBuff& m = MakeManager();
-    m.AddBuff(MakeBuff("Speed", Kind::BustDamage, 2));  // active: never stored
+    m.AddBuff(MakeBuff("Speed", BuffKind::BustDamage, 2));  // active: never stored
     m.AddPassBuff(passiveSlow);
     auto stored = nlohmann::json::parse(world.Store().LoadString("DataBuff", ""));
     ASSERT_EQ(stored["buffSave"].size(), 1u);
@@ -265,7 +265,7 @@ TEST(VSMyBuffPassiveTest, APassiveBuffLastsADayFromItsStamp) {
     TestWorld world;
     world.OpenEmptyScene();
     VSMyBuff::gameplayStateSource = [] { return GameplayState::Lobby; };
-    VSBuff passive = MakeBuff("Passive", Kind::SpeedFire, 3, 5, Use::Passive, 7);
+    VSBuff passive = MakeBuff("Passive", BuffKind::SpeedFire, 3, 5, Use::Passive, 7);
     world.Store().SaveString("DataBuff", Stored({{7, Stamp(c.ago)}}));
     VSMyBuff& m = MakeManager(world, {&passive});
     ASSERT_EQ(m.buff.size(), c.restored ? 1u : 0u) << c.what;
@@ -295,7 +295,7 @@ TEST_F(VSMyBuffTest, ARestoreKeepsTheStoreUntilTheNextSaveWhichRestampsEveryPass
   EXPECT_EQ(world.Store().LoadString("DataBuff", ""), stored)
       << "nothing written during the restore";
 
-  m.AddPassBuff(MakeBuff("Damage", Kind::BustDamage, 1, 5, Use::Passive, 8));
+  m.AddPassBuff(MakeBuff("Damage", BuffKind::BustDamage, 1, 5, Use::Passive, 8));
   auto saved = nlohmann::json::parse(world.Store().LoadString("DataBuff", ""))["buffSave"];
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0]["ID"], 7);
@@ -319,7 +319,7 @@ TEST(VSMyBuffPassiveTest, StoredTextThatDoesNotParseRestoresNothingButTheCountDo
     VSMyBuff& m = MakeManager(caseWorld, {});
     EXPECT_TRUE(m.buff.empty()) << text;
     EXPECT_TRUE(caseWorld.LogCapture().ContainsAt(LogLevel::Error, "\"DataBuff\"")) << text;
-    m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2, 5));
+    m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2, 5));
     caseWorld.StepSeconds(2.5);
     ASSERT_EQ(m.buff.size(), 1u);
     EXPECT_FLOAT_EQ(m.buff[0]->LifeTime(), 3) << "count-down running after " << text;
@@ -384,8 +384,8 @@ TEST(VSMyBuffPassiveTest, ABadStoredEntryIsReportedAndDroppedAndTheOthersRestore
     TestWorld world;
     world.OpenEmptyScene();
     VSMyBuff::gameplayStateSource = [] { return GameplayState::Lobby; };
-    VSBuff speed = MakeBuff("Speed", Kind::SpeedFire, 3, 5, Use::Passive, 7);
-    VSBuff slow = MakeBuff("Slow", Kind::TimeDilation, 0.5f, 5, Use::Passive, 8);
+    VSBuff speed = MakeBuff("Speed", BuffKind::SpeedFire, 3, 5, Use::Passive, 7);
+    VSBuff slow = MakeBuff("Slow", BuffKind::TimeDilation, 0.5f, 5, Use::Passive, 8);
     nlohmann::json good = {{"ID", 8}, {"TimeOfReceipt", Stamp(std::chrono::hours(1))}};
     const std::string stored = nlohmann::json{{"buffSave", {c.entry, good}}}.dump();
     world.Store().SaveString("DataBuff", stored);
@@ -501,7 +501,7 @@ TEST(VSBuffAssetTest, ReadsEachKindByNumberOrNameAndNamesABadField) {
                       {"_maxTime", 2}};
   engine::json::Read(j, b);
   EXPECT_EQ(b.ID, 3);
-  EXPECT_EQ(b.TypeBuff, Kind::TimeDilation);
+  EXPECT_EQ(b.TypeBuff, BuffKind::TimeDilation);
   EXPECT_EQ(b.TypeUseBuff, Use::Passive);
   ASSERT_TRUE(b.color);
   EXPECT_FLOAT_EQ(b.color->color.b, 1);
@@ -537,7 +537,7 @@ TEST(VSBuffAssetTest, ReadsEachKindByNumberOrNameAndNamesABadField) {
 TEST(VSBuffAssetTest, LoadByNameGivesTheSharedAssetNamedAfterIt) {
   TestWorld world;
   Resources::Clear();
-  auto asset = std::make_shared<VSBuff>(MakeBuff("", Kind::BustDamage, 1));
+  auto asset = std::make_shared<VSBuff>(MakeBuff("", BuffKind::BustDamage, 1));
   Resources::Put<VSBuff>("BuffTestDamage", asset);
   EXPECT_EQ(VSBuff::Load("BuffTestDamage"), asset.get());
   EXPECT_EQ(asset->name, "BuffTestDamage");
@@ -556,7 +556,7 @@ TEST_F(VSMyBuffTest, AFloatingPickUpGrantsItsBuffOnlyToATank) {
   auto* objects = pickUp.AddComponent<vs::VSBuffObjects>();
   objects->mesh = &pickUp.CreateChild("Mesh");
   objects->postY = AnimationCurve::Linear(0, 0, 1, 1);
-  VSBuff authored = MakeBuff("Damage", Kind::BustDamage, 2, 30);
+  VSBuff authored = MakeBuff("Damage", BuffKind::BustDamage, 2, 30);
   objects->Init(authored);
   EXPECT_FLOAT_EQ(objects->buff->lifeTime, 5) << "a pick-up's buff lives 5 s";
 
@@ -592,7 +592,7 @@ TEST(VSMyBuffGameplayTest, TheCountDownFollowsTheGameplayManagersState) {
   auto* manager = CreateObject("GameManager").AddComponent<vs::ZRGameManager>();
   VSMyBuff& m = MakeManager(world, {});
   ASSERT_EQ(vs::ZRGameManager::CurrentState(), GameplayState::Lobby);
-  m.AddBuff(MakeBuff("Speed", Kind::SpeedFire, 2, 10));
+  m.AddBuff(MakeBuff("Speed", BuffKind::SpeedFire, 2, 10));
   world.StepSeconds(2.5);
   EXPECT_FLOAT_EQ(m.buff[0]->LifeTime(), 10) << "the lobby freezes buffs";
   manager->SetGameplayState(GameplayState::Game);

@@ -21,8 +21,8 @@ namespace {
 
 // The game's panels with their settings, an audio listener and the music, built the way the
 // game scene builds them, on a store that outlives the run.
-struct GameRun {
-  explicit GameRun(const std::filesystem::path& storeFile, bool withListener = true) {
+struct SettingsRun {
+  explicit SettingsRun(const std::filesystem::path& storeFile, bool withListener = true) {
     world.Engine().SetStore(KeyValueStore::Open(storeFile));
     const char* name = withListener ? "SettingsWithListener" : "SettingsWithoutListener";
     if (!Engine::SceneRegistered(name))
@@ -59,7 +59,7 @@ class VSSettingsTest : public ::testing::Test {
 };
 
 TEST_F(VSSettingsTest, FirstStartWithNothingStoredHasEverythingOnAndStoresIt) {
-  GameRun run(store_);
+  SettingsRun run(store_);
   ASSERT_NE(run.settings, nullptr);
   EXPECT_TRUE(run.Music().CurrentState());
   EXPECT_TRUE(run.Sound().CurrentState());
@@ -91,13 +91,13 @@ TEST_F(VSSettingsTest, AfterARestartTheMusicFollowsTheSoundsSetting) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(store_);
     {
-      GameRun first(store_);
+      SettingsRun first(store_);
       if (c.clickMusic) first.Music().Click();
       if (c.clickSound) first.Sound().Click();
       EXPECT_EQ(first.music->Enabled(), !c.clickMusic && !c.clickSound);
       EXPECT_EQ(first.listener->Enabled(), !c.clickSound);
     }
-    GameRun second(store_);
+    SettingsRun second(store_);
     EXPECT_EQ(second.Sound().CurrentState(), !c.clickSound);
     EXPECT_EQ(second.listener->Enabled(), !c.clickSound);
     EXPECT_EQ(second.Music().CurrentState(), c.musicAfter);
@@ -109,7 +109,7 @@ TEST_F(VSSettingsTest, AfterARestartTheMusicFollowsTheSoundsSetting) {
 }
 
 TEST_F(VSSettingsTest, WithoutAnAudioListenerSoundsLeaveTheMusicAlone) {
-  GameRun run(store_, false);
+  SettingsRun run(store_, false);
   run.Sound().Click();
   EXPECT_TRUE(run.Music().CurrentState());
   EXPECT_TRUE(run.music->Enabled());
@@ -119,7 +119,7 @@ TEST_F(VSSettingsTest, WithoutAnAudioListenerSoundsLeaveTheMusicAlone) {
 
 TEST_F(VSSettingsTest, VibrationToggleWorksTheHapticsSwitchLogsAndIsRestored) {
   {
-    GameRun run(store_);
+    SettingsRun run(store_);
     run.world.LogCapture().Clear();
     vs::VSHaptics::ResetCounts();
     run.Vibration().Click();
@@ -132,7 +132,7 @@ TEST_F(VSSettingsTest, VibrationToggleWorksTheHapticsSwitchLogsAndIsRestored) {
   }
   // A new run starts with the switch on until the stored setting is applied.
   EXPECT_TRUE(services::Haptics::HapticsActive());
-  GameRun run(store_);
+  SettingsRun run(store_);
   EXPECT_FALSE(run.Vibration().CurrentState());
   EXPECT_FALSE(services::Haptics::HapticsActive());
   run.Vibration().Click();
@@ -145,7 +145,7 @@ TEST_F(VSSettingsTest, VibrationToggleWorksTheHapticsSwitchLogsAndIsRestored) {
 }
 
 TEST_F(VSSettingsTest, DestroyedSettingsNoLongerListenToTheToggles) {
-  GameRun run(store_);
+  SettingsRun run(store_);
   vs::VSUIToggle& music = run.Music();
   run.world.Engine().Destroy(*run.settings);
   run.world.Step();

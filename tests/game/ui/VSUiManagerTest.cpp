@@ -17,36 +17,36 @@ namespace {
 
 std::set<std::string> AsSet(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
 
-enum class Pose { Unchanged, Menu, Game };
+enum class ViewPose { Unchanged, Menu, Game };
 
 TEST(VSUiManagerTest, EachStatusOpensExactlyItsPanelsAndPointsTheCamera) {
   struct Case {
     GameplayStatus status;
     std::set<std::string> open;
-    Pose pose;
+    ViewPose pose;
   };
   const Case cases[] = {
-      {GameplayStatus::Loading, {}, Pose::Unchanged},
+      {GameplayStatus::Loading, {}, ViewPose::Unchanged},
       {GameplayStatus::MainMenu,
        {"moneyUI", "startUI", "buttonUpgradeUI", "tanksMenu", "buttonOpenSettings"},
-       Pose::Menu},
-      {GameplayStatus::TimerReady, {"timerStartUI"}, Pose::Game},
-      {GameplayStatus::PlayOnPause, {}, Pose::Unchanged},
-      {GameplayStatus::Gameplay, {"moneyUI", "progressUI", "panelBuffUI"}, Pose::Game},
-      {GameplayStatus::LevelCompleted, {"panelCompletedUI"}, Pose::Unchanged},
+       ViewPose::Menu},
+      {GameplayStatus::TimerReady, {"timerStartUI"}, ViewPose::Game},
+      {GameplayStatus::PlayOnPause, {}, ViewPose::Unchanged},
+      {GameplayStatus::Gameplay, {"moneyUI", "progressUI", "panelBuffUI"}, ViewPose::Game},
+      {GameplayStatus::LevelCompleted, {"panelCompletedUI"}, ViewPose::Unchanged},
       {GameplayStatus::UpgradePanel,
        {"moneyUI", "buttonUpgradeUI", "panelUpgradeUI"},
-       Pose::Unchanged},
-      {GameplayStatus::LevelLose, {"panelLevelLose"}, Pose::Unchanged},
-      {GameplayStatus::PauseGame, {"panelPauseLevel"}, Pose::Unchanged},
-      {GameplayStatus::SettingGame, {}, Pose::Unchanged},
-      {GameplayStatus::SocialPanel, {}, Pose::Unchanged},
+       ViewPose::Unchanged},
+      {GameplayStatus::LevelLose, {"panelLevelLose"}, ViewPose::Unchanged},
+      {GameplayStatus::PauseGame, {"panelPauseLevel"}, ViewPose::Unchanged},
+      {GameplayStatus::SettingGame, {}, ViewPose::Unchanged},
+      {GameplayStatus::SocialPanel, {}, ViewPose::Unchanged},
       {GameplayStatus::BossScene,
        {"moneyUI", "progressUI", "panelBuffUI", "panelBossInfo"},
-       Pose::Game},
-      {GameplayStatus::BossCompleted, {"panelBossCompleted"}, Pose::Unchanged},
-      {GameplayStatus::Reward, {}, Pose::Unchanged},
-      {GameplayStatus::BossAttack, {"panelBossAttack"}, Pose::Unchanged},
+       ViewPose::Game},
+      {GameplayStatus::BossCompleted, {"panelBossCompleted"}, ViewPose::Unchanged},
+      {GameplayStatus::Reward, {}, ViewPose::Unchanged},
+      {GameplayStatus::BossAttack, {"panelBossAttack"}, ViewPose::Unchanged},
   };
   UiFixture f;
   for (const Case& c : cases) {
@@ -61,13 +61,13 @@ TEST(VSUiManagerTest, EachStatusOpensExactlyItsPanelsAndPointsTheCamera) {
     EXPECT_EQ(f.ui->currentStatus, c.status);
     EXPECT_EQ(AsSet(f.ActivePanels()), c.open);
     switch (c.pose) {
-      case Pose::Unchanged:
+      case ViewPose::Unchanged:
         EXPECT_FALSE(f.camera->current);
         break;
-      case Pose::Menu:
+      case ViewPose::Menu:
         EXPECT_EQ(f.camera->current, f.camera->posMenu);
         break;
-      case Pose::Game:
+      case ViewPose::Game:
         EXPECT_EQ(f.camera->current, f.camera->posGame);
         break;
     }
