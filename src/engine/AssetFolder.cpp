@@ -32,8 +32,8 @@ std::vector<AssetFolder::Place> AssetFolder::Candidates(const fs::path& given,
   if (environment && *environment) return {{fs::path(environment), kEnvironmentVariable}};
   std::vector<Place> places;
   if (!executableFolder.empty()) {
-    places.push_back({(executableFolder / kBesideExecutable).lexically_normal(),
-                      "beside the executable"});
+    places.push_back(
+        {(executableFolder / kBesideExecutable).lexically_normal(), "beside the executable"});
     places.push_back(
         {(executableFolder / ".." / kInstalledFolder).lexically_normal(), "installed"});
   }
@@ -69,9 +69,9 @@ const fs::path& AssetFolder::Current() {
     const std::vector<Place> places = Candidates({});
     std::string error;
     std::optional<fs::path> found = Locate(places, error);
-    state.folder = found                ? *found
+    state.folder = found             ? *found
                    : !places.empty() ? places.front().folder
-                                        : fs::path(kBesideExecutable);
+                                     : fs::path(kBesideExecutable);
   }
   return *state.folder;
 }

@@ -50,9 +50,9 @@ TEST(InstallLayoutTest, VersionPrintsTheVersion) {
 TEST(InstallLayoutTest, AssetsFolderGivenOnTheCommandLineOrInTheVariableIsUsed) {
   const fs::path copy = testing_support::MakeTempDir("vardo-assets-copy");
   fs::copy(fs::path(VARDO_BINARY_DIR) / "assets", copy, fs::copy_options::recursive);
-  for (const auto& [environment, flag] : {std::pair<std::string, std::string>{
-                                              "", "--assets '" + copy.string() + "'"},
-                                          {"VARDO_ASSETS='" + copy.string() + "' ", ""}}) {
+  for (const auto& [environment, flag] :
+       {std::pair<std::string, std::string>{"", "--assets '" + copy.string() + "'"},
+        {"VARDO_ASSETS='" + copy.string() + "' ", ""}}) {
     GameRun run = RunGameWith(environment, "--headless --verbose --seconds 2 " + flag);
     EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
     EXPECT_GE(Find(run.lines, "Assets: " + copy.string()), 0) << Joined(run.lines);
@@ -77,10 +77,9 @@ TEST(InstallLayoutTest, ACopiedExecutableWithoutAssetsNamesBothPlacesItLooked) {
   fs::create_hard_link(VARDO_EXE, folder / "vardo-siege", ec);
   if (ec) fs::copy_file(VARDO_EXE, folder / "vardo-siege");
   const fs::path data = testing_support::MakeTempDir("vardo-e2e");
-  GameRun run = RunCommandForLayoutTest("cd / && env -u VARDO_ASSETS '" +
-                                        (folder / "vardo-siege").string() +
-                                        "' --headless --seconds 1 --data-dir '" + data.string() +
-                                        "'");
+  GameRun run =
+      RunCommandForLayoutTest("cd / && env -u VARDO_ASSETS '" + (folder / "vardo-siege").string() +
+                              "' --headless --seconds 1 --data-dir '" + data.string() + "'");
   EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
   EXPECT_EQ(ErrorLines(run), 1) << Joined(run.lines);
   EXPECT_GE(Find(run.lines, (folder / "assets").string() + " (beside the executable)"), 0)

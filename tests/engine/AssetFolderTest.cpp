@@ -1,11 +1,10 @@
-#include "engine/AssetFolder.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/AssetFolder.hpp"
 #include "support/TestWorld.hpp"
 
 namespace {
@@ -48,12 +47,14 @@ TEST_F(AssetFolderLookup, FindsTheBuildTreeTheInstallAndAnOverride) {
   const std::vector<Case> cases = {
       {"build tree", {}, nullptr, root / "build", root / "build/assets"},
       {"installed", {}, nullptr, root / "usr/bin", root / "usr/share/vardo-siege"},
-      {"installed, base path with a slash", {}, nullptr, (root / "usr/bin/").string(),
+      {"installed, base path with a slash",
+       {},
+       nullptr,
+       (root / "usr/bin/").string(),
        root / "usr/share/vardo-siege"},
       {"--assets wins over both", root / "mine", nullptr, root / "build", root / "mine"},
       {"the variable wins over both", {}, mine.c_str(), root / "usr/bin", root / "mine"},
-      {"--assets wins over the variable", root / "mine", "/nowhere", root / "build",
-       root / "mine"},
+      {"--assets wins over the variable", root / "mine", "/nowhere", root / "build", root / "mine"},
       {"an empty variable counts as unset", {}, "", root / "build", root / "build/assets"},
   };
   for (const Case& c : cases) {
@@ -71,8 +72,7 @@ TEST_F(AssetFolderLookup, NothingFoundIsOneErrorNamingEveryPlaceLooked) {
   EXPECT_NE(error.find((root / "empty/assets").string() + " (beside the executable)"),
             std::string::npos)
       << error;
-  EXPECT_NE(error.find((root / "share/vardo-siege").string() + " (installed)"),
-            std::string::npos)
+  EXPECT_NE(error.find((root / "share/vardo-siege").string() + " (installed)"), std::string::npos)
       << error;
   EXPECT_NE(error.find("--assets DIR or VARDO_ASSETS"), std::string::npos) << error;
 }
@@ -81,8 +81,7 @@ TEST_F(AssetFolderLookup, AWrongOverrideIsNotPaperedOverByTheFolderBesideTheExec
   // The build tree holds assets, but the folder asked for does not: that is the error.
   for (const auto& [given, environment, source] :
        std::vector<std::tuple<fs::path, const char*, std::string>>{
-           {root / "empty", nullptr, "--assets"},
-           {{}, "/no/such/folder", "VARDO_ASSETS"}}) {
+           {root / "empty", nullptr, "--assets"}, {{}, "/no/such/folder", "VARDO_ASSETS"}}) {
     std::string error;
     EXPECT_FALSE(Find(given, environment, root / "build", error)) << source;
     EXPECT_NE(error.find("(" + source + ")"), std::string::npos) << error;
