@@ -172,10 +172,9 @@ void GamepadSystem::UpdateDirections() {
   const float along[kGamepadDirectionCount] = {-y, y, -x, x};  // up, down, left, right
   for (std::size_t d = 0; d < kGamepadDirectionCount; ++d)
     stickHeld_[d] = along[d] >= (stickHeld_[d] ? kStickRelease : kStickPress);
-  const bool pad[kGamepadDirectionCount] = {held_.test(SDL_CONTROLLER_BUTTON_DPAD_UP),
-                                            held_.test(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
-                                            held_.test(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                                            held_.test(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)};
+  const bool pad[kGamepadDirectionCount] = {
+      held_.test(SDL_CONTROLLER_BUTTON_DPAD_UP), held_.test(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+      held_.test(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held_.test(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)};
   for (std::size_t d = 0; d < kGamepadDirectionCount; ++d) {
     const bool now = pad[d] || stickHeld_[d];
     if (now && !directionHeld_[d]) directionDown_[d] = true;

@@ -10,8 +10,8 @@
 #include "engine/input/InputSystem.hpp"
 #include "game/gameplay/VSGamepadTankInput.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
-#include "game/ui/VSUiManager.hpp"
 #include "game/input/TankInputFixture.hpp"
+#include "game/ui/VSUiManager.hpp"
 
 namespace tank_input_test {
 namespace {
