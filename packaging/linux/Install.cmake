@@ -13,7 +13,8 @@ set(VARDO_INSTALL_ASSETDIR share/vardo-siege)
 set(VARDO_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging/linux)
 
 install(TARGETS vardo-siege RUNTIME DESTINATION ${VARDO_INSTALL_BINDIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/resources DESTINATION ${VARDO_INSTALL_ASSETDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/resources DESTINATION ${VARDO_INSTALL_ASSETDIR}
+        PATTERN ".gitkeep" EXCLUDE)
 
 # The bitmaps are rendered from the drawing at build time by a small tool of ours.
 add_executable(vardo-icon ${VARDO_PACKAGING_DIR}/RenderIcon.cpp)
@@ -64,7 +65,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vardo Siege")
 set(CPACK_PACKAGE_CONTACT "Vardo Siege developers <developers@vardosiege.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual three-lane tank action game")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Three tanks stand at the near end of a three-lane track; coloured walls come down the lanes. "
     "Fire a tank to break the wall of its tower's colour, swap the towers round, and win the boss "
     "fight after every level. Plays with the mouse, the keyboard or a gamepad.")

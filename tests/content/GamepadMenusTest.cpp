@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/GameSceneFixture.hpp"
+#include "content/game/GameLook.hpp"
 #include "content/game/GamepadMenus.hpp"
 #include "engine/Time.hpp"
 #include "engine/input/GamepadSystem.hpp"
@@ -44,7 +45,8 @@ TEST_F(GamepadMenus, APlaysFromTheLobbyStartPausesAndTheDpadReachesTheLobbyButto
   EXPECT_EQ(FocusedName(), "StartButton");
   EXPECT_TRUE(FrameShown());
   Press(SDL_CONTROLLER_BUTTON_A);
-  ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
   world.Step();
   EXPECT_FALSE(FrameShown()) << "during play the pad's buttons belong to the tanks";
 
@@ -70,9 +72,12 @@ TEST_F(GamepadMenus, APlaysFromTheLobbyStartPausesAndTheDpadReachesTheLobbyButto
 TEST_F(GamepadMenus, TheHintAndTheFrameFollowTheDeviceUsedLast) {
   OpenGame();
   const std::string pointerHint = Hint();
+  const int goldBefore = CountNear(*Shot("lobby-pointer"), content::game::palette::kGold);
   Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
   EXPECT_NE(Hint().find("X, Y and B fire"), std::string::npos) << Hint();
   EXPECT_TRUE(FrameShown());
+  // The gold frame round PLAY is drawn.
+  EXPECT_GT(CountNear(*Shot("lobby-gamepad"), content::game::palette::kGold), goldBefore + 2000);
   engine::InputSystem::Current()->InjectKey(SDLK_LEFT, true);
   engine::InputSystem::Current()->InjectKey(SDLK_LEFT, false);
   world.Step(2);

@@ -50,9 +50,9 @@ std::shared_ptr<engine::ui::Sprite> FocusFrameSprite() {
     const float inner = std::clamp(d - (kRadius - kThickness) + 0.5f, 0.0f, 1.0f);
     return std::min(outer, inner);
   };
-  static std::shared_ptr<engine::ui::Sprite> sprite = engine::ui::Sprites::FromCoverage(
-      static_cast<int>(kSize), static_cast<int>(kSize), coverage,
-      {kRadius + 1, kRadius + 1, kRadius + 1, kRadius + 1});
+  static std::shared_ptr<engine::ui::Sprite> sprite =
+      engine::ui::Sprites::FromCoverage(static_cast<int>(kSize), static_cast<int>(kSize), coverage,
+                                        {kRadius + 1, kRadius + 1, kRadius + 1, kRadius + 1});
   return sprite;
 }
 
@@ -207,11 +207,12 @@ void DeviceHint::Update() {
       label_->text = pointerText_;
       break;
     case PlayerDevice::Keyboard:
-      label_->text = Tr("Keys 1, 2 and 3 fire, the arrows swap the towers, Esc pauses.");
+      label_->text = Tr("Keys 1, 2 and 3 fire, the arrows swap the towers.\nEsc pauses.");
       break;
     case PlayerDevice::Gamepad:
       label_->text =
-          Tr("X, Y and B fire, the d-pad swaps the towers, Start pauses, A presses a button.");
+          Tr("X, Y and B fire, the d-pad swaps the towers.\nStart pauses, A presses the framed "
+             "button.");
       break;
   }
 }

@@ -15,8 +15,8 @@
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
-#include "engine/render/Rect.hpp"
 #include "engine/input/GamepadSystem.hpp"
+#include "engine/render/Rect.hpp"
 
 namespace engine {
 class Transform;
