@@ -11,7 +11,6 @@
 #include "game/gameplay/VSGamepadTankInput.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/input/TankInputFixture.hpp"
-#include "game/ui/VSUiManager.hpp"
 
 namespace tank_input_test {
 namespace {
