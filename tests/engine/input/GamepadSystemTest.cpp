@@ -1,10 +1,14 @@
 // The gamepad system on SDL's own controller path: a virtual pad SDL attaches, presses and
 // detaches stands in for one plugged into the machine.
-#include "engine/input/GamepadSystem.hpp"
-
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
+#include <memory>
+
+#include "engine/Engine.hpp"
+#include "engine/Time.hpp"
+#include "engine/input/GamepadSystem.hpp"
+#include "services/haptics/Haptics.hpp"
 
 namespace {
 
@@ -25,9 +29,8 @@ TEST(GamepadSystemTest, APadPluggedInIsOpenedReadAndLetGoWhenPulledOut) {
     PumpGamepadFrame(pads);
     EXPECT_EQ(pads.ConnectedCount(), 0);
 
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                 SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
     PumpGamepadFrame(pads);
     ASSERT_EQ(pads.ConnectedCount(), 1) << "plugged in while running";
@@ -61,7 +64,7 @@ TEST(GamepadSystemTest, TheStickTurnsPastHalfwayAndLetsGoOnlyNearTheMiddle) {
     float x;
     bool held, down;
   };
-  const Step steps[] = {{0.45f, false, false}, {0.6f, true, true},   {0.4f, true, false},
+  const Step steps[] = {{0.45f, false, false}, {0.6f, true, true},    {0.4f, true, false},
                         {0.25f, false, false}, {-0.7f, false, false}, {0.55f, true, true}};
   for (const Step& s : steps) {
     pads.InjectAxis(SDL_CONTROLLER_AXIS_LEFTX, s.x);
@@ -69,6 +72,44 @@ TEST(GamepadSystemTest, TheStickTurnsPastHalfwayAndLetsGoOnlyNearTheMiddle) {
     EXPECT_EQ(pads.GetDirection(GamepadDirection::Right), s.held) << s.x;
     EXPECT_EQ(pads.GetDirectionDown(GamepadDirection::Right), s.down) << s.x;
   }
+}
+
+TEST(GamepadSystemTest, APadPluggedInAfterTheStartRumblesThroughTheHaptics) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  {
+    engine::Engine windowed(std::make_unique<engine::SimulatedClock>());
+    windowed.SetHeadless(false);  // only a windowed run reaches for a controller
+    services::Haptics::SetHapticsActive(true);
+    services::Haptics::Play(services::HapticType::Selection);  // nothing plugged in yet
+    EXPECT_FALSE(services::Haptics::HasDevice());
+
+    struct Motors {
+      int rumbles = 0;
+      Uint16 low = 0;
+    } motors;
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    pad.userdata = &motors;
+    pad.Rumble = [](void* userdata, Uint16 low, Uint16) {
+      auto* m = static_cast<Motors*>(userdata);
+      ++m->rumbles;
+      m->low = low;
+      return 0;
+    };
+    const int device = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_PumpEvents();
+    services::Haptics::Play(services::HapticType::HeavyImpact);
+    EXPECT_TRUE(services::Haptics::HasDevice());
+    EXPECT_EQ(motors.rumbles, 1);
+    EXPECT_EQ(motors.low,
+              services::Haptics::PatternOf(services::HapticType::HeavyImpact).lowFrequency);
+    SDL_JoystickDetachVirtual(device);
+  }
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
