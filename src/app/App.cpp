@@ -1,6 +1,7 @@
 #include "app/App.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,8 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "engine/Application.hpp"
+#include "engine/AssetFolder.hpp"
 #include "engine/AtomicFile.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
@@ -171,8 +174,24 @@ void RunFrames(engine::Engine& eng, const Options& opt, const ScreenshotRequest&
                        std::to_string(shot.at));
 }
 
+// Points the run at its asset folder (--assets, VARDO_ASSETS, beside the executable, the
+// installed layout); false, after one error naming every place looked, when there is none.
+bool UseAssetFolder(const Options& opt) {
+  std::string error;
+  std::optional<std::filesystem::path> folder =
+      engine::AssetFolder::Locate(engine::AssetFolder::Candidates(opt.assets), error);
+  if (!folder) {
+    engine::Log::Error(error);
+    return false;
+  }
+  engine::AssetFolder::Use(*folder);
+  engine::Log::Info("Assets: " + folder->string());
+  return true;
+}
+
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Log::SetVerbose(opt.verbose);
+  if (!UseAssetFolder(opt)) return 2;
 
   std::optional<bot::InputRecording> replay;
   if (!LoadReplay(opt, replay)) return 2;
@@ -216,6 +235,8 @@ int Run(const Options& opt) { return RunWith(opt, {}); }
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
+  cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
+                       "Print the version and exit");
   Options opt;
   cli.add_flag("--headless", opt.headless, "Run without a window on the simulated clock");
   cli.add_option("--frames", opt.frames, "Run this many frames, then exit");
@@ -235,6 +256,9 @@ int Main(int argc, char** argv) {
                  "Write the level results to this JSON file at the end");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
+  cli.add_option("--assets", opt.assets,
+                 "Folder holding the game's resources/ (default: found beside the executable "
+                 "or installed; also the VARDO_ASSETS variable)");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

@@ -29,6 +29,8 @@ struct Options {
   // --record FILE / --replay FILE: the run's input written down, or played back.
   std::string record;
   std::string replay;
+  // --assets DIR: the folder holding resources/, in place of the one found (engine/AssetFolder).
+  std::string assets;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/AssetFolder.hpp"
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -15,9 +16,6 @@
 #endif
 #ifndef VARDO_DEBUG_BUILD
 #define VARDO_DEBUG_BUILD 1
-#endif
-#ifndef VARDO_SOURCE_DIR
-#define VARDO_SOURCE_DIR "."
 #endif
 
 namespace engine {
@@ -220,9 +218,7 @@ void Application::SetTargetFrameRate(int fps) {
 
 std::filesystem::path Application::PersistentDataPath() { return DataFolder::Get(); }
 
-std::filesystem::path Application::DataPath() {
-  return std::filesystem::path(VARDO_SOURCE_DIR) / "assets";
-}
+std::filesystem::path Application::DataPath() { return AssetFolder::Current(); }
 
 void Application::Reset() { Current() = State{}; }
 

@@ -10,18 +10,13 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/AssetFolder.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-#ifdef VARDO_SOURCE_DIR
-constexpr const char* kDefaultRoot = VARDO_SOURCE_DIR "/assets/resources";
-#else
-constexpr const char* kDefaultRoot = "assets/resources";
-#endif
 
 struct Entry {
   std::type_index type;
@@ -30,7 +25,7 @@ struct Entry {
 
 struct Cache {
   std::mutex mutex;
-  fs::path root = kDefaultRoot;
+  fs::path root;  // empty until set or first asked for: then the run's asset folder
   std::map<std::string, Entry, std::less<>> assets;
   // What a replacing Put or Clear took off its name. Holders keep plain pointers to an asset
   // (and into its lists, such as a level of the database), so nothing handed out is freed before
@@ -79,7 +74,13 @@ void Resources::SetRoot(const fs::path& dir) {
 
 const fs::path& Resources::Root() {
   auto& cache = TheCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (!cache.root.empty()) return cache.root;
+  }
+  fs::path found = AssetFolder::Current() / "resources";
   std::lock_guard lock(cache.mutex);
+  if (cache.root.empty()) cache.root = std::move(found);
   return cache.root;
 }
 

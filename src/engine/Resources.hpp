@@ -15,7 +15,7 @@ namespace engine {
 
 class Resources {
  public:
-  // Default: the source tree's assets/resources folder.
+  // Default: resources/ in the run's asset folder (engine/AssetFolder.hpp).
   static void SetRoot(const std::filesystem::path& dir);
   static const std::filesystem::path& Root();
   // Root()/NAME.json

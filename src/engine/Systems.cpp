@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorSystem.hpp"
 #include "engine/anim/TweenSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "engine/render/RenderOutlineFeature.hpp"
@@ -19,6 +20,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   // audio, and the renderer last.
   // -- systems: one line each, in this order --
   engine.AddSystem<InputSystem>();
+  engine.AddSystem<GamepadSystem>(config.window);
   engine.AddSystem<PhysicsSystem>();
   engine.AddSystem<TweenSystem>();
   engine.AddSystem<AnimatorSystem>();

@@ -6,6 +6,7 @@
 #include "engine/SceneObject.hpp"
 #include "engine/input/actions/UiEventSystem.hpp"
 #include "engine/input/actions/UiInputModule.hpp"
+#include "game/gameplay/VSGamepadTankInput.hpp"
 #include "game/gameplay/VSKeyboardTankInput.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
@@ -93,6 +94,8 @@ GameInputParts AddGameInput(Scene& scene) {
   parts.tankInput = mapping;
   parts.keyboard = mapping->GetComponent<vs::VSKeyboardTankInput>();
   if (!parts.keyboard) parts.keyboard = mapping->Owner().AddComponent<vs::VSKeyboardTankInput>();
+  parts.gamepad = mapping->GetComponent<vs::VSGamepadTankInput>();
+  if (!parts.gamepad) parts.gamepad = mapping->Owner().AddComponent<vs::VSGamepadTankInput>();
 
   root.SetActive(true);
   return parts;

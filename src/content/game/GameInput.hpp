@@ -2,7 +2,7 @@
 // The game scene's input: the UI event system and its input module, the pointer bindings, the
 // gesture controller, the delayed starter that switches those four on one after another once
 // the scene has settled, the tank input mapping the gameplay manager listens to, and keyboard
-// play beside it.
+// and gamepad play beside it.
 #include "engine/Ref.hpp"
 
 namespace engine {
@@ -20,6 +20,7 @@ class TovuInputDelayStarter;
 }  // namespace tovu
 
 namespace vs {
+class VSGamepadTankInput;
 class VSKeyboardTankInput;
 class VSPlayerTankInputSystem;
 }  // namespace vs
@@ -34,6 +35,7 @@ struct GameInputParts {
   engine::Ref<tovu::TovuInputDelayStarter> starter;
   engine::Ref<vs::VSPlayerTankInputSystem> tankInput;
   engine::Ref<vs::VSKeyboardTankInput> keyboard;
+  engine::Ref<vs::VSGamepadTankInput> gamepad;
 };
 
 // Builds it all under "GameInput" in the scene. The event system, the input module, the pointer

@@ -7,6 +7,7 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
+#include "content/game/GamepadMenus.hpp"
 #include "content/game/LevelCaption.hpp"
 #include "content/game/LevelProgressView.hpp"
 #include "content/game/OnboardingUi.hpp"
@@ -156,7 +157,9 @@ void BuildTitle(Transform& root, vs::VSUiManager& ui) {
         "Hold a tank to fire, swipe to swap the towers.\nДержи танк, чтобы стрелять, свайп меняет "
         "башни.",
         22, {.anchor = {0.5f, 1}, .size = {680, 70}, .pos = {0, -300}}, Color::FromRgb(0xe6efff),
-        FontWeight::Regular);
+        FontWeight::Regular)
+      .Owner()
+      .AddComponent<DeviceHint>();
   ui.SetTanksMenu(&Hidden(title));
 }
 
@@ -407,6 +410,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   BuildBossCompleted(root, ui);
   // Last, so the tutorial's screens are drawn over every other panel.
   BuildOnboarding(root);
+  AddGamepadMenuFocus(root);  // its frame over everything
   return parts;
 }
 
