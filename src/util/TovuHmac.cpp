@@ -17,8 +17,8 @@ std::string TovuHmac::Hash(std::string_view key, std::string_view data) {
     throw std::length_error("HMAC key longer than 2 GiB");
   const void* keyBytes = key.empty() ? static_cast<const void*>(&kNoKey) : key.data();
   const auto* dataBytes = reinterpret_cast<const unsigned char*>(data.data());
-  if (!HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), data.empty() ? &kNoKey : dataBytes,
-            data.size(), digest, &length))
+  if (!HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()),
+            data.empty() ? &kNoKey : dataBytes, data.size(), digest, &length))
     throw std::runtime_error("HMAC-SHA256 failed");
   static constexpr char kHexDigits[] = "0123456789abcdef";
   std::string out;

@@ -62,16 +62,11 @@ std::string ZoneText(std::chrono::seconds offset) {
 
 const std::array<std::string_view, 10>& TovuRfc3339Time::DateTimePatterns() {
   static const std::array<std::string_view, 10> rfc3339Formats = {
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fK",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ssK",
-      "yyyy'-'MM'-'dd HH':'mm':'ss'Z'",
-      "yyyy'-'MM'-'dd'T'HH':'mm':'ss",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK", "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffK",   "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffK",     "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'ffK",
+      "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fK",       "yyyy'-'MM'-'dd'T'HH':'mm':'ssK",
+      "yyyy'-'MM'-'dd HH':'mm':'ss'Z'",           "yyyy'-'MM'-'dd'T'HH':'mm':'ss",
   };
   return rfc3339Formats;
 }
@@ -86,7 +81,8 @@ std::string TovuRfc3339Time::ToRfc3339(const DateTime& dateTime) {
       break;
     case DateTimeKind::Local: {
       const DateTime::Ticks utc = TovuTime::LocalToUtc(dateTime.SinceEpoch());
-      out += ZoneText(std::chrono::duration_cast<std::chrono::seconds>(dateTime.SinceEpoch() - utc));
+      out +=
+          ZoneText(std::chrono::duration_cast<std::chrono::seconds>(dateTime.SinceEpoch() - utc));
       break;
     }
     case DateTimeKind::Unspecified:
@@ -142,8 +138,7 @@ bool TovuRfc3339Time::TryParseExact(std::string_view text, std::string_view patt
         ok = run == 1 && ReadRfcZone(text, pos, offsetMinutes);
         break;
       default:
-        for (std::size_t i = 0; i < run && ok; ++i, ++pos)
-          ok = pos < text.size() && text[pos] == c;
+        for (std::size_t i = 0; i < run && ok; ++i, ++pos) ok = pos < text.size() && text[pos] == c;
         break;
     }
     if (!ok) return false;
@@ -158,8 +153,8 @@ bool TovuRfc3339Time::TryParseExact(std::string_view text, std::string_view patt
                         date::sys_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
                         std::chrono::minutes(minute) + std::chrono::seconds(second)) +
                     DateTime::Ticks(fraction);
-  const auto moment = wall - std::chrono::duration_cast<DateTime::Ticks>(
-                                 std::chrono::minutes(offsetMinutes));
+  const auto moment =
+      wall - std::chrono::duration_cast<DateTime::Ticks>(std::chrono::minutes(offsetMinutes));
   const std::int64_t ticks = moment.count() + DateTime::UnixEpochTicks;
   if (ticks < 0 || ticks > DateTime::MaxTicks) return false;
   utc = DateTime{ticks, DateTimeKind::Utc};

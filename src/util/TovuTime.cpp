@@ -7,8 +7,8 @@
 #include <cctype>
 #include <exception>
 #include <limits>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Log.hpp"
 
@@ -108,9 +108,8 @@ std::int64_t TovuTime::CurrentTimeUtc64() {
 
 std::int32_t TovuTime::CurrentTimeUtc() {
   const std::int64_t seconds = CurrentTimeUtc64();
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      seconds, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 DateTime TovuTime::UtcNow() {
@@ -176,8 +175,7 @@ std::string TovuTime::FormatLocalTime(Clock::time_point t) {
   return date::format("%Y-%m-%d %H:%M:%S", date::local_seconds{local});
 }
 
-bool TovuTime::TryParseLocalTime(std::string_view text, Micros& out, int firstYear,
-                                 int lastYear) {
+bool TovuTime::TryParseLocalTime(std::string_view text, Micros& out, int firstYear, int lastYear) {
   // "YYYY-MM-DD HH:MM:SS" (or with "T"), with an optional fraction of a second.
   std::size_t pos = 0;
   auto number = [&](std::size_t digits, int& value) {

@@ -179,10 +179,8 @@ TEST(TovuRfc3339TimeTest, TextsOfAnyOtherShapeFailAndLeaveTheCurrentLocalTime) {
 TEST(TovuUnixTimeTest, RoundTripsAcrossTheWholeCalendarIncludingNegatives) {
   LocalZoneScope zone("Asia/Kolkata");
   const std::int64_t first = -62'135'596'800, last = 253'402'300'799;
-  const std::int64_t values[] = {first,         first + 1,     -86'400LL * 365 * 300,
-                                 -1,            0,             1,
-                                 2'147'483'647, 2'147'483'648, 4'102'444'800,
-                                 last};
+  const std::int64_t values[] = {first,         first + 1,     -86'400LL * 365 * 300, -1,  0, 1,
+                                 2'147'483'647, 2'147'483'648, 4'102'444'800,         last};
   for (std::int64_t n : values) {
     const DateTime d = TovuUnixTime::ToDateTime(n);
     EXPECT_EQ(d.kind, DateTimeKind::Utc);
@@ -199,8 +197,7 @@ TEST(TovuUnixTimeTest, RoundTripsAcrossTheWholeCalendarIncludingNegatives) {
   EXPECT_EQ(TovuUnixTime::ToUnixTime(Civil(1970, 1, 1, 5, 30, 0, 0, DateTimeKind::Local)), 0);
   const std::int64_t outside[] = {first - 1, last + 1, std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::max()};
-  for (std::int64_t n : outside)
-    EXPECT_THROW(TovuUnixTime::ToDateTime(n), std::out_of_range) << n;
+  for (std::int64_t n : outside) EXPECT_THROW(TovuUnixTime::ToDateTime(n), std::out_of_range) << n;
 }
 
 TEST(TovuTimeTest, CurrentTimeSaturatesIn32BitsAndNotIn64) {
@@ -246,5 +243,6 @@ TEST(TovuTimeTest, LocalTimeTextReadsInTheLocalZone) {
   EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00");
   EXPECT_FALSE(TovuTime::TryParseLocalTime("2026-12-24 10:00:00", at, 1970, 2025)) << "year range";
   EXPECT_FALSE(TovuTime::SetLocalZone("Nowhere/Atlantis"));
-  EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00") << "a refused zone changes nothing";
+  EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00")
+      << "a refused zone changes nothing";
 }
