@@ -8,8 +8,8 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -69,16 +69,22 @@ class LmSerializedDictionary {
   static void ReadList(const nlohmann::json& j, const char* field, std::vector<T>& out) {
     auto it = j.find(field);
     if (it == j.end()) return;  // a list never written is empty
-    if (!it->is_array()) throw std::runtime_error(std::string("\"") + field + "\": expected an array");
+    if (!it->is_array())
+      throw std::runtime_error(std::string("\"") + field + "\": expected an array");
     for (std::size_t i = 0; i < it->size(); ++i) {
       const nlohmann::json& item = (*it)[i];
       try {
         if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
           // Whole numbers only, within T: a fraction or a huge number is no entry.
-          if (!item.is_number_integer() || (item.is_number_unsigned()
-                                                ? item.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                                                : (item.get<std::int64_t>() < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                                                   (item.get<std::int64_t>() > 0 && static_cast<std::uint64_t>(item.get<std::int64_t>()) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))))
+          if (!item.is_number_integer() ||
+              (item.is_number_unsigned()
+                   ? item.get<std::uint64_t>() >
+                         static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                   : (item.get<std::int64_t>() <
+                          static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                      (item.get<std::int64_t>() > 0 &&
+                       static_cast<std::uint64_t>(item.get<std::int64_t>()) >
+                           static_cast<std::uint64_t>(std::numeric_limits<T>::max())))))
             throw std::runtime_error(std::string("\"") + field + "\"[" + std::to_string(i) +
                                      "]: expected a whole number from " +
                                      std::to_string(std::numeric_limits<T>::min()) + " to " +

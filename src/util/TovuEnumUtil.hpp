@@ -74,12 +74,12 @@ class TovuEnumUtil {
     static_assert(std::is_enum_v<T>);
     using U = std::underlying_type_t<T>;
     const std::string_view text = Trim(value);
-    if (text.empty())
-      return "Must specify valid information for parsing in the string.";
+    if (text.empty()) return "Must specify valid information for parsing in the string.";
     const char first = text.front();
     if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
       std::optional<U> number = ParseNumber<U>(text);
-      if (!number) return "The value '" + std::string(value) + "' is not a number of " + TypeRange<U>();
+      if (!number)
+        return "The value '" + std::string(value) + "' is not a number of " + TypeRange<U>();
       result = static_cast<T>(*number);
       return "";
     }
@@ -88,9 +88,8 @@ class TovuEnumUtil {
     std::size_t start = 0;
     while (true) {
       std::size_t comma = text.find(',', start);
-      const std::string_view part =
-          Trim(text.substr(start, comma == std::string_view::npos ? text.size() - start
-                                                                  : comma - start));
+      const std::string_view part = Trim(text.substr(
+          start, comma == std::string_view::npos ? text.size() - start : comma - start));
       const TovuEnumName<T>* found = nullptr;
       for (const TovuEnumName<T>& entry : names)
         if (SameIgnoringCase(entry.name, part)) {
@@ -115,7 +114,9 @@ class TovuEnumUtil {
     while (!s.empty() && IsEnumSpace(s.back())) s.remove_suffix(1);
     return s;
   }
-  static constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+  static constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
   static bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -44,13 +44,26 @@ TEST(TovuEnumUtilTest, NamesNumbersAndFlagListsParseAndAnythingElseGivesTheDefau
     int value;
   };
   const Case cases[] = {
-      {"Fire", true, 1},        {"fIRE", true, 1},         {"  Ice ", true, 2},
-      {"Fire, Poison", true, 5}, {"ice,fire,ice", true, 3}, {"4", true, 4},
-      {"-7", true, -7},          {"+2", true, 2},           {"99", true, 99},  // numbers need no name
-      {"", false, 0},            {"   ", false, 0},         {"Water", false, 0},
-      {"Fire,", false, 0},       {",Fire", false, 0},       {"Fire,Water", false, 0},
-      {"1.5", false, 0},         {"0x4", false, 0},         {"-", false, 0},
-      {"99999999999", false, 0}, {"Fire Ice", false, 0},
+      {"Fire", true, 1},
+      {"fIRE", true, 1},
+      {"  Ice ", true, 2},
+      {"Fire, Poison", true, 5},
+      {"ice,fire,ice", true, 3},
+      {"4", true, 4},
+      {"-7", true, -7},
+      {"+2", true, 2},
+      {"99", true, 99},  // numbers need no name
+      {"", false, 0},
+      {"   ", false, 0},
+      {"Water", false, 0},
+      {"Fire,", false, 0},
+      {",Fire", false, 0},
+      {"Fire,Water", false, 0},
+      {"1.5", false, 0},
+      {"0x4", false, 0},
+      {"-", false, 0},
+      {"99999999999", false, 0},
+      {"Fire Ice", false, 0},
   };
   for (const Case& c : cases) {
     UtilTestFlags out = UtilTestFlags::Ice;
@@ -121,9 +134,13 @@ TEST(LmSerializedDictionaryTest, LoadsPairsUpToTheShorterListAndWritesBothLists)
   EXPECT_EQ(d.dictionary, (std::map<std::string, int>{{"a", 3}, {"b", 2}})) << "later wins";
   EXPECT_EQ(d.ToJson(), R"({"keyData":["a","b"],"valueData":[3,2]})");
 
-  const char* bad[] = {"", "[]", "{\"keyData\":{}}", R"({"keyData":["a"],"valueData":[1.5]})",
+  const char* bad[] = {"",
+                       "[]",
+                       "{\"keyData\":{}}",
+                       R"({"keyData":["a"],"valueData":[1.5]})",
                        R"({"keyData":[1],"valueData":[1]})",
-                       R"({"keyData":["a"],"valueData":[99999999999]})", "{\"keyData\":[\"a\""};
+                       R"({"keyData":["a"],"valueData":[99999999999]})",
+                       "{\"keyData\":[\"a\""};
   for (const char* text : bad) {
     EXPECT_FALSE(d.FromJson(text, error)) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -86,7 +86,8 @@ TEST_F(TovuFilesUtilTest, WritesReadsAndCopiesMakingFoldersOnTheWay) {
 
   TovuFilesUtil::WriteAllLines("lines.txt", {"one", "", "three"});
   EXPECT_EQ(TovuFilesUtil::Read("lines.txt"), "one\n\nthree\n");
-  EXPECT_EQ(TovuFilesUtil::ReadAllLines("lines.txt"), (std::vector<std::string>{"one", "", "three"}));
+  EXPECT_EQ(TovuFilesUtil::ReadAllLines("lines.txt"),
+            (std::vector<std::string>{"one", "", "three"}));
   TovuFilesUtil::Write("crlf.txt", "\xEF\xBB\xBFx\r\ny\rz");
   EXPECT_EQ(TovuFilesUtil::ReadAllLines("crlf.txt"), (std::vector<std::string>{"x", "y", "z"}));
 
