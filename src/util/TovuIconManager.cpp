@@ -24,8 +24,8 @@ int RoundHalfEvenToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 int ScaledSide(int side, float scale) {
   const float scaled = static_cast<float>(side) * scale;
   if (!std::isfinite(scaled) || scaled > static_cast<float>(kLargestIconSide))
-    throw std::invalid_argument("ResizeTexture: scale " + std::to_string(scale) + " gives a side of " +
-                                std::to_string(scaled) + " pixels");
+    throw std::invalid_argument("ResizeTexture: scale " + std::to_string(scale) +
+                                " gives a side of " + std::to_string(scaled) + " pixels");
   return std::max(1, RoundHalfEvenToInt(scaled));
 }
 
@@ -245,8 +245,7 @@ engine::Color TovuIconManager::getPixel(const engine::Texture2D& texture, float 
 // The sampling the framework has always done: with a the angle in radians, destination pixel
 // (i, j) takes getPixel at (x0 - i s + (j + 1) c, y0 + i c + (j + 1) s), which at angle 0 is
 // the source transposed and shifted by one. Kept as it was: callers may rely on it.
-TovuIconManager::TexturePtr TovuIconManager::Rotate(const engine::Texture2D& texture,
-                                                    float angle) {
+TovuIconManager::TexturePtr TovuIconManager::Rotate(const engine::Texture2D& texture, float angle) {
   const int w = texture.Width(), h = texture.Height();
   auto out = std::make_shared<engine::Texture2D>(w, h);
   const float a = angle / 180.0f * kIconPi;
@@ -257,7 +256,8 @@ TovuIconManager::TexturePtr TovuIconManager::Rotate(const engine::Texture2D& tex
   for (int i = 0; i < w; ++i)
     for (int j = 0; j < h; ++j) {
       const float fi = static_cast<float>(i), fj = static_cast<float>(j);
-      out->SetPixel(i, j, getPixel(texture, x0 - fi * s + (fj + 1) * c, y0 + fi * c + (fj + 1) * s));
+      out->SetPixel(i, j,
+                    getPixel(texture, x0 - fi * s + (fj + 1) * c, y0 + fi * c + (fj + 1) * s));
     }
   out->Apply();
   return out;

@@ -27,9 +27,9 @@ engine::Routine ScreenCaptureRoutine(int maxSize, TovuScreenUtil::Callback callb
   } else {
     const int larger = std::max(picture->Width(), picture->Height());
     if (maxSize > 0 && larger > maxSize)
-      picture = TovuIconManager::ResizeTexture(
-          *picture, TovuIconManager::ImageFilterMode::Nearest,
-          static_cast<float>(maxSize) / static_cast<float>(larger));
+      picture =
+          TovuIconManager::ResizeTexture(*picture, TovuIconManager::ImageFilterMode::Nearest,
+                                         static_cast<float>(maxSize) / static_cast<float>(larger));
   }
   if (callback) callback(std::move(picture));
 }

@@ -169,7 +169,7 @@ DateTime::Ticks TovuTime::LocalToUtc(DateTime::Ticks localSinceEpoch) {
 // ---- local time as text
 // -----------------------------------------------------------------------------
 
-std::string TovuTime::FormatLocalTime(Clock::time_point t) {
+std::string TovuTime::FormatLocalTime(Micros t) {
   const auto utc = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch();
   const auto local = utc + LocalOffsetAt(std::chrono::duration_cast<DateTime::Ticks>(utc));
   return date::format("%Y-%m-%d %H:%M:%S", date::local_seconds{local});
@@ -220,6 +220,8 @@ bool TovuTime::TryParseLocalTime(std::string_view text, Micros& out, int firstYe
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 60) return false;
   const auto local = date::local_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
                      std::chrono::minutes(minute) + std::chrono::seconds(second);
+  // ... but not into the year after the last one.
+  if (local >= date::local_days{date::year{lastYear + 1} / 1 / 1}.time_since_epoch()) return false;
   const DateTime::Ticks utc = LocalToUtc(std::chrono::duration_cast<DateTime::Ticks>(local));
   out = Micros(std::chrono::duration_cast<std::chrono::microseconds>(utc) +
                std::chrono::microseconds(fractionMicros));

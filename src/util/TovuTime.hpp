@@ -88,7 +88,7 @@ class TovuTime {
   // A moment as local "YYYY-MM-DD HH:MM:SS" (whole seconds), and back: the text may carry "T"
   // for the space and a fraction of a second (kept to the microsecond). False for text of any
   // other shape, an impossible date or time, or a year outside firstYear..lastYear.
-  static std::string FormatLocalTime(Clock::time_point t);
+  static std::string FormatLocalTime(Micros t);
   static bool TryParseLocalTime(std::string_view text, Micros& out, int firstYear = 1,
                                 int lastYear = 9999);
 };

@@ -98,18 +98,18 @@ TEST(TovuIconManagerTest, HtmlColoursInEveryNotationAndTheRestRefused) {
     Color32 color;
   };
   const Case good[] = {
-      {"#F00", {255, 0, 0, 255}},          {"#f008", {255, 0, 0, 136}},
-      {"#00FF7f", {0, 255, 127, 255}},     {"#11223344", {17, 34, 51, 68}},
-      {"red", {255, 0, 0, 255}},           {"DarkBlue", {0, 0, 160, 255}},
-      {"grey", {128, 128, 128, 255}},      {"magenta", {255, 0, 255, 255}},
+      {"#F00", {255, 0, 0, 255}},      {"#f008", {255, 0, 0, 136}},
+      {"#00FF7f", {0, 255, 127, 255}}, {"#11223344", {17, 34, 51, 68}},
+      {"red", {255, 0, 0, 255}},       {"DarkBlue", {0, 0, 160, 255}},
+      {"grey", {128, 128, 128, 255}},  {"magenta", {255, 0, 255, 255}},
   };
   for (const Case& c : good) {
     Color out = Color::Clear();
     ASSERT_TRUE(TovuIconManager::TryParseHtmlString(c.text, out)) << c.text;
     EXPECT_EQ(Color32::From(out), c.color) << c.text;
   }
-  for (const char* bad : {"", "#", "#12", "#12345", "#1234567", "#GGG", "FF0000", "reddish",
-                          " red", "#FF0000 ", "##F00"}) {
+  for (const char* bad : {"", "#", "#12", "#12345", "#1234567", "#GGG", "FF0000", "reddish", " red",
+                          "#FF0000 ", "##F00"}) {
     Color out = Color::Green();
     EXPECT_FALSE(TovuIconManager::TryParseHtmlString(bad, out)) << bad;
     EXPECT_EQ(out, Color::Green()) << bad;
@@ -188,8 +188,8 @@ TEST_F(TovuScreenUtilTest, TheScreenArrivesAtFullSizeOrShrunkToTheLongerSide) {
   const Case cases[] = {{0, 720, 1280}, {1280, 720, 1280}, {5000, 720, 1280}, {640, 360, 640}};
   for (const Case& c : cases) {
     std::shared_ptr<Texture2D> shot;
-    tovu::TovuScreenUtil::TakeScreenshot(c.maxSize,
-                                         [&](std::shared_ptr<Texture2D> t) { shot = std::move(t); });
+    tovu::TovuScreenUtil::TakeScreenshot(
+        c.maxSize, [&](std::shared_ptr<Texture2D> t) { shot = std::move(t); });
     EXPECT_EQ(shot, nullptr) << "at the end of the frame, not inside the call";
     world.Step();
     ASSERT_NE(shot, nullptr) << c.maxSize;

@@ -242,6 +242,11 @@ TEST(TovuTimeTest, LocalTimeTextReadsInTheLocalZone) {
   EXPECT_EQ(at.time_since_epoch(), Civil(2026, 12, 24, 7, 0, 0).SinceEpoch());
   EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00");
   EXPECT_FALSE(TovuTime::TryParseLocalTime("2026-12-24 10:00:00", at, 1970, 2025)) << "year range";
+  EXPECT_FALSE(TovuTime::TryParseLocalTime("2025-12-31 23:59:60", at, 1970, 2025))
+      << "a leap second may not carry into the year after the last";
+  TovuTime::Micros leap;
+  ASSERT_TRUE(TovuTime::TryParseLocalTime("2024-12-31 23:59:60", leap));
+  EXPECT_EQ(TovuTime::FormatLocalTime(leap), "2025-01-01 00:00:00");
   EXPECT_FALSE(TovuTime::SetLocalZone("Nowhere/Atlantis"));
   EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00")
       << "a refused zone changes nothing";

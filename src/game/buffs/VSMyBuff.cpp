@@ -345,7 +345,7 @@ void VSMyBuff::RestorePassiveBuffs(std::string_view text) {
 // -----------------------------------------------------------------------------
 
 std::string VSMyBuff::FormatLocalTime(std::chrono::system_clock::time_point t) {
-  return tovu::TovuTime::FormatLocalTime(t);
+  return tovu::TovuTime::FormatLocalTime(std::chrono::floor<std::chrono::microseconds>(t));
 }
 
 bool VSMyBuff::ParseLocalTime(std::string_view text, LocalTime& out) {
