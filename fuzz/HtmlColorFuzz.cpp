@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  text);
     return 0;
   }
-  RequireColor(InUnitRange(color.r) && InUnitRange(color.g) && InUnitRange(color.b) &&
-                   InUnitRange(color.a),
-               "channels in 0..1", text);
+  RequireColor(
+      InUnitRange(color.r) && InUnitRange(color.g) && InUnitRange(color.b) && InUnitRange(color.a),
+      "channels in 0..1", text);
   const engine::Color32 c = engine::Color32::From(color);
   char written[16];
   std::snprintf(written, sizeof written, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);

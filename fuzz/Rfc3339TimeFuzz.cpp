@@ -20,9 +20,7 @@ void RequireTime(bool holds, const char* what, std::string_view input) {
   std::abort();
 }
 
-std::int64_t WholeSeconds(std::int64_t ticks) {
-  return ticks / tovu::DateTime::TicksPerSecond;
-}
+std::int64_t WholeSeconds(std::int64_t ticks) { return ticks / tovu::DateTime::TicksPerSecond; }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <date/date.h>
 #include <date/tz.h>
+// The zone's own types, complete: some compilers want them where time_zone is destroyed.
+#include <date/tz_private.h>  // IWYU pragma: keep
 
 #include <algorithm>
 #include <cctype>

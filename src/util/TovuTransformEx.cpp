@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
-#include "engine/SceneObject.hpp"
 
 namespace tovu {
 

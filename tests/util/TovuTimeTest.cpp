@@ -20,9 +20,11 @@ using tovu::TovuUnixTime;
 
 namespace {
 
-DateTime Civil(int y, unsigned mo, unsigned d, int h, int mi, int s, std::int64_t fraction = 0,
+DateTime Civil(int y, int mo, int d, int h, int mi, int s, std::int64_t fraction = 0,
                DateTimeKind kind = DateTimeKind::Utc) {
-  const auto since = date::sys_days{date::year{y} / mo / d}.time_since_epoch() +
+  const auto since = date::sys_days{date::year{y} / date::month{static_cast<unsigned>(mo)} /
+                                    date::day{static_cast<unsigned>(d)}}
+                         .time_since_epoch() +
                      std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
   return DateTime::FromSinceEpoch(
       std::chrono::duration_cast<DateTime::Ticks>(since) + DateTime::Ticks(fraction), kind);
