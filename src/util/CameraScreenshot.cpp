@@ -4,7 +4,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "engine/SceneObject.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/RenderTexture.hpp"
 

@@ -22,7 +22,7 @@ namespace {
 // The file's absolute path, refused when it leads out of the data folder, with its ancestor
 // folders made.
 fs::path PrepareFilesTarget(std::string_view path) {
-  const fs::path file = TovuPathUtil::Resolve(path);
+  fs::path file = TovuPathUtil::Resolve(path);
   TovuFilesUtil::CreatePathFolders(TovuPathUtil::FixRelativePath(path));
   return file;
 }

@@ -80,10 +80,10 @@ TovuIconManager::TexturePtr TovuIconManager::ResizeTexture(const engine::Texture
   const float hx = static_cast<float>(w) / static_cast<float>(W) * 0.5f;
   const float hy = static_cast<float>(h) / static_cast<float>(H) * 0.5f;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const float x = static_cast<float>(i % static_cast<std::size_t>(W)) / static_cast<float>(W) *
-                    static_cast<float>(w);
-    const float y = static_cast<float>(i / static_cast<std::size_t>(W)) / static_cast<float>(H) *
-                    static_cast<float>(h);
+    const std::size_t column = i % static_cast<std::size_t>(W);
+    const std::size_t row = i / static_cast<std::size_t>(W);  // whole rows: ⌊i / W⌋
+    const float x = static_cast<float>(column) / static_cast<float>(W) * static_cast<float>(w);
+    const float y = static_cast<float>(row) / static_cast<float>(H) * static_cast<float>(h);
     engine::Color color;
     switch (mode) {
       case ImageFilterMode::Average: {

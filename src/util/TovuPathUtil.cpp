@@ -56,7 +56,7 @@ std::string TovuPathUtil::ConvertRelativeToAbsolutePath(std::string_view relativ
 }
 
 fs::path TovuPathUtil::Resolve(std::string_view relativePath) {
-  const fs::path absolute(ConvertRelativeToAbsolutePath(relativePath));
+  fs::path absolute(ConvertRelativeToAbsolutePath(relativePath));
   // A symbolic link inside the folder must not lead out of it either.
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(fs::path(DataRoot()), ec);

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "engine/Log.hpp"
@@ -130,7 +132,20 @@ const date::time_zone* TovuTime::LocalZone() {
   if (!gTovuSystemZoneLooked) {
     gTovuSystemZoneLooked = true;
     try {
-      gTovuSystemZone = date::current_zone();
+      // TZ first, as the C library reads it ("Europe/Moscow" or ":Europe/Moscow"), then the
+      // system's setting.
+      const char* tz = std::getenv("TZ");
+      std::string_view named = tz ? tz : "";
+      if (!named.empty() && named.front() == ':') named.remove_prefix(1);
+      gTovuSystemZone = nullptr;
+      if (!named.empty()) {
+        try {
+          gTovuSystemZone = date::locate_zone(named);
+        } catch (const std::exception&) {
+          gTovuSystemZone = nullptr;  // a POSIX rule such as "UTC0": the system's zone instead
+        }
+      }
+      if (!gTovuSystemZone) gTovuSystemZone = date::current_zone();
     } catch (const std::exception& e) {
       engine::Log::Warning(std::string("Local time zone not found (") + e.what() +
                            "); local times are taken as UTC");

@@ -75,9 +75,9 @@ class TovuTime {
   static DateTime UtcNow();
   static DateTime LocalNow();
 
-  // The local time zone: the system's, or the one set here (tests); UTC when the system's
-  // cannot be found. SetLocalZone("") goes back to the system's; an unknown name is refused
-  // (false) and changes nothing.
+  // The local time zone: the one set here (tests), else the zone TZ names, else the system's;
+  // UTC when none can be found. SetLocalZone("") goes back to the system's; an unknown name is
+  // refused (false) and changes nothing.
   static const date::time_zone* LocalZone();
   static bool SetLocalZone(std::string_view name);
   // Offset of local time from UTC at a moment, and the UTC moment of a local reading (the
