@@ -1,9 +1,13 @@
 #pragma once
 // Loads a resource by path without blocking the frame and hands a fresh copy to a callback.
-// Resources are the engine's registered templates; the result arrives in a later frame, never
-// inside the call. Main thread only.
+// Resources are the engine's registered templates and the image files under the resources
+// folder; the result arrives in a later frame, never inside the call. Main thread only.
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <type_traits>
 
 #include "core/TovuRoutine.hpp"
 #include "core/TovuTypeName.hpp"
@@ -12,6 +16,8 @@
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Waits.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/render/TextureFile.hpp"
 
 namespace tovu {
 
@@ -25,10 +31,14 @@ class TovuAsyncLoader {
     return TovuRoutine::Start(LoadResourceRoutine<T>(std::move(path), std::move(callback)));
   }
 
-  // This engine has no texture assets yet: every path is reported missing and the callback
-  // gets nothing, as for a missing resource.
-  template <class T>
-  static engine::RoutineHandle LoadTexture(std::string path, std::function<void(T*)> callback) {
+  // The image resource at path (a PNG under the resources folder, ".png" added when the name
+  // has no extension; see engine::TextureFile), read a frame later into a fresh texture of its
+  // own for the callback. A missing file gives the warning and null, and so does a file that
+  // is no image (with why) or a path out of the resources folder. T is the texture type.
+  template <class T = engine::Texture2D>
+  static engine::RoutineHandle LoadTexture(std::string path,
+                                           std::function<void(std::shared_ptr<T>)> callback) {
+    static_assert(std::is_base_of_v<T, engine::Texture2D>, "textures load as Texture2D");
     return TovuRoutine::Start(LoadTextureRoutine<T>(std::move(path), std::move(callback)));
   }
 
@@ -62,10 +72,24 @@ class TovuAsyncLoader {
   }
 
   template <class T>
-  static engine::Routine LoadTextureRoutine(std::string path, std::function<void(T*)> callback) {
-    co_await engine::wait::NextFrame();
-    ReportMissing(path);
-    if (callback) callback(nullptr);
+  static engine::Routine LoadTextureRoutine(std::string path,
+                                            std::function<void(std::shared_ptr<T>)> callback) {
+    co_await engine::wait::NextFrame();  // the load completes a frame later
+    std::shared_ptr<T> texture = ReadTexture(path);
+    if (callback) callback(std::move(texture));
+  }
+
+  static std::shared_ptr<engine::Texture2D> ReadTexture(const std::string& path) {
+    const std::filesystem::path file = engine::TextureFile::ResourceFile(path);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+      ReportMissing(path);
+      return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<engine::Texture2D> texture = engine::TextureFile::Load(file, error);
+    if (!texture) engine::Log::Warning("Texture at path: " + path + " could not be read: " + error);
+    return texture;
   }
 };
 

@@ -1,10 +1,8 @@
 #include "game/buffs/VSMyBuff.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include "game/buffs/VSBuffUI.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "util/TovuTime.hpp"
 
 namespace vs {
 
@@ -227,7 +226,7 @@ void VSMyBuff::Clear() {
 
 std::string VSMyBuff::SaveText() const {
   SaveData data;
-  const std::string stamp = FormatLocalTime(std::chrono::system_clock::now());
+  const std::string stamp = FormatLocalTime(tovu::TovuTime::Now());
   for (const auto& entry : buff)
     if (entry->TypeUseBuff == TypeUseBuff::Passive) data.buffSave.push_back({entry->ID, stamp});
   return WriteSaveText(data);
@@ -319,7 +318,7 @@ void VSMyBuff::RestorePassiveBuffs(std::string_view text) {
   const std::optional<SaveData> data = ReadSaveText(text);
   if (!data) return;
 
-  const auto now = std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+  const auto now = std::chrono::floor<std::chrono::microseconds>(tovu::TovuTime::Now());
   std::vector<TypeBuff> restored;
   for (const DataBuff& entry : data->buffSave) {
     VSBuff* passive = pasBuffFromId(entry.ID);
@@ -346,74 +345,11 @@ void VSMyBuff::RestorePassiveBuffs(std::string_view text) {
 // -----------------------------------------------------------------------------
 
 std::string VSMyBuff::FormatLocalTime(std::chrono::system_clock::time_point t) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
-  return buf;
+  return tovu::TovuTime::FormatLocalTime(std::chrono::floor<std::chrono::microseconds>(t));
 }
 
 bool VSMyBuff::ParseLocalTime(std::string_view text, LocalTime& out) {
-  // "YYYY-MM-DD HH:MM:SS" with an optional fraction of a second.
-  std::size_t pos = 0;
-  auto number = [&](std::size_t digits, int& value) {
-    if (pos + digits > text.size()) return false;
-    value = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-      char c = text[pos + i];
-      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-      value = value * 10 + (c - '0');
-    }
-    pos += digits;
-    return true;
-  };
-  auto literal = [&](char c) {
-    if (pos >= text.size() || text[pos] != c) return false;
-    ++pos;
-    return true;
-  };
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!number(4, year) || !literal('-') || !number(2, month) || !literal('-') || !number(2, day))
-    return false;
-  if (!(literal(' ') || literal('T'))) return false;
-  if (!number(2, hour) || !literal(':') || !number(2, minute) || !literal(':') ||
-      !number(2, second))
-    return false;
-  long long fractionMicros = 0;
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    const std::size_t start = pos;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-      if (pos - start < 6) fractionMicros = fractionMicros * 10 + (text[pos] - '0');
-      ++pos;
-    }
-    if (pos == start) return false;
-    for (std::size_t digits = pos - start; digits < 6; ++digits) fractionMicros *= 10;
-  }
-  if (pos != text.size()) return false;
-  if (year < FirstStampYear || year > LastStampYear) return false;
-  const std::chrono::year_month_day date{std::chrono::year{year},
-                                         std::chrono::month{static_cast<unsigned>(month)},
-                                         std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 60) return false;
-
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;  // whatever daylight saving said on that day
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return false;
-  long long micros = 0;
-  if (__builtin_mul_overflow(static_cast<long long>(seconds), 1000000LL, &micros) ||
-      __builtin_add_overflow(micros, fractionMicros, &micros))
-    return false;
-  out = LocalTime(std::chrono::microseconds(micros));
-  return true;
+  return tovu::TovuTime::TryParseLocalTime(text, out, FirstStampYear, LastStampYear);
 }
 
 }  // namespace vs

@@ -17,6 +17,7 @@
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "util/TovuTime.hpp"
 
 namespace vs {
 
@@ -45,7 +46,7 @@ class VSMyBuff : public engine::Component {
   };
   // A stamp read back, to the microsecond: 64 bits hold every year up to 9999 this way, where
   // the clock's own nanoseconds run out in 2262.
-  using LocalTime = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
+  using LocalTime = tovu::TovuTime::Micros;
 
   static constexpr std::string_view StoreKey = "DataBuff";
   // A passive buff lasts one day of wall-clock time from its stamp.

@@ -19,6 +19,7 @@
 #include "game/buffs/VSMyBuff.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "support/TestWorld.hpp"
+#include "util/TovuTime.hpp"
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -275,6 +276,25 @@ TEST(VSMyBuffPassiveTest, APassiveBuffLastsADayFromItsStamp) {
           << "the restore writes the template's life";
     }
   }
+}
+
+// A save as earlier builds wrote it: local wall time, "YYYY-MM-DD HH:MM:SS".
+TEST_F(VSMyBuffTest, AStampInTheStoredFormatOfEarlierBuildsRestoresAndIsWrittenTheSameWay) {
+  ASSERT_TRUE(tovu::TovuTime::SetLocalZone("Europe/Moscow"));
+  // 2026-12-24 12:00:00 in Moscow (09:00:00 UTC): two hours after the stamp.
+  tovu::TovuTime::SetNowSource(
+      [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1'798'102'800)); });
+  world.Store().SaveString("DataBuff",
+                           R"({"buffSave":[{"ID":7,"TimeOfReceipt":"2026-12-24 10:00:00"}]})");
+  VSMyBuff& m = MakeManager();
+  ASSERT_EQ(m.buff.size(), 1u);
+  EXPECT_FLOAT_EQ(m.buff[0]->LifeTime(), 86400 - 7200);
+  m.AddPassBuff(passiveSlow);
+  EXPECT_EQ(world.Store().LoadString("DataBuff", ""),
+            R"({"buffSave":[{"ID":7,"TimeOfReceipt":"2026-12-24 12:00:00"},)"
+            R"({"ID":8,"TimeOfReceipt":"2026-12-24 12:00:00"}]})");
+  tovu::TovuTime::SetNowSource(nullptr);
+  tovu::TovuTime::SetLocalZone("");
 }
 
 TEST_F(VSMyBuffTest, HalfASecondShortOfADayGivesExactlyOneSecond) {

@@ -1,0 +1,255 @@
+#include <date/date.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "util/TovuHmac.hpp"
+#include "util/TovuRfc3339Time.hpp"
+#include "util/TovuTime.hpp"
+#include "util/TovuUnixTime.hpp"
+
+using tovu::DateTime;
+using tovu::DateTimeKind;
+using tovu::TovuRfc3339Time;
+using tovu::TovuTime;
+using tovu::TovuUnixTime;
+
+namespace {
+
+DateTime Civil(int y, int mo, int d, int h, int mi, int s, std::int64_t fraction = 0,
+               DateTimeKind kind = DateTimeKind::Utc) {
+  const auto since = date::sys_days{date::year{y} / date::month{static_cast<unsigned>(mo)} /
+                                    date::day{static_cast<unsigned>(d)}}
+                         .time_since_epoch() +
+                     std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
+  return DateTime::FromSinceEpoch(
+      std::chrono::duration_cast<DateTime::Ticks>(since) + DateTime::Ticks(fraction), kind);
+}
+
+// Runs a test in a chosen local zone and puts the system's back afterwards.
+class LocalZoneScope {
+ public:
+  explicit LocalZoneScope(const char* zone) { EXPECT_TRUE(TovuTime::SetLocalZone(zone)) << zone; }
+  ~LocalZoneScope() { TovuTime::SetLocalZone(""); }
+};
+
+class NowScope {
+ public:
+  explicit NowScope(TovuTime::Clock::time_point at) {
+    TovuTime::SetNowSource([at] { return at; });
+  }
+  ~NowScope() { TovuTime::SetNowSource(nullptr); }
+};
+
+}  // namespace
+
+TEST(TovuHmacTest, MatchesTheRfc4231VectorsAndTheEmptyInput) {
+  const std::string longKey(131, '\xaa');
+  struct Case {
+    std::string key, data, hex;
+  };
+  const Case cases[] = {
+      {std::string(20, '\x0b'), "Hi There",
+       "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {"Jefe", "what do ya want for nothing?",
+       "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      {std::string(20, '\xaa'), std::string(50, '\xdd'),
+       "773ea91e36800e46854db8ebd09181a72959098b3ef8c122d9635514ced565fe"},
+      {"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12\x13\x14\x15\x16"
+       "\x17\x18\x19",
+       std::string(50, '\xcd'), "82558a389a443c0ea4cc819899f2083a85f0faa3e578f8077a2e3ff46729665b"},
+      {longKey, "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+      {longKey,
+       "This is a test using a larger than block-size key and a larger than block-size data. The "
+       "key needs to be hashed before being used by the HMAC algorithm.",
+       "9b09ffa71b942fcb27635fbcd5b0e944bfdc63644f0713938a7f51535c3a35e2"},
+      {"", "", "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tovu::TovuHmac::Hash(c.key, c.data), c.hex) << c.data;
+  // The vector whose tag is cut to 128 bits: its first 32 digits.
+  EXPECT_EQ(tovu::TovuHmac::Hash(std::string(20, '\x0c'), "Test With Truncation").substr(0, 32),
+            "a3b6167473100ee06e0c796c2955552b");
+}
+
+TEST(TovuRfc3339TimeTest, FormatsUtcLocalUnspecifiedAndTheMinimum) {
+  LocalZoneScope zone("Europe/Moscow");
+  struct Case {
+    DateTime value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Civil(2021, 5, 4, 3, 2, 1, 1234567), "2021-05-04T03:02:01Z"},
+      {Civil(2021, 5, 4, 3, 2, 1, 0, DateTimeKind::Local), "2021-05-04T03:02:01+03:00"},
+      {Civil(2021, 5, 4, 3, 2, 1, 0, DateTimeKind::Unspecified), "2021-05-04T03:02:01"},
+      {DateTime::MinValue(), "0001-01-01T00:00:00Z"},
+      {DateTime{0, DateTimeKind::Local}, "0001-01-01T00:00:00Z"},
+      {Civil(1, 1, 1, 0, 0, 1), "0001-01-01T00:00:01Z"},
+      {DateTime::MaxValue(), "9999-12-31T23:59:59"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TovuRfc3339Time::ToRfc3339(c.value), c.text);
+  LocalZoneScope west("America/St_Johns");
+  EXPECT_EQ(TovuRfc3339Time::ToRfc3339(Civil(2021, 1, 4, 3, 2, 1, 0, DateTimeKind::Local)),
+            "2021-01-04T03:02:01-03:30");
+}
+
+TEST(TovuRfc3339TimeTest, EachPatternParsesToTheMomentInLocalTime) {
+  LocalZoneScope zone("Europe/Moscow");
+  const auto& patterns = TovuRfc3339Time::DateTimePatterns();
+  ASSERT_EQ(patterns.size(), 10u);
+  struct Case {
+    const char* text;
+    std::size_t pattern;  // index of the first pattern that takes it
+    DateTime utc;
+  };
+  const Case cases[] = {
+      {"2021-05-04T03:02:01.1234567Z", 0, Civil(2021, 5, 4, 3, 2, 1, 1234567)},
+      {"2021-05-04T03:02:01.123456Z", 1, Civil(2021, 5, 4, 3, 2, 1, 1234560)},
+      {"2021-05-04T03:02:01.12345Z", 2, Civil(2021, 5, 4, 3, 2, 1, 1234500)},
+      {"2021-05-04T03:02:01.1234+01:00", 3, Civil(2021, 5, 4, 2, 2, 1, 1234000)},
+      {"2021-05-04T03:02:01.123Z", 4, Civil(2021, 5, 4, 3, 2, 1, 1230000)},
+      {"2021-05-04T03:02:01.12Z", 5, Civil(2021, 5, 4, 3, 2, 1, 1200000)},
+      {"2021-05-04T03:02:01.5-05:30", 6, Civil(2021, 5, 4, 8, 32, 1, 5000000)},
+      {"2021-05-04T03:02:01+02:00", 7, Civil(2021, 5, 4, 1, 2, 1)},
+      {"2021-05-04 03:02:01Z", 8, Civil(2021, 5, 4, 3, 2, 1)},
+      // No zone: UTC (the zone-less sortable form is already taken by the empty zone of the
+      // whole-seconds pattern).
+      {"2021-05-04T03:02:01", 7, Civil(2021, 5, 4, 3, 2, 1)},
+      {"2020-02-29T23:59:59-00:30", 7, Civil(2020, 3, 1, 0, 29, 59)},
+      {"0001-01-01T00:00:00Z", 7, DateTime::MinValue()},
+  };
+  for (const Case& c : cases) {
+    DateTime result;
+    ASSERT_TRUE(TovuRfc3339Time::TryParseRfc3339(c.text, result)) << c.text;
+    EXPECT_EQ(result.kind, DateTimeKind::Local) << c.text;
+    EXPECT_EQ(result.ToUniversalTime().ticks, c.utc.ticks) << c.text;
+    std::size_t first = patterns.size();
+    for (std::size_t i = 0; i < patterns.size() && first == patterns.size(); ++i) {
+      DateTime utc;
+      if (TovuRfc3339Time::TryParseExact(c.text, patterns[i], utc)) first = i;
+    }
+    EXPECT_EQ(first, c.pattern) << c.text;
+  }
+  DateTime utc;
+  EXPECT_TRUE(TovuRfc3339Time::TryParseExact("2021-05-04T03:02:01", patterns[9], utc))
+      << "the sortable pattern itself reads a zone-less text";
+  EXPECT_EQ(utc, Civil(2021, 5, 4, 3, 2, 1));
+}
+
+TEST(TovuRfc3339TimeTest, TextsOfAnyOtherShapeFailAndLeaveTheCurrentLocalTime) {
+  const char* texts[] = {
+      "",
+      "2021-05-04",
+      "2021-05-04T03:02",
+      "2021-05-04T03:02:01.12345678Z",  // eight fraction digits
+      "2021-05-04T03:02:01.Z",
+      "2021-05-04t03:02:01Z",
+      "2021-05-04 03:02:01",  // a space wants the Z
+      "2021-5-04T03:02:01Z",
+      "21-05-04T03:02:01Z",
+      "2021-02-29T00:00:00Z",
+      "2021-04-31T00:00:00Z",
+      "2021-13-01T00:00:00Z",
+      "2021-05-04T24:00:00Z",
+      "2021-05-04T03:60:00Z",
+      "2021-05-04T03:02:60Z",
+      "2021-05-04T03:02:01+0200",
+      "2021-05-04T03:02:01+15:00",
+      "2021-05-04T03:02:01+02:60",
+      "2021-05-04T03:02:01Zjunk",
+      " 2021-05-04T03:02:01Z",
+      "2021-05-04T03:02:01Z ",
+      "0000-01-01T00:00:00Z",
+      "0001-01-01T00:00:00+01:00",  // before the first moment
+      "9999-12-31T23:59:59-01:00",  // after the last
+      "-001-01-01T00:00:00Z",
+      "yesterday",
+  };
+  for (const char* text : texts) {
+    DateTime result = DateTime::MaxValue();
+    EXPECT_FALSE(TovuRfc3339Time::TryParseRfc3339(text, result)) << text;
+    EXPECT_EQ(result.kind, DateTimeKind::Local) << text;
+    EXPECT_LT(std::abs(result.ticks - TovuTime::LocalNow().ticks), 5 * DateTime::TicksPerSecond)
+        << text;
+  }
+}
+
+TEST(TovuUnixTimeTest, RoundTripsAcrossTheWholeCalendarIncludingNegatives) {
+  LocalZoneScope zone("Asia/Kolkata");
+  const std::int64_t first = -62'135'596'800, last = 253'402'300'799;
+  const std::int64_t values[] = {first,         first + 1,     -86'400LL * 365 * 300, -1,  0, 1,
+                                 2'147'483'647, 2'147'483'648, 4'102'444'800,         last};
+  for (std::int64_t n : values) {
+    const DateTime d = TovuUnixTime::ToDateTime(n);
+    EXPECT_EQ(d.kind, DateTimeKind::Utc);
+    EXPECT_EQ(TovuUnixTime::ToUnixTime(d), n);
+    // Ahead of UTC, the last moment's local reading stops at the calendar's end.
+    if (n != last) {
+      EXPECT_EQ(TovuUnixTime::ToUnixTime(d.ToLocalTime()), n) << "local values go through UTC";
+    }
+  }
+  EXPECT_EQ(TovuUnixTime::ToDateTime(last).ToLocalTime(), DateTime::MaxValue().ToLocalTime());
+  EXPECT_EQ(TovuUnixTime::ToDateTime(0), Civil(1970, 1, 1, 0, 0, 0));
+  EXPECT_EQ(TovuUnixTime::ToUnixTime(Civil(1969, 12, 31, 23, 59, 59, 5'000'000)), 0)
+      << "-0.5 s cuts towards zero";
+  EXPECT_EQ(TovuUnixTime::ToUnixTime(Civil(1970, 1, 1, 5, 30, 0, 0, DateTimeKind::Local)), 0);
+  const std::int64_t outside[] = {first - 1, last + 1, std::numeric_limits<std::int64_t>::min(),
+                                  std::numeric_limits<std::int64_t>::max()};
+  for (std::int64_t n : outside) EXPECT_THROW(TovuUnixTime::ToDateTime(n), std::out_of_range) << n;
+}
+
+TEST(TovuTimeTest, CurrentTimeSaturatesIn32BitsAndNotIn64) {
+  using std::chrono::seconds;
+  struct Case {
+    std::int64_t now;
+    std::int32_t thirtyTwo;
+  };
+  const Case cases[] = {
+      {1'700'000'000, 1'700'000'000},
+      {2'147'483'647, 2'147'483'647},
+      {2'147'483'648, std::numeric_limits<std::int32_t>::max()},  // 2038-01-19 03:14:08
+      {4'102'444'800, std::numeric_limits<std::int32_t>::max()},
+      {-2'147'483'649, std::numeric_limits<std::int32_t>::min()},
+  };
+  for (const Case& c : cases) {
+    NowScope at(TovuTime::Clock::time_point(seconds(c.now)));
+    EXPECT_EQ(TovuTime::CurrentTimeUtc(), c.thirtyTwo) << c.now;
+    EXPECT_EQ(TovuTime::CurrentTimeUtc64(), c.now);
+    EXPECT_EQ(TovuUnixTime::ToUnixTime(TovuTime::UtcNow()), c.now);
+  }
+  NowScope half(TovuTime::Clock::time_point(std::chrono::milliseconds(-1500)));
+  EXPECT_EQ(TovuTime::CurrentTimeUtc64(), -1) << "cut towards zero";
+}
+
+TEST(TovuTimeTest, StopwatchesCountFromTheirLastStart) {
+  TovuTime::Timers.clear();
+  EXPECT_EQ(TovuTime::GetTime("never"), 0.0f);
+  TovuTime::StartTimer("load");
+  TovuTime::Timers["load"] -= 10 * DateTime::TicksPerSecond;  // started ten seconds ago
+  EXPECT_NEAR(TovuTime::GetTime("load"), 10.0f, 0.5f);
+  TovuTime::StartTimer("load");
+  EXPECT_LT(TovuTime::GetTime("load"), 0.5f) << "a second start restarts it";
+  EXPECT_EQ(TovuTime::Timers.size(), 1u);
+  TovuTime::Timers.clear();
+}
+
+TEST(TovuTimeTest, LocalTimeTextReadsInTheLocalZone) {
+  LocalZoneScope zone("Europe/Moscow");
+  TovuTime::Micros at;
+  ASSERT_TRUE(TovuTime::TryParseLocalTime("2026-12-24 10:00:00", at));
+  EXPECT_EQ(at.time_since_epoch(), Civil(2026, 12, 24, 7, 0, 0).SinceEpoch());
+  EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00");
+  EXPECT_FALSE(TovuTime::TryParseLocalTime("2026-12-24 10:00:00", at, 1970, 2025)) << "year range";
+  EXPECT_FALSE(TovuTime::TryParseLocalTime("2025-12-31 23:59:60", at, 1970, 2025))
+      << "a leap second may not carry into the year after the last";
+  TovuTime::Micros leap;
+  ASSERT_TRUE(TovuTime::TryParseLocalTime("2024-12-31 23:59:60", leap));
+  EXPECT_EQ(TovuTime::FormatLocalTime(leap), "2025-01-01 00:00:00");
+  EXPECT_FALSE(TovuTime::SetLocalZone("Nowhere/Atlantis"));
+  EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00")
+      << "a refused zone changes nothing";
+}
