@@ -53,6 +53,7 @@ set(VARDO_DEB_DEPENDS
   "libsdl2-image-2.0-0 (>= 2.6)"
   "libsqlite3-0 (>= 3.40)"
   "libssl3 (>= 3.0)"
+  "libdate-tz3"
   "libcpp-httplib0.11"
   "fonts-dejavu-core"
 )

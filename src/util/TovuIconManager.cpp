@@ -33,7 +33,7 @@ engine::Color AddColors(engine::Color a, engine::Color b) {
   return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
 }
 
-int HexDigit(char c) {
+int HtmlHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -213,7 +213,7 @@ bool TovuIconManager::TryParseHtmlString(std::string_view text, engine::Color& c
   for (std::size_t i = 0; i * digitsPer < n; ++i) {
     int value = 0;
     for (std::size_t d = 0; d < digitsPer; ++d) {
-      const int digit = HexDigit(hex[i * digitsPer + d]);
+      const int digit = HtmlHexDigit(hex[i * digitsPer + d]);
       if (digit < 0) return false;
       value = value * 16 + digit;
     }

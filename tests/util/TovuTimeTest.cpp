@@ -12,7 +12,6 @@
 #include "util/TovuTime.hpp"
 #include "util/TovuUnixTime.hpp"
 
-using tovu::DateTime;
 using tovu::DateTimeKind;
 using tovu::TovuRfc3339Time;
 using tovu::TovuTime;
@@ -20,14 +19,15 @@ using tovu::TovuUnixTime;
 
 namespace {
 
-DateTime Civil(int y, int mo, int d, int h, int mi, int s, std::int64_t fraction = 0,
-               DateTimeKind kind = DateTimeKind::Utc) {
+tovu::DateTime Civil(int y, int mo, int d, int h, int mi, int s, std::int64_t fraction = 0,
+                     DateTimeKind kind = DateTimeKind::Utc) {
   const auto since = date::sys_days{date::year{y} / date::month{static_cast<unsigned>(mo)} /
                                     date::day{static_cast<unsigned>(d)}}
                          .time_since_epoch() +
                      std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
-  return DateTime::FromSinceEpoch(
-      std::chrono::duration_cast<DateTime::Ticks>(since) + DateTime::Ticks(fraction), kind);
+  return tovu::DateTime::FromSinceEpoch(
+      std::chrono::duration_cast<tovu::DateTime::Ticks>(since) + tovu::DateTime::Ticks(fraction),
+      kind);
 }
 
 // Runs a test in a chosen local zone and puts the system's back afterwards.
@@ -79,17 +79,17 @@ TEST(TovuHmacTest, MatchesTheRfc4231VectorsAndTheEmptyInput) {
 TEST(TovuRfc3339TimeTest, FormatsUtcLocalUnspecifiedAndTheMinimum) {
   LocalZoneScope zone("Europe/Moscow");
   struct Case {
-    DateTime value;
+    tovu::DateTime value;
     const char* text;
   };
   const Case cases[] = {
       {Civil(2021, 5, 4, 3, 2, 1, 1234567), "2021-05-04T03:02:01Z"},
       {Civil(2021, 5, 4, 3, 2, 1, 0, DateTimeKind::Local), "2021-05-04T03:02:01+03:00"},
       {Civil(2021, 5, 4, 3, 2, 1, 0, DateTimeKind::Unspecified), "2021-05-04T03:02:01"},
-      {DateTime::MinValue(), "0001-01-01T00:00:00Z"},
-      {DateTime{0, DateTimeKind::Local}, "0001-01-01T00:00:00Z"},
+      {tovu::DateTime::MinValue(), "0001-01-01T00:00:00Z"},
+      {tovu::DateTime{0, DateTimeKind::Local}, "0001-01-01T00:00:00Z"},
       {Civil(1, 1, 1, 0, 0, 1), "0001-01-01T00:00:01Z"},
-      {DateTime::MaxValue(), "9999-12-31T23:59:59"},
+      {tovu::DateTime::MaxValue(), "9999-12-31T23:59:59"},
   };
   for (const Case& c : cases) EXPECT_EQ(TovuRfc3339Time::ToRfc3339(c.value), c.text);
   LocalZoneScope west("America/St_Johns");
@@ -104,7 +104,7 @@ TEST(TovuRfc3339TimeTest, EachPatternParsesToTheMomentInLocalTime) {
   struct Case {
     const char* text;
     std::size_t pattern;  // index of the first pattern that takes it
-    DateTime utc;
+    tovu::DateTime utc;
   };
   const Case cases[] = {
       {"2021-05-04T03:02:01.1234567Z", 0, Civil(2021, 5, 4, 3, 2, 1, 1234567)},
@@ -120,21 +120,21 @@ TEST(TovuRfc3339TimeTest, EachPatternParsesToTheMomentInLocalTime) {
       // whole-seconds pattern).
       {"2021-05-04T03:02:01", 7, Civil(2021, 5, 4, 3, 2, 1)},
       {"2020-02-29T23:59:59-00:30", 7, Civil(2020, 3, 1, 0, 29, 59)},
-      {"0001-01-01T00:00:00Z", 7, DateTime::MinValue()},
+      {"0001-01-01T00:00:00Z", 7, tovu::DateTime::MinValue()},
   };
   for (const Case& c : cases) {
-    DateTime result;
+    tovu::DateTime result;
     ASSERT_TRUE(TovuRfc3339Time::TryParseRfc3339(c.text, result)) << c.text;
     EXPECT_EQ(result.kind, DateTimeKind::Local) << c.text;
     EXPECT_EQ(result.ToUniversalTime().ticks, c.utc.ticks) << c.text;
     std::size_t first = patterns.size();
     for (std::size_t i = 0; i < patterns.size() && first == patterns.size(); ++i) {
-      DateTime utc;
+      tovu::DateTime utc;
       if (TovuRfc3339Time::TryParseExact(c.text, patterns[i], utc)) first = i;
     }
     EXPECT_EQ(first, c.pattern) << c.text;
   }
-  DateTime utc;
+  tovu::DateTime utc;
   EXPECT_TRUE(TovuRfc3339Time::TryParseExact("2021-05-04T03:02:01", patterns[9], utc))
       << "the sortable pattern itself reads a zone-less text";
   EXPECT_EQ(utc, Civil(2021, 5, 4, 3, 2, 1));
@@ -170,10 +170,11 @@ TEST(TovuRfc3339TimeTest, TextsOfAnyOtherShapeFailAndLeaveTheCurrentLocalTime) {
       "yesterday",
   };
   for (const char* text : texts) {
-    DateTime result = DateTime::MaxValue();
+    tovu::DateTime result = tovu::DateTime::MaxValue();
     EXPECT_FALSE(TovuRfc3339Time::TryParseRfc3339(text, result)) << text;
     EXPECT_EQ(result.kind, DateTimeKind::Local) << text;
-    EXPECT_LT(std::abs(result.ticks - TovuTime::LocalNow().ticks), 5 * DateTime::TicksPerSecond)
+    EXPECT_LT(std::abs(result.ticks - TovuTime::LocalNow().ticks),
+              5 * tovu::DateTime::TicksPerSecond)
         << text;
   }
 }
@@ -184,7 +185,7 @@ TEST(TovuUnixTimeTest, RoundTripsAcrossTheWholeCalendarIncludingNegatives) {
   const std::int64_t values[] = {first,         first + 1,     -86'400LL * 365 * 300, -1,  0, 1,
                                  2'147'483'647, 2'147'483'648, 4'102'444'800,         last};
   for (std::int64_t n : values) {
-    const DateTime d = TovuUnixTime::ToDateTime(n);
+    const tovu::DateTime d = TovuUnixTime::ToDateTime(n);
     EXPECT_EQ(d.kind, DateTimeKind::Utc);
     EXPECT_EQ(TovuUnixTime::ToUnixTime(d), n);
     // Ahead of UTC, the last moment's local reading stops at the calendar's end.
@@ -192,7 +193,7 @@ TEST(TovuUnixTimeTest, RoundTripsAcrossTheWholeCalendarIncludingNegatives) {
       EXPECT_EQ(TovuUnixTime::ToUnixTime(d.ToLocalTime()), n) << "local values go through UTC";
     }
   }
-  EXPECT_EQ(TovuUnixTime::ToDateTime(last).ToLocalTime(), DateTime::MaxValue().ToLocalTime());
+  EXPECT_EQ(TovuUnixTime::ToDateTime(last).ToLocalTime(), tovu::DateTime::MaxValue().ToLocalTime());
   EXPECT_EQ(TovuUnixTime::ToDateTime(0), Civil(1970, 1, 1, 0, 0, 0));
   EXPECT_EQ(TovuUnixTime::ToUnixTime(Civil(1969, 12, 31, 23, 59, 59, 5'000'000)), 0)
       << "-0.5 s cuts towards zero";
@@ -229,7 +230,7 @@ TEST(TovuTimeTest, StopwatchesCountFromTheirLastStart) {
   TovuTime::Timers.clear();
   EXPECT_EQ(TovuTime::GetTime("never"), 0.0f);
   TovuTime::StartTimer("load");
-  TovuTime::Timers["load"] -= 10 * DateTime::TicksPerSecond;  // started ten seconds ago
+  TovuTime::Timers["load"] -= 10 * tovu::DateTime::TicksPerSecond;  // started ten seconds ago
   EXPECT_NEAR(TovuTime::GetTime("load"), 10.0f, 0.5f);
   TovuTime::StartTimer("load");
   EXPECT_LT(TovuTime::GetTime("load"), 0.5f) << "a second start restarts it";
