@@ -1,17 +1,23 @@
 #include "app/CompositionRoot.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "analytics/GameAnalyticsProvider.hpp"
+#include "analytics/TovuAdjustProvider.hpp"
 #include "content/Scenes.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Event.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
+#include "services/analytics/AnalyticsServices.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 
@@ -34,16 +40,51 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
       }));
 }
 
+// The analytics clients: each keeps what it would send in its outbox in the store, and posts it
+// to the collector of the settings asset, or of the remote key, when one is set.
+constexpr const char* kCollectorRemoteKey = "tovu.analytics.collector_url";
+
+void InstallAnalytics() {
+  std::string collector;
+  if (const auto* so =
+          engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
+    collector = so->analyticsCollectorUrl;
+  auto outboxFor = [&collector](const char* service) {
+    return std::make_shared<services::AnalyticsOutbox>(
+        services::AnalyticsOutbox::Options{.service = service, .collectorUrl = collector},
+        [] { return engine::Engine::CurrentStore(); },
+        [](std::function<void()> action) {
+          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+        });
+  };
+  auto gameAnalytics = outboxFor("gameanalytics");
+  auto adjust = outboxFor("adjust");
+  services::AnalyticsServices::SetGameAnalytics(
+      std::make_shared<services::OutboxGameAnalytics>(gameAnalytics));
+  services::AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(adjust));
+  services::AnalyticsServices::SetOutboxes(gameAnalytics, adjust);
+  static engine::Subscription remoteCollector;
+  remoteCollector = tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
+    auto* settings = tovu::TovuGameSettings::ExistingInstance();
+    if (!settings) return;
+    const std::string url = settings->GetString(kCollectorRemoteKey, "");
+    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                         services::AnalyticsServices::AdjustOutbox()})
+      if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
+  });
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
 // lines here. Systems that do not exist yet get their line when they arrive:
-//   analytics factories: the Adjust and GameAnalytics providers;
-//   first priority:      the window manager, the user settings, the mobile services;
+//   first priority:      the mobile services;
 //   normal:              the game's settings, the ad controller, the purchase controller;
 //   last priority:       the level construct, the game UI loader;
 //   in-game systems:     the daily rewards.
 // The splash screen joins the progress-text list by itself once it is on screen.
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
+  tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::TovuAdjustProvider::Factory());
+  tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::GameAnalyticsProvider::Factory());
   tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       &vs::VSLevelConstruct::Initialize);
@@ -65,7 +106,12 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuGameCore::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration,
               [address = options.remoteConfig] { InstallRemoteConfig(address); });
+  startup.Add(StartupPhase::SubsystemRegistration, &InstallAnalytics);
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::TovuAdjustProvider::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::GameAnalyticsProvider::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);

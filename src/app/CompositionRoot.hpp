@@ -29,6 +29,8 @@ struct Options {
   // --record FILE / --replay FILE: the run's input written down, or played back.
   std::string record;
   std::string replay;
+  // --analytics-export FILE: every analytics event still kept in the outbox, as JSON lines.
+  std::string analyticsExport;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.
