@@ -19,8 +19,9 @@ void LogAdjustValue(const char* text, const std::optional<std::string>& value) {
 
 void LogAdjustJson(const std::optional<nlohmann::json>& response) {
   if (response)
-    TovuAdjustProvider::Log("JsonResponse: " +
-                            response->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    TovuAdjustProvider::Log(
+        "JsonResponse: " +
+        response->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 const char* AdjustTrueFalse(bool value) { return value ? "True" : "False"; }

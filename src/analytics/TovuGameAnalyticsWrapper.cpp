@@ -70,8 +70,7 @@ void TovuGameAnalyticsWrapper::Record(std::unique_ptr<GameAnalyticsEvent> event,
   }
 }
 
-void TovuGameAnalyticsWrapper::TrackProgressEvent(GAProgressionStatus status,
-                                                  std::string progress,
+void TovuGameAnalyticsWrapper::TrackProgressEvent(GAProgressionStatus status, std::string progress,
                                                   std::optional<std::int32_t> score) {
   HookReset();
   if (_isDisabled) return;

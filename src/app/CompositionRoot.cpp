@@ -6,6 +6,8 @@
 
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
+#include "analytics/TovuGameAnalyticsWrapper.hpp"
+#include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
@@ -20,6 +22,8 @@
 #include "services/analytics/AnalyticsServices.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
+#include "settings/TovuUsesGameSettings.hpp"
+#include "ui/TovuUiManager.hpp"
 
 namespace app {
 
@@ -74,6 +78,25 @@ void InstallAnalytics() {
   });
 }
 
+// The player's "share analytics" switch: off, nothing more reaches GameAnalytics this run.
+constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
+
+void StopSharingAnalyticsWhenOff(bool share) {
+  if (!share && !tovu::TovuGameAnalyticsWrapper::IsDisabled())
+    tovu::TovuGameAnalyticsWrapper::Disable();
+}
+
+void InitializeUserSettings() {
+  tovu::TovuUsesGameSettings::Initialize();
+  if (!engine::Resources::Exists(tovu::TovuUserGameSettingsSo::AssetName)) return;
+  auto* so = engine::Resources::Load<tovu::TovuUserGameSettingsSo>(
+      tovu::TovuUserGameSettingsSo::AssetName);
+  if (auto* setup = so ? so->Find(kShareAnalyticsSetup) : nullptr) {
+    setup->StateChange.RemoveListener(&StopSharingAnalyticsWhenOff);  // kept once across runs
+    setup->StateChange.AddListener(&StopSharingAnalyticsWhenOff);
+  }
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
 // lines here. Systems that do not exist yet get their line when they arrive:
 //   first priority:      the mobile services;
@@ -85,6 +108,9 @@ void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
   tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::TovuAdjustProvider::Factory());
   tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::GameAnalyticsProvider::Factory());
+  tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(
+      &tovu::TovuUiManager::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(&InitializeUserSettings);
   tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       &vs::VSLevelConstruct::Initialize);
@@ -100,6 +126,7 @@ void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
 void Compose(engine::Startup& startup, const Options& options) {
   content::RegisterScenes();
+  content::RegisterFrameworkTemplates();
 
   // Every system's start-up hooks, by phase, in the order each phase runs them.
   using engine::StartupPhase;
@@ -112,6 +139,9 @@ void Compose(engine::Startup& startup, const Options& options) {
               &tovu::TovuAdjustProvider::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration,
               &tovu::GameAnalyticsProvider::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuUiManager::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::TovuUsesGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);

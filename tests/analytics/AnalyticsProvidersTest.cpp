@@ -29,8 +29,7 @@ class AnalyticsProvidersTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetVerbose(true);  // the framework's plain lines are written only then
     world.OpenEmptyScene();
-    tovu::TovuGameSettings::SetRemoteConfigService(
-        std::make_shared<services::FakeRemoteConfig>());
+    tovu::TovuGameSettings::SetRemoteConfigService(std::make_shared<services::FakeRemoteConfig>());
     tovu::TovuGameSettings::InstantiateSingleton(true);
     world.Step();
     so.gameAnalyticsEnabled = true;
@@ -123,10 +122,9 @@ TEST_F(AnalyticsProvidersTest, AdjustStartsInSandboxVerboseInDebugAndProductionE
     services::AdjustEnvironment environment;
     services::AdjustLogLevel level;
   };
-  for (const Case c : {Case{true, services::AdjustEnvironment::Sandbox,
-                            services::AdjustLogLevel::Verbose},
-                       Case{false, services::AdjustEnvironment::Production,
-                            services::AdjustLogLevel::Error}}) {
+  for (const Case c :
+       {Case{true, services::AdjustEnvironment::Sandbox, services::AdjustLogLevel::Verbose},
+        Case{false, services::AdjustEnvironment::Production, services::AdjustLogLevel::Error}}) {
     tovu::TovuGameCore::isDebugBuild = c.debug;
     adjust->started.reset();
     TovuAdjustProvider provider;
@@ -159,9 +157,10 @@ TEST_F(AnalyticsProvidersTest, AdjustCallbacksLogTheirLinesSkippingAbsentValues)
   EXPECT_TRUE(Logged("[[TovuAdjustProvider] loading: ] Event tracking failed!"));
   EXPECT_TRUE(Logged("WillRetry: False"));
   EXPECT_FALSE(Logged("Message: "));
-  TovuAdjustProvider::SessionSuccessCallback(
-      {.Message = "ok", .Timestamp = std::nullopt, .Adid = "a1",
-       .JsonResponse = nlohmann::json{{"k", 1}}});
+  TovuAdjustProvider::SessionSuccessCallback({.Message = "ok",
+                                              .Timestamp = std::nullopt,
+                                              .Adid = "a1",
+                                              .JsonResponse = nlohmann::json{{"k", 1}}});
   EXPECT_TRUE(Logged("Message: ok"));
   EXPECT_TRUE(Logged("Adid: a1"));
   EXPECT_TRUE(Logged("JsonResponse: {\"k\":1}"));

@@ -77,14 +77,18 @@ void OutboxAdjust::start(const AdjustConfig& config) {
   nlohmann::json response = {{"environment", ToString(config.environment)}};
   if (saved) {
     if (config.sessionSuccess)
-      config.sessionSuccess({.Message = "Session queued", .Timestamp = timestamp,
-                             .Adid = std::nullopt, .JsonResponse = response});
+      config.sessionSuccess({.Message = "Session queued",
+                             .Timestamp = timestamp,
+                             .Adid = std::nullopt,
+                             .JsonResponse = response});
   } else {
     if (AdjustWrites(config, AdjustLogLevel::Error))
       config.logDelegate("The session could not be saved; it is tried again next start");
     if (config.sessionFailure)
-      config.sessionFailure({.Message = "Session not saved", .Timestamp = timestamp,
-                             .Adid = std::nullopt, .JsonResponse = std::nullopt,
+      config.sessionFailure({.Message = "Session not saved",
+                             .Timestamp = timestamp,
+                             .Adid = std::nullopt,
+                             .JsonResponse = std::nullopt,
                              .WillRetry = true});
     return;
   }
@@ -92,10 +96,14 @@ void OutboxAdjust::start(const AdjustConfig& config) {
   engine::KeyValueStore* store = engine::Engine::CurrentStore();
   if (store && !store->LoadBool(AttributedKey, false) && store->SaveBool(AttributedKey, true) &&
       config.attributionChanged)
-    config.attributionChanged({.trackerName = "Organic", .trackerToken = std::nullopt,
-                               .network = "Organic", .campaign = std::nullopt,
-                               .adgroup = std::nullopt, .creative = std::nullopt,
-                               .clickLabel = std::nullopt, .adid = std::nullopt});
+    config.attributionChanged({.trackerName = "Organic",
+                               .trackerToken = std::nullopt,
+                               .network = "Organic",
+                               .campaign = std::nullopt,
+                               .adgroup = std::nullopt,
+                               .creative = std::nullopt,
+                               .clickLabel = std::nullopt,
+                               .adid = std::nullopt});
 }
 
 }  // namespace services

@@ -41,7 +41,8 @@ void OutboxGameAnalytics::Initialize() {}
 
 void OutboxGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
                                               const std::string& progress01) {
-  outbox_->Record({{"type", "progression"}, {"status", ToString(status)}, {"progress", progress01}});
+  outbox_->Record(
+      {{"type", "progression"}, {"status", ToString(status)}, {"progress", progress01}});
 }
 
 void OutboxGameAnalytics::NewProgressionEvent(GAProgressionStatus status,
