@@ -84,16 +84,17 @@ void BuildFrameworkCanvas(SceneObject& root) {
 void BuildAboutWindow(SceneObject& root) {
   root.AddComponent<engine::ui::RectTransform>();
   Transform& card = FrameworkWindowCard(root, {600, 520});
-  Label(card, "Title", "VARDO SIEGE", 56, {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 170}},
-        palette::kGold);
+  Label(card, "Title", "VARDO SIEGE", 56,
+        {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 170}}, palette::kGold);
   Label(card, "Version", Tr("Version") + " " + engine::Application::Version(), 30,
         {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, 90}});
   Label(card, "Maker", Tr("A Tovu game"), 28,
         {.anchor = {0.5f, 0.5f}, .size = {560, 44}, .pos = {0, 40}}, palette::kSubtitle,
         content::game::FontWeight::Regular);
   if (engine::Application::IsDebugBuild())
-    TextButton(card, "DebugButton", Tr("DEBUG"), {0.5f, 0.5f}, {260, 96}, {0, -70},
-               palette::kOrange, [] { OpenFrameworkWindow("Debug"); }, 34);
+    TextButton(
+        card, "DebugButton", Tr("DEBUG"), {0.5f, 0.5f}, {260, 96}, {0, -70}, palette::kOrange,
+        [] { OpenFrameworkWindow("Debug"); }, 34);
   TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 96}, {0, -185}, kFrameworkButton,
              &BackToPreviousWindow, 34);
 }
@@ -124,17 +125,17 @@ class FrameworkDebugReadout : public engine::Component {
 void BuildDebugWindow(SceneObject& root) {
   root.AddComponent<engine::ui::RectTransform>();
   Transform& card = FrameworkWindowCard(root, {640, 560});
-  Label(card, "Title", Tr("DEBUG"), 50, {.anchor = {0.5f, 0.5f}, .size = {560, 70}, .pos = {0, 210}},
-        palette::kOrange);
-  auto& info = Label(card, "Info", "", 24,
-                     {.anchor = {0.5f, 0.5f}, .size = {580, 260}, .pos = {0, 20}}, Color::White(),
-                     content::game::FontWeight::Regular);
+  Label(card, "Title", Tr("DEBUG"), 50,
+        {.anchor = {0.5f, 0.5f}, .size = {560, 70}, .pos = {0, 210}}, palette::kOrange);
+  auto& info =
+      Label(card, "Info", "", 24, {.anchor = {0.5f, 0.5f}, .size = {580, 260}, .pos = {0, 20}},
+            Color::White(), content::game::FontWeight::Regular);
   info.alignment = engine::ui::TextAnchor::UpperLeft;
   root.AddComponent<FrameworkDebugReadout>()->label = &info;
   TextButton(card, "FpsButton", Tr("FPS (F3)"), {0.5f, 0.5f}, {260, 90}, {-140, -200},
              palette::kGrey, &tovu::TovuFpsHotkey::Toggle, 30);
-  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 90}, {140, -200},
-             kFrameworkButton, &BackToPreviousWindow, 30);
+  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 90}, {140, -200}, kFrameworkButton,
+             &BackToPreviousWindow, 30);
 }
 
 void BuildUserSetupRow(SceneObject& root) {
@@ -211,8 +212,9 @@ void BuildUserSettingsRows(Transform& panel) {
   menu->setupElementTemplate = {kUserSetupRow};
   menu->contentMenuSetup = &rows;
   card.Owner().AddComponent<TranslatedUserSetupNames>();
-  TextButton(card.GetTransform(), "AboutButton", Tr("ABOUT"), {0.5f, 0}, {260, 80}, {0, 52},
-             kFrameworkButton, [] { OpenFrameworkWindow("About"); }, 30);
+  TextButton(
+      card.GetTransform(), "AboutButton", Tr("ABOUT"), {0.5f, 0}, {260, 80}, {0, 52},
+      kFrameworkButton, [] { OpenFrameworkWindow("About"); }, 30);
 }
 
 void OpenFrameworkWindow(const char* group) {

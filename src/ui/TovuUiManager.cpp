@@ -11,7 +11,9 @@ namespace {
 const std::vector<TovuUiWindowGroup> kNoUiGroups;
 }  // namespace
 
-void TovuUiManager::SubsystemRegistration() { TovuLog::Log("TovuUiManager", "SubsystemRegistration"); }
+void TovuUiManager::SubsystemRegistration() {
+  TovuLog::Log("TovuUiManager", "SubsystemRegistration");
+}
 
 void TovuUiManager::Initialize() {
   InstantiateSingleton(true);
