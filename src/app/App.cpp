@@ -27,6 +27,8 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
+#include "util/TovuFps.hpp"
+#include "util/TovuResourcesPerformanceLogger.hpp"
 
 namespace app {
 
@@ -202,6 +204,8 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   InstallEngine(eng, opt);
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
+  eng.AddSystem<tovu::TovuFpsHotkey>();
+  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
   if (!AddInputDriver(eng, opt, replay)) return 1;
   bot::InputRecording header;
   header.seed = seed;
@@ -222,6 +226,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;
   if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
   if (!opt.analyticsExport.empty()) WriteAnalyticsExport(opt.analyticsExport);
+  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
   if (opt.dumpScene) std::cout << eng.DumpScenes();
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
 }
@@ -249,6 +254,8 @@ int Main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--summary-json", opt.summaryJson,
                  "Write the level results to this JSON file at the end");
+  cli.add_flag("--resource-timings", opt.resourceTimings,
+               "Write how long each resource load takes to the information log");
   cli.add_option("--analytics-export", opt.analyticsExport,
                  "Write the analytics events kept in the outbox to this file, one JSON per line");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");

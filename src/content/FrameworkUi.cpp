@@ -184,6 +184,17 @@ void RegisterFrameworkTemplates() {
   engine::Engine::RegisterTemplate(tovu::TovuFps::TemplateName, [](SceneObject& root) {
     BuildFrameworkCanvas(root);
     root.GetComponent<engine::ui::Canvas>()->sortingOrder = 990;
+    // A dark strip under the line keeps it readable over the coins.
+    auto& strip = engine::ui::CreateUiObject("Backing", root.GetTransform());
+    auto& stripRect = engine::ui::RectOf(strip);
+    stripRect.anchorMin = {0, 1};
+    stripRect.anchorMax = {0, 1};
+    stripRect.pivot = {0, 1};
+    stripRect.sizeDelta = {250, 25};
+    stripRect.SetAnchoredPosition({3, -40});
+    auto* backing = strip.AddComponent<engine::ui::Image>();
+    backing->color = {0, 0, 0, 0.6f};
+    backing->raycastTarget = false;
     auto& readout = engine::ui::CreateUiObject("Readout", root.GetTransform());
     // x 5, y 40 from the top left, 100 by 25, on one line.
     auto& rect = engine::ui::RectOf(readout);
@@ -205,7 +216,7 @@ void BuildUserSettingsRows(Transform& panel) {
                                     palette::kPanel, 34);
   card.raycastTarget = false;
   auto& rows = content::game::Container(card.GetTransform(), "Rows");
-  engine::ui::RectOf(rows).Place({0.5f, 1}, {560, 120}, {0, -65});
+  engine::ui::RectOf(rows).Place({0.5f, 1}, {540, 120}, {0, -65});
   auto* layout = rows.AddComponent<content::game::StackLayout>();
   layout->step = {0, -90};
   auto* menu = card.Owner().AddComponent<tovu::TovuSettingsUi>();

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -49,7 +48,8 @@ class TovuUiManagerTest : public ::testing::Test {
   // The history by group name, and the groups whose window is showing.
   static std::string History(const TovuUiManager& manager) {
     std::string out;
-    for (const auto* group : manager.openWindowGroups) out += (out.empty() ? "" : ",") + group->nameGroup;
+    for (const auto* group : manager.openWindowGroups)
+      out += (out.empty() ? "" : ",") + group->nameGroup;
     return out;
   }
   static std::string Showing(const TovuUiManager& manager) {
@@ -141,7 +141,8 @@ TEST_F(TovuUiManagerTest, WithoutItsSettingsTheManagerReportsAndDoesNothing) {
   world.Step();
   engine::Resources::SetRoot(root);
   TovuUiManager& manager = *TovuUiManager::Instance();
-  EXPECT_TRUE(world.LogCapture().Contains("[TovuUiManagerSettings] TovuUiSettings Not Loaded == null"));
+  EXPECT_TRUE(
+      world.LogCapture().Contains("[TovuUiManagerSettings] TovuUiSettings Not Loaded == null"));
   manager.InitWindows();
   EXPECT_FALSE(manager.WindowsCreated());
   EXPECT_TRUE(manager.openWindowGroups.empty());

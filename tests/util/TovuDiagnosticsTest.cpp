@@ -8,6 +8,7 @@
 #include "util/TovuDestroyOnStart.hpp"
 #include "util/TovuDisableOnStart.hpp"
 #include "util/TovuFps.hpp"
+#include "util/TovuResourcesPerformanceLogger.hpp"
 
 using testing_support::TestWorld;
 using tovu::TovuFps;
@@ -73,6 +74,39 @@ TEST_F(TovuDiagnosticsTest, DisableOnStartActsOnceAndDestroyOnStartOnEveryEnable
   gone.SetActive(true);
   world.Step();
   EXPECT_EQ(engine::Engine::Get().FindObject("Gone"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TovuResourcesPerformanceLoggerTest, TimesAreWrittenInTheConstantTimeSpanForm) {
+  using std::chrono::nanoseconds;
+  using tovu::TovuResourcesPerformanceLogger;
+  struct Case {
+    long long ns;
+    const char* text;
+  };
+  for (const Case c : {Case{0, "00:00:00"}, Case{1'234'500, "00:00:00.0012345"},
+                       Case{3'723'000'000'000, "01:02:03"},
+                       Case{90'061'000'000'100, "1.01:01:01.0000001"}, Case{99, "00:00:00"}})
+    EXPECT_EQ(TovuResourcesPerformanceLogger::FormatTimeSpan(nanoseconds(c.ns)), c.text) << c.ns;
+}
+
+TEST(TovuResourcesPerformanceLoggerTest, OnceInstalledEveryLoadIsTimedAndItsResultKept) {
+  TestWorld world;
+  auto asset = std::make_shared<int>(7);
+  engine::Resources::Put("TimedAsset", asset);
+  tovu::TovuResourcesPerformanceLogger::Install();
+  int* loaded = engine::Resources::Load<int>("TimedAsset");
+  tovu::TovuResourcesPerformanceLogger::Uninstall();
+  engine::Resources::Load<int>("TimedAsset");
+  EXPECT_EQ(loaded, asset.get());
+  int lines = 0;
+  for (const auto& line : world.LogCapture().Lines())
+    if (line.text.rfind("Load(TimedAsset, int) Time: 00:00:00", 0) == 0) ++lines;
+  EXPECT_EQ(lines, 1);
+  engine::Resources::Put("TimedAsset", nullptr);
 }
 
 }  // namespace
