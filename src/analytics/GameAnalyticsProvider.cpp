@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "analytics/TovuGameAnalyticsWrapper.hpp"
 #include "core/TovuLog.hpp"
@@ -94,6 +95,8 @@ void GameAnalyticsProvider::TrackCustomEvent(const std::string& eventName) {
 
 void GameAnalyticsProvider::TovuAnalyticsOnOnAppPauseEvent() {}
 void GameAnalyticsProvider::TovuAnalyticsOnOnAppResumeEvent() {}
+// The hub hands progress events over by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void GameAnalyticsProvider::TovuAnalyticsOnOnTrackProgressEvent(TovuAnalytics::ProgressEvent) {}
 
 }  // namespace tovu

@@ -1,5 +1,7 @@
 #include "analytics/TovuAdjustProvider.hpp"
 
+#include <memory>
+
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLog.hpp"
 #include "core/TovuRootForSingletons.hpp"
@@ -165,6 +167,8 @@ void TovuAdjustProvider::TovuAnalyticsOnOnTrackCustomEventWithProperties(const s
                                                                          const EventProperties&) {}
 void TovuAdjustProvider::TovuAnalyticsOnOnAppPauseEvent() {}
 void TovuAdjustProvider::TovuAnalyticsOnOnAppResumeEvent() {}
+// The hub hands progress events over by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void TovuAdjustProvider::TovuAnalyticsOnOnTrackProgressEvent(TovuAnalytics::ProgressEvent) {}
 
 }  // namespace tovu

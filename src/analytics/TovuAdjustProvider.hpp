@@ -1,7 +1,6 @@
 #pragma once
 // Starts Adjust (install attribution and sessions, which Adjust tracks by itself) and writes
 // its callbacks to the log. It listens to every hub event and forwards none of them.
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -1,7 +1,5 @@
 #include "ui/TovuUiManager.hpp"
 
-#include <SDL_keycode.h>
-
 #include "engine/Resources.hpp"
 #include "engine/input/InputSystem.hpp"
 

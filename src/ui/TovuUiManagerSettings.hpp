@@ -5,7 +5,6 @@
 //    "groups": [{"name": "Lobby", "nameGroup": "Lobby", "windows": []},
 //               {"nameGroup": "About", "windows": [{"windowTemplate": "[Tovu] AboutWindow"}]}]}
 // A group's "name" (the asset's own name) defaults to its nameGroup.
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/Engine.hpp"

@@ -2,7 +2,6 @@
 // A named set of menu windows opened and closed together. Opening a group closes every other
 // one and adds it to the manager's history. OpenWindow, CloseWindow and OpenLastWindow are
 // what buttons call.
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,5 @@
 #include "util/TovuFps.hpp"
 
-#include <SDL_keycode.h>
-
 #include <cmath>
 #include <string>
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/Resources.hpp"
+
 namespace tovu {
 
 void TovuResourcesPerformanceLogger::Install() { engine::Resources::SetLoadTimer(&LogLoad); }
@@ -21,8 +23,8 @@ void TovuResourcesPerformanceLogger::LogLoad(std::string_view name, std::type_in
 void TovuResourcesPerformanceLogger::UnloadAsset(std::string_view name) {
   const auto start = std::chrono::steady_clock::now();
   engine::Resources::Put(name, nullptr);
-  engine::Log::Info("UnloadAsset(" + std::string(name) + ") Time: " +
-                    FormatTimeSpan(std::chrono::steady_clock::now() - start));
+  engine::Log::Info("UnloadAsset(" + std::string(name) +
+                    ") Time: " + FormatTimeSpan(std::chrono::steady_clock::now() - start));
 }
 
 std::string TovuResourcesPerformanceLogger::FormatTimeSpan(std::chrono::nanoseconds elapsed) {

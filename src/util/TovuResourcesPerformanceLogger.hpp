@@ -11,7 +11,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "engine/Resources.hpp"
 
 namespace tovu {
 
