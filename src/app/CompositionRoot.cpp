@@ -67,6 +67,8 @@ void InstallAnalytics() {
       std::make_shared<services::OutboxGameAnalytics>(gameAnalytics));
   services::AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(adjust));
   services::AnalyticsServices::SetOutboxes(gameAnalytics, adjust);
+  // The posting threads end with the engine whose store they keep their events in.
+  engine::Engine::AddResetHook(&services::AnalyticsServices::Clear);
   static engine::Subscription remoteCollector;
   remoteCollector = tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
     auto* settings = tovu::TovuGameSettings::ExistingInstance();

@@ -255,9 +255,15 @@ void AnalyticsOutbox::WorkerLoop() {
       lock.unlock();
       if (failing) engine::Log::Info("Analytics " + options_.service + ": collector reached again");
       failing = false;
-      postToMainThread_([alive = std::weak_ptr<bool>(alive_), this, last] {
-        if (!alive.expired()) Acknowledge(last);
-      });
+      try {
+        postToMainThread_([alive = std::weak_ptr<bool>(alive_), this, last] {
+          if (!alive.expired()) Acknowledge(last);
+        });
+      } catch (const std::exception& error) {
+        // The events stay kept and go again next run; their ids keep them from counting twice.
+        engine::Log::Warning("Analytics " + options_.service +
+                             ": cannot hand a delivery to the main thread: " + error.what());
+      }
       lock.lock();
       continue;
     }
