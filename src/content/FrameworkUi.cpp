@@ -128,13 +128,13 @@ void BuildDebugWindow(SceneObject& root) {
   Label(card, "Title", Tr("DEBUG"), 50,
         {.anchor = {0.5f, 0.5f}, .size = {560, 70}, .pos = {0, 210}}, palette::kOrange);
   auto& info =
-      Label(card, "Info", "", 24, {.anchor = {0.5f, 0.5f}, .size = {580, 260}, .pos = {0, 20}},
+      Label(card, "Info", "", 24, {.anchor = {0.5f, 0.5f}, .size = {580, 150}, .pos = {0, 30}},
             Color::White(), content::game::FontWeight::Regular);
   info.alignment = engine::ui::TextAnchor::UpperLeft;
   root.AddComponent<FrameworkDebugReadout>()->label = &info;
-  TextButton(card, "FpsButton", Tr("FPS (F3)"), {0.5f, 0.5f}, {260, 90}, {-140, -200},
+  TextButton(card, "FpsButton", Tr("FPS (F3)"), {0.5f, 0.5f}, {260, 90}, {-140, -150},
              palette::kGrey, &tovu::TovuFpsHotkey::Toggle, 30);
-  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 90}, {140, -200}, kFrameworkButton,
+  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 90}, {140, -150}, kFrameworkButton,
              &BackToPreviousWindow, 30);
 }
 
