@@ -81,6 +81,23 @@ TEST_F(AnalyticsProvidersTest, LevelEventsBecomeProgressionEventsQueuedUntilInit
   EXPECT_NE(engine::Engine::Get().FindObject("GameAnalytics"), nullptr);
 }
 
+TEST_F(AnalyticsProvidersTest, EachProviderSubscribesItsHandlersOnceAndRemovesThemAgain) {
+  {
+    GameAnalyticsProvider provider;
+    EXPECT_EQ(TovuAnalytics::OnGameStartedEvent.Count(), 1u);
+    EXPECT_EQ(TovuAnalytics::OnTrackCustomEventWithProperties.Count(), 0u);
+    TovuAdjustProvider adjustProvider;
+    EXPECT_EQ(TovuAnalytics::OnTrackCustomEventWithProperties.Count(), 1u);
+    EXPECT_EQ(TovuAnalytics::OnTrackProgressEvent.Count(), 2u);
+  }
+  // Providers live for the run: their handlers stay until taken out by name.
+  GameAnalyticsProvider::UnregisterEvents();
+  TovuAdjustProvider::UnregisterEvents();
+  EXPECT_EQ(TovuAnalytics::OnGameStartedEvent.Count(), 0u);
+  EXPECT_EQ(TovuAnalytics::OnAppResumeEvent.Count(), 0u);
+  EXPECT_EQ(TovuAnalytics::OnTrackCustomEventWithProperties.Count(), 0u);
+}
+
 TEST_F(AnalyticsProvidersTest, CustomEventsBecomeDesignEventsAndPropertiesReachNoCall) {
   GameAnalyticsProvider provider;
   provider.Initialize(true);
