@@ -20,19 +20,20 @@ using testing_support::RunGame;
 TEST(FrameworkSystemsTest, APlainStartListsTheRegistrantsInTheLoadersOrder) {
   GameRun run = RunGame("--headless --verbose --seconds 5");
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  // The loader names its states in a debug build only.
+  constexpr bool debugBuild = VARDO_DEBUG_BUILD != 0;
+  std::vector<std::string> expected = {"[TovuFacebookAnalyticsProvider] SubsystemRegistration",
+                                       "[GameAnalyticsProvider] SubsystemRegistration"};
+  if (debugBuild) expected.emplace_back("LoadingAnalytics");
+  expected.emplace_back("GameAnalytics initialized, tracking pending events: 0");
+  if (debugBuild) expected.emplace_back("LoadingAdditionalSystems");
+  for (const char* line :
+       {"Ui Manager init", "Init user settings", "[vs::VSGameSettings] Instantiated",
+        "[vs::VSLevelConstruct] Instantiated"})
+    expected.emplace_back(line);
+  if (debugBuild) expected.emplace_back("LoadingAfterSplashScene");
   int at = 0;
-  for (const char* line : {
-           "[TovuFacebookAnalyticsProvider] SubsystemRegistration",
-           "[GameAnalyticsProvider] SubsystemRegistration",
-           "LoadingAnalytics",
-           "GameAnalytics initialized, tracking pending events: 0",
-           "LoadingAdditionalSystems",
-           "Ui Manager init",
-           "Init user settings",
-           "[vs::VSGameSettings] Instantiated",
-           "[vs::VSLevelConstruct] Instantiated",
-           "LoadingAfterSplashScene",
-       }) {
+  for (const std::string& line : expected) {
     const int found = Find(run.lines, line, at);
     ASSERT_GE(found, 0) << "missing or out of order: " << line << "\n" << Joined(run.lines);
     at = found + 1;
