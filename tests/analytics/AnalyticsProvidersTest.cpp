@@ -194,7 +194,7 @@ TEST_F(AnalyticsProvidersTest, AdjustCallbacksLogTheirLinesSkippingAbsentValues)
 TEST_F(AnalyticsProvidersTest, TheDesktopAdjustStartsASessionInItsOutbox) {
   auto outbox = std::make_shared<services::AnalyticsOutbox>(
       services::AnalyticsOutbox::Options{.service = "adjust"},
-      [] { return engine::Engine::CurrentStore(); }, [](std::function<void()>) {});
+      [] { return engine::Engine::CurrentStore(); }, [](const std::function<void()>&) {});
   AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(outbox));
   tovu::TovuGameCore::isDebugBuild = true;
   TovuAdjustProvider().Initialize(true);

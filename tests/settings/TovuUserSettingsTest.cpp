@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiObjects.hpp"
 #include "settings/TovuElementUserSetup.hpp"
 #include "settings/TovuSettingsUi.hpp"
 #include "settings/TovuUsesGameSettings.hpp"

@@ -1,4 +1,3 @@
-#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <memory>
