@@ -71,10 +71,14 @@ TEST_F(AnalyticsProvidersTest, LevelEventsBecomeProgressionEventsQueuedUntilInit
   provider.Initialize(true);
   TovuAnalytics::OnGameFinished("level001", false, 7.9f);
   TovuAnalytics::OnGameFinished("level002", true, 31.0f);
+  // Toward zero, and held at the ends of 32 bits rather than wrapped.
+  TovuAnalytics::OnGameFinished("level003", false, -2.5f);
+  TovuAnalytics::OnGameFinished("level004", true, 3e9f);
   EXPECT_EQ(gameAnalytics->calls,
-            (std::vector<std::string>{"Initialize", "Progression Start level001",
-                                      "Progression Fail level001 7",
-                                      "Progression Complete level002 31"}));
+            (std::vector<std::string>{
+                "Initialize", "Progression Start level001", "Progression Fail level001 7",
+                "Progression Complete level002 31", "Progression Fail level003 -2",
+                "Progression Complete level004 2147483647"}));
   EXPECT_TRUE(Logged("GameAnalytics initialized, tracking pending events: 1"));
   EXPECT_TRUE(Logged("Sending event Fail to GameAnalytics"));
   EXPECT_EQ(CountLogged("Sending event Start"), 0) << "the queued start goes out without a line";
