@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/JsonFields.hpp"
@@ -18,7 +19,9 @@
 #include "game/ui/VSUiSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
+#include "settings/TovuUserGameSettingsSo.hpp"
 #include "ui/TovuPacketLoader.hpp"
+#include "ui/TovuUiManagerSettings.hpp"
 
 namespace {
 
@@ -96,6 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadAs<tovu::TovuPacketLoader>(document, [](const tovu::TovuPacketLoader& loader) {
     Require(loader.timeDelayMs >= 0);
     for (const auto& packet : loader.packets) Require(packet != nullptr);
+  });
+  ReadAs<tovu::TovuUserGameSettingsSo>(document, [](const tovu::TovuUserGameSettingsSo& so) {
+    std::set<std::string> ids;
+    for (const auto& setup : so.setups) {
+      Require(setup && !setup->Id.empty());
+      Require(ids.insert(setup->Id).second);  // one store key per toggle
+    }
+  });
+  ReadAs<tovu::TovuUiManagerSettings>(document, [](const tovu::TovuUiManagerSettings& so) {
+    for (const auto& group : so.groups) Require(!group.name.empty() || group.nameGroup.empty());
   });
   return 0;
 }

@@ -29,6 +29,9 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
+#include "services/analytics/AnalyticsServices.hpp"
+#include "util/TovuFps.hpp"
+#include "util/TovuResourcesPerformanceLogger.hpp"
 
 namespace app {
 
@@ -52,6 +55,20 @@ std::string StartScene(const Options& opt) {
 bool WriteSummary(const std::string& file, const std::vector<bot::LevelResult>& results) {
   if (auto error = engine::WriteFileAtomically(file, bot::SummaryJson(results).dump() + '\n')) {
     engine::Log::Error("Summary " + file + ": the file cannot be written: " + *error);
+    return false;
+  }
+  return true;
+}
+
+// The analytics outboxes (GameAnalytics, then Adjust), one event per line, oldest first.
+bool WriteAnalyticsExport(const std::string& file) {
+  std::string lines;
+  for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                       services::AnalyticsServices::AdjustOutbox()})
+    if (outbox)
+      for (const std::string& line : outbox->Pending()) lines += line + '\n';
+  if (auto error = engine::WriteFileAtomically(file, lines)) {
+    engine::Log::Error("Analytics export " + file + ": the file cannot be written: " + *error);
     return false;
   }
   return true;
@@ -206,6 +223,8 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   InstallEngine(eng, opt);
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
+  eng.AddSystem<tovu::TovuFpsHotkey>();
+  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
   if (!AddInputDriver(eng, opt, replay)) return 1;
   bot::InputRecording header;
   header.seed = seed;
@@ -225,6 +244,8 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (recorder) recorder->Finish();
   if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;
   if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
+  if (!opt.analyticsExport.empty()) WriteAnalyticsExport(opt.analyticsExport);
+  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
   if (opt.dumpScene) std::cout << eng.DumpScenes();
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
 }
@@ -254,6 +275,10 @@ int Main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--summary-json", opt.summaryJson,
                  "Write the level results to this JSON file at the end");
+  cli.add_flag("--resource-timings", opt.resourceTimings,
+               "Write how long each resource load takes to the information log");
+  cli.add_option("--analytics-export", opt.analyticsExport,
+                 "Write the analytics events kept in the outbox to this file, one JSON per line");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
   cli.add_option("--assets", opt.assets,

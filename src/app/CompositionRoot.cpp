@@ -1,19 +1,29 @@
 #include "app/CompositionRoot.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "analytics/GameAnalyticsProvider.hpp"
+#include "analytics/TovuAdjustProvider.hpp"
+#include "analytics/TovuGameAnalyticsWrapper.hpp"
+#include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Event.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
+#include "services/analytics/AnalyticsServices.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
+#include "settings/TovuUsesGameSettings.hpp"
+#include "ui/TovuUiManager.hpp"
 
 namespace app {
 
@@ -34,16 +44,75 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
       }));
 }
 
+// The analytics clients: each keeps what it would send in its outbox in the store, and posts it
+// to the collector of the settings asset, or of the remote key, when one is set.
+constexpr const char* kCollectorRemoteKey = "tovu.analytics.collector_url";
+
+void InstallAnalytics() {
+  std::string collector;
+  if (const auto* so =
+          engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
+    collector = so->analyticsCollectorUrl;
+  auto outboxFor = [&collector](const char* service) {
+    return std::make_shared<services::AnalyticsOutbox>(
+        services::AnalyticsOutbox::Options{.service = service, .collectorUrl = collector},
+        [] { return engine::Engine::CurrentStore(); },
+        [](std::function<void()> action) {
+          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+        });
+  };
+  auto gameAnalytics = outboxFor("gameanalytics");
+  auto adjust = outboxFor("adjust");
+  services::AnalyticsServices::SetGameAnalytics(
+      std::make_shared<services::OutboxGameAnalytics>(gameAnalytics));
+  services::AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(adjust));
+  services::AnalyticsServices::SetOutboxes(gameAnalytics, adjust);
+  // The posting threads end with the engine whose store they keep their events in.
+  engine::Engine::AddResetHook(&services::AnalyticsServices::Clear);
+  static engine::Subscription remoteCollector;
+  remoteCollector = tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
+    auto* settings = tovu::TovuGameSettings::ExistingInstance();
+    if (!settings) return;
+    const std::string url = settings->GetString(kCollectorRemoteKey, "");
+    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                         services::AnalyticsServices::AdjustOutbox()})
+      if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
+  });
+}
+
+// The player's "share analytics" switch: off, nothing more reaches GameAnalytics this run.
+constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
+
+void StopSharingAnalyticsWhenOff(bool share) {
+  if (!share && !tovu::TovuGameAnalyticsWrapper::IsDisabled())
+    tovu::TovuGameAnalyticsWrapper::Disable();
+}
+
+void InitializeUserSettings() {
+  tovu::TovuUsesGameSettings::Initialize();
+  if (!engine::Resources::Exists(tovu::TovuUserGameSettingsSo::AssetName)) return;
+  auto* so = engine::Resources::Load<tovu::TovuUserGameSettingsSo>(
+      tovu::TovuUserGameSettingsSo::AssetName);
+  if (auto* setup = so ? so->Find(kShareAnalyticsSetup) : nullptr) {
+    setup->StateChange.RemoveListener(&StopSharingAnalyticsWhenOff);  // kept once across runs
+    setup->StateChange.AddListener(&StopSharingAnalyticsWhenOff);
+  }
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
 // lines here. Systems that do not exist yet get their line when they arrive:
-//   analytics factories: the Adjust and GameAnalytics providers;
-//   first priority:      the window manager, the user settings, the mobile services;
+//   first priority:      the mobile services;
 //   normal:              the game's settings, the ad controller, the purchase controller;
 //   last priority:       the level construct, the game UI loader;
 //   in-game systems:     the daily rewards.
 // The splash screen joins the progress-text list by itself once it is on screen.
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
+  tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::TovuAdjustProvider::Factory());
+  tovu::TovuLoader::AnalyticsInitializeFuncList->push_back(tovu::GameAnalyticsProvider::Factory());
+  tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(
+      &tovu::TovuUiManager::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(&InitializeUserSettings);
   tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       &vs::VSLevelConstruct::Initialize);
@@ -59,13 +128,22 @@ void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
 void Compose(engine::Startup& startup, const Options& options) {
   content::RegisterScenes();
+  content::RegisterFrameworkTemplates();
 
   // Every system's start-up hooks, by phase, in the order each phase runs them.
   using engine::StartupPhase;
   startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuGameCore::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration,
               [address = options.remoteConfig] { InstallRemoteConfig(address); });
+  startup.Add(StartupPhase::SubsystemRegistration, &InstallAnalytics);
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::TovuAdjustProvider::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::GameAnalyticsProvider::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuUiManager::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::TovuUsesGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);

@@ -31,6 +31,10 @@ struct Options {
   std::string replay;
   // --assets DIR: the folder holding resources/, in place of the one found (engine/AssetFolder).
   std::string assets;
+  // --analytics-export FILE: every analytics event still kept in the outbox, as JSON lines.
+  std::string analyticsExport;
+  // --resource-timings: every resource load is timed in the information log.
+  bool resourceTimings = false;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -1,6 +1,7 @@
 #pragma once
 // Settings assets: JSON files under the resources folder, parsed once into typed structs and kept
 // for the run. Some assets carry run-time state, so every caller shares one mutable instance.
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,12 @@ class Resources {
   template <class T>
   static T* Load(std::string_view name);
 
+  // Told of every Load with the name, the type asked for and the time the call took (a
+  // diagnostic timing of resource calls); null for none.
+  using LoadTimer = void (*)(std::string_view name, std::type_index type,
+                             std::chrono::steady_clock::duration elapsed);
+  static void SetLoadTimer(LoadTimer timer) { LoadTimerSlot() = timer; }
+
   // Whether the asset was installed with Put, or already loaded, or its file exists.
   static bool Exists(std::string_view name);
   // Forgets every loaded or installed asset (tests); later loads read the files again.
@@ -47,6 +54,12 @@ class Resources {
   static void Put(std::string_view name, std::nullptr_t) { Forget(name); }
 
  private:
+  static LoadTimer& LoadTimerSlot() {
+    static LoadTimer timer = nullptr;
+    return timer;
+  }
+  template <class T>
+  static T* LoadUntimed(std::string_view name);
   // The asset kept under the name: nothing when none is; nullptr (after an error line) when it
   // is of another type than asked for.
   static std::optional<void*> Find(std::string_view name, std::type_index type);
@@ -64,6 +77,17 @@ class Resources {
 
 template <class T>
 T* Resources::Load(std::string_view name) {
+  if (LoadTimer timer = LoadTimerSlot()) {
+    const auto start = std::chrono::steady_clock::now();
+    T* asset = LoadUntimed<T>(name);
+    timer(name, typeid(T), std::chrono::steady_clock::now() - start);
+    return asset;
+  }
+  return LoadUntimed<T>(name);
+}
+
+template <class T>
+T* Resources::LoadUntimed(std::string_view name) {
   static_assert(!std::is_void_v<T> && std::is_default_constructible_v<T>);
   if (std::optional<void*> kept = Find(name, typeid(T))) return static_cast<T*>(*kept);
   std::filesystem::path file;

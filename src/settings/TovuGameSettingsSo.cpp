@@ -128,6 +128,7 @@ void from_json(const nlohmann::json& j, TovuGameSettingsSo& so) {
 
   Optional(j, "gameprefix", so.gameprefix);
   Optional(j, "remoteConfigUrl", so.remoteConfigUrl);
+  Optional(j, "analyticsCollectorUrl", so.analyticsCollectorUrl);
 }
 
 }  // namespace tovu

@@ -77,6 +77,9 @@ struct TovuGameSettingsSo {
   // Where the desktop build fetches its remote configuration (http or https); "" for none.
   // --remote-config on the command line wins over it.
   std::string remoteConfigUrl;
+  // Where the analytics clients post what they keep (http or https); "" keeps it local. The
+  // remote key "tovu.analytics.collector_url" may set another.
+  std::string analyticsCollectorUrl;
 
   // (remote key, local link) of the link; a value outside the enumeration is the site.
   std::pair<std::string, std::string> GetUrl(UrlType type) const;

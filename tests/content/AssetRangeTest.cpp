@@ -18,8 +18,10 @@
 #include "game/ui/VSGameSettingsSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
+#include "settings/TovuUserGameSettingsSo.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/TovuPacketLoader.hpp"
+#include "ui/TovuUiManagerSettings.hpp"
 
 namespace content_test {
 namespace {
@@ -53,6 +55,12 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
     };
     m["TovuPacketLoader"] = [](const std::string& n) {
       return Resources::Load<tovu::TovuPacketLoader>(n) != nullptr;
+    };
+    m["TovuUiManagerSettings"] = [](const std::string& n) {
+      return Resources::Load<tovu::TovuUiManagerSettings>(n) != nullptr;
+    };
+    m["TovuUserGameSettings"] = [](const std::string& n) {
+      return Resources::Load<tovu::TovuUserGameSettingsSo>(n) != nullptr;
     };
     return m;
   }();
@@ -137,6 +145,9 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
       {"TovuPacketLoader", "/timeDelayMs", "-1", "field timeDelayMs: must be ≥ 0, got -1"},
       {"TovuPacketLoader", "/timeDelayMs", "1e10", "field timeDelayMs: number 10000000000.0"},
       {"TovuGameSettings", "/splashScreenColor", "[2, 0, 0]", "field splashScreenColor: colour"},
+      {"TovuUserGameSettings", "/setups/0/Id", "\"\"", "field setups[0].Id: must not be empty"},
+      {"TovuUiManagerSettings", "/groups/1/windows/0/windowTemplate", "7",
+       "field groups[1].windows[0].windowTemplate: expected string"},
   };
   const fs::path dir = world.DataDir() / "mutated";
   fs::create_directories(dir);

@@ -71,16 +71,18 @@ class TovuGameSettingsTest : public ::testing::Test {
   bool wasVerbose_ = false;
 };
 
-TEST_F(TovuGameSettingsTest, TheShippedAssetStartsTheGameWithAnalyticsOffAndOneSiteLink) {
+TEST_F(TovuGameSettingsTest, TheShippedAssetStartsTheGameWithAnalyticsKeptLocallyAndOneSiteLink) {
   TovuGameSettings& settings = Settings();
   const TovuGameSettingsSo* so = settings.tovuGameSettingsSo;
   ASSERT_NE(so, nullptr);
   EXPECT_EQ(so->sceneAfterSplashName, "Game");
-  EXPECT_FALSE(so->adjustEnabled || so->adjustEnabledInEditor || so->gameAnalyticsEnabled ||
-               so->gameAnalyticsInEditorEnabled);
-  EXPECT_TRUE(so->adjustIOSToken.empty() && so->adjustAndroidToken.empty());
+  // Both analytics clients run and keep their events in the outbox; nothing leaves the machine
+  // until a collector is configured.
+  EXPECT_TRUE(so->adjustEnabled && so->gameAnalyticsEnabled);
+  EXPECT_FALSE(so->adjustAndroidToken.empty());
+  EXPECT_TRUE(so->analyticsCollectorUrl.empty());
   EXPECT_EQ(so->debugConsoleTemplate.name, "[Tovu] DebugConsole");
-  EXPECT_FALSE(so->fpsConsoleTemplate) << "the frame-rate console comes with the utilities";
+  EXPECT_EQ(so->fpsConsoleTemplate.name, "[Tovu] FpsConsole");
   EXPECT_TRUE(Application::IsOpenableUrl(so->urlSite)) << so->urlSite;
   for (auto type : {UrlType::UpdateAndroid, UrlType::UpdateIos, UrlType::Merch, UrlType::YouTube,
                     UrlType::Discord, UrlType::TicTok, UrlType::Instagram})

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/FrameworkUi.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/GamepadMenus.hpp"
@@ -364,6 +365,7 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
         if (manager) manager->OpenPanelSettings(false);
       },
       40);
+  BuildUserSettingsRows(settingsPanel.GetTransform());
   ui.panelSettingsGame = &Hidden(settingsPanel);
 }
 

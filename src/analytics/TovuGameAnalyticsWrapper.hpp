@@ -1,0 +1,74 @@
+#pragma once
+// The one way the game's events reach GameAnalytics. Events raised before GameAnalytics has
+// started wait in a queue and go out first, in order, once it starts; once the player has
+// refused consent nothing is recorded again for the rest of the run.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+
+#include "services/analytics/GameAnalyticsSdk.hpp"
+
+namespace tovu {
+
+class TovuGameAnalyticsWrapper {
+ public:
+  static constexpr const char* TAG = "GameAnalyticsWrapper";
+  using GAProgressionStatus = services::GAProgressionStatus;
+
+  class GameAnalyticsEvent {
+   public:
+    virtual ~GameAnalyticsEvent() = default;
+    // Hands the event to GameAnalytics.
+    virtual void Track() = 0;
+  };
+
+  class ProgressEvent final : public GameAnalyticsEvent {
+   public:
+    ProgressEvent(GAProgressionStatus status, std::string progress,
+                  std::optional<std::int32_t> score)
+        : status(status), progress(std::move(progress)), score(score) {}
+    void Track() override;
+    GAProgressionStatus status;
+    std::string progress;
+    std::optional<std::int32_t> score;
+  };
+
+  class DesignEvent final : public GameAnalyticsEvent {
+   public:
+    DesignEvent(std::string eventName, std::optional<float> eventValue)
+        : eventName(std::move(eventName)), eventValue(eventValue) {}
+    void Track() override;
+    std::string eventName;
+    std::optional<float> eventValue;
+  };
+
+  using EventQueue = std::queue<std::unique_ptr<GameAnalyticsEvent>>;
+
+  // Starts GameAnalytics and sends what is queued (consent true), or disables (false).
+  // Returns whether GameAnalytics is initialised after the call.
+  static bool Initialize(bool consent);
+  static void Disable();
+  static void TrackProgressEvent(GAProgressionStatus status, std::string progress,
+                                 std::optional<std::int32_t> score);
+  static void TrackDesignEvent(std::string eventName, std::optional<float> eventValue);
+  static void InstantiateGameAnalytics();
+
+  static const EventQueue& QueuedEvents() {
+    HookReset();
+    return _queuedEvents;
+  }
+  static bool IsInitialized() { return _isInitialized; }
+  static bool IsDisabled() { return _isDisabled; }
+
+ private:
+  static void HookReset();
+  static void Record(std::unique_ptr<GameAnalyticsEvent> event, const std::string& name);
+
+  inline static bool _isInitialized = false;
+  inline static bool _isDisabled = false;
+  inline static EventQueue _queuedEvents;
+};
+
+}  // namespace tovu

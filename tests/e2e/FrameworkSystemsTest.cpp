@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.hpp"
+#include "support/TestWorld.hpp"
+
+namespace {
+
+using testing_support::Find;
+using testing_support::GameRun;
+using testing_support::Joined;
+using testing_support::RunGame;
+
+// A plain start names what each of the loader's lists brings up, in the loader's order:
+// the analytics providers, then the first-priority, normal and last-priority systems.
+TEST(FrameworkSystemsTest, APlainStartListsTheRegistrantsInTheLoadersOrder) {
+  GameRun run = RunGame("--headless --verbose --seconds 5");
+  ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  // The loader names its states in a debug build only.
+  constexpr bool debugBuild = VARDO_DEBUG_BUILD != 0;
+  std::vector<std::string> expected = {"[TovuFacebookAnalyticsProvider] SubsystemRegistration",
+                                       "[GameAnalyticsProvider] SubsystemRegistration"};
+  if (debugBuild) expected.emplace_back("LoadingAnalytics");
+  expected.emplace_back("GameAnalytics initialized, tracking pending events: 0");
+  if (debugBuild) expected.emplace_back("LoadingAdditionalSystems");
+  for (const char* line :
+       {"Ui Manager init", "Init user settings", "[vs::VSGameSettings] Instantiated",
+        "[vs::VSLevelConstruct] Instantiated"})
+    expected.emplace_back(line);
+  if (debugBuild) expected.emplace_back("LoadingAfterSplashScene");
+  int at = 0;
+  for (const std::string& line : expected) {
+    const int found = Find(run.lines, line, at);
+    ASSERT_GE(found, 0) << "missing or out of order: " << line << "\n" << Joined(run.lines);
+    at = found + 1;
+  }
+}
+
+// The bot's three levels: every start and finish is in the export, the finishes with the
+// level's result and its coins as the score.
+TEST(FrameworkSystemsTest, TheAnalyticsExportOfThreeLevelsHoldsTheirStartsAndFinishes) {
+  const auto dir = testing_support::MakeTempDir("vardo-export");
+  const std::string file = (dir / "events.jsonl").string();
+  GameRun run = RunGame("--headless --verbose --autoplay --levels 3 --analytics-export '" + file +
+                        "' --summary-json '" + (dir / "summary.json").string() + "'");
+  ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  EXPECT_GE(Find(run.lines, "Sending event Start to GameAnalytics"), 0) << Joined(run.lines);
+
+  std::ifstream in(file);
+  std::vector<nlohmann::json> progression;
+  int sessions = 0;
+  for (std::string line; std::getline(in, line);) {
+    auto event = nlohmann::json::parse(line);
+    ASSERT_TRUE(event.contains("id")) << line;
+    if (event["type"] == "progression") progression.push_back(event);
+    if (event["type"] == "session") ++sessions;
+  }
+  EXPECT_EQ(sessions, 1);
+  std::vector<std::string> finishes;
+  std::vector<int> scores;
+  int starts = 0;
+  for (const auto& event : progression) {
+    if (event["status"] == "Start") {
+      ++starts;
+      EXPECT_FALSE(event.contains("score"));
+    } else {
+      finishes.push_back(event["status"]);
+      scores.push_back(event["score"]);
+    }
+  }
+  // The game reports a start on entering play from the level's generation and again from
+  // its first frame: two per level.
+  EXPECT_EQ(starts, 6);
+  std::ifstream summaryFile(dir / "summary.json");
+  const auto summary = nlohmann::json::parse(summaryFile);
+  std::vector<std::string> expected;
+  std::vector<int> coins;
+  for (const auto& level : summary["levels"]) {
+    expected.push_back(level["result"] == "won" ? "Complete" : "Fail");
+    coins.push_back(level["coins"]);
+  }
+  EXPECT_EQ(finishes, expected);
+  EXPECT_EQ(scores, coins);
+}
+
+}  // namespace
