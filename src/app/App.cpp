@@ -1,6 +1,8 @@
 #include "app/App.hpp"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +25,7 @@
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/WallClock.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -185,6 +188,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   bot::RecordingClock* recordingClock = nullptr;
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
+  engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   if (!AddInputDriver(eng, opt, replay)) return 1;
@@ -235,6 +239,9 @@ int Main(int argc, char** argv) {
                  "Write the level results to this JSON file at the end");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
+  cli.add_option("--clock-offset", opt.clockOffsetHours,
+                 "Hours added to the calendar time (24: tomorrow's daily reward)")
+      ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

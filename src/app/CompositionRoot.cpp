@@ -1,5 +1,6 @@
 #include "app/CompositionRoot.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,9 +10,14 @@
 #include "core/TovuLoader.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
+#include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/notifications/VSNotifications.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
+#include "monetisation/TovuDailyRewards.hpp"
+#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "services/notifications/StoredLocalNotifications.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 
@@ -34,13 +40,27 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
       }));
 }
 
+// Local notifications: a player's go to the desktop's notification service; a headless run
+// only logs what falls due.
+void InstallLocalNotifications(bool headless) {
+  std::shared_ptr<services::INotificationPresenter> presenter;
+  if (headless)
+    presenter = std::make_shared<services::LoggingNotificationPresenter>();
+  else
+    presenter = std::make_shared<services::DbusNotificationPresenter>(
+        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
+          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+        });
+  vs::VSNotifications::SetService(
+      std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
 // lines here. Systems that do not exist yet get their line when they arrive:
 //   analytics factories: the Adjust and GameAnalytics providers;
 //   first priority:      the window manager, the user settings, the mobile services;
 //   normal:              the game's settings, the ad controller, the purchase controller;
-//   last priority:       the level construct, the game UI loader;
-//   in-game systems:     the daily rewards.
+//   last priority:       the level construct, the game UI loader.
 // The splash screen joins the progress-text list by itself once it is on screen.
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
@@ -49,6 +69,10 @@ void RegisterLoaderSystems() {
       &vs::VSLevelConstruct::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       [] { vs::VSUiLoader::Initialize(); });
+  tovu::TovuLoader::SystemsInitializeFuncListInGameSystems->push_back(
+      &tovu::TovuDailyRewards::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListInGameSystems->push_back(
+      &vs::VSNotifications::Initialize);
 }
 
 }  // namespace
@@ -65,10 +89,14 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuGameCore::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration,
               [address = options.remoteConfig] { InstallRemoteConfig(address); });
+  startup.Add(StartupPhase::SubsystemRegistration,
+              [headless = options.headless] { InstallLocalNotifications(headless); });
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &vs::VSDailyReward::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuDailyRewards::SubsystemRegistration);
 
   startup.Add(StartupPhase::AfterAssembliesLoaded, &tovu::TovuGameCore::AfterAssembliesLoaded);
 

@@ -29,6 +29,8 @@ struct Options {
   // --record FILE / --replay FILE: the run's input written down, or played back.
   std::string record;
   std::string replay;
+  // --clock-offset HOURS: added to the calendar time (a developer sees tomorrow's reward).
+  double clockOffsetHours = 0;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

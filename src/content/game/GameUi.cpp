@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/game/DailyRewardsUi.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/LevelCaption.hpp"
@@ -404,6 +405,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   BuildLevelLost(root, ui);
   BuildPause(root, ui);
   BuildSettings(root, ui, parts);
+  BuildDailyRewards(root, ui);
   BuildBossCompleted(root, ui);
   // Last, so the tutorial's screens are drawn over every other panel.
   BuildOnboarding(root);

@@ -1,0 +1,105 @@
+#include "game/notifications/VSNotifications.hpp"
+
+#include "engine/Log.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
+#include "services/notifications/StoredLocalNotifications.hpp"
+
+namespace vs {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::shared_ptr<services::ILocalNotifications>& NotificationService() {
+  static std::shared_ptr<services::ILocalNotifications> service;
+  return service;
+}
+
+services::LocalNotificationContent ReminderContent(std::string body) {
+  services::LocalNotificationContent c;
+  c.title = VSNotifications::Title;
+  c.subtitle = "";
+  c.body = std::move(body);
+  c.userInfoTexts = {{"string", "OK"}};
+  c.userInfoFlags = {{"bool", true}};
+  c.smallIcon = VSNotifications::IconName;
+  c.largeIcon = VSNotifications::IconName;
+  return c;
+}
+
+}  // namespace
+
+void VSNotifications::SetService(std::shared_ptr<services::ILocalNotifications> service) {
+  NotificationService() = std::move(service);
+}
+
+services::ILocalNotifications& VSNotifications::Service() {
+  auto& service = NotificationService();
+  if (!service) service = std::make_shared<services::StoredLocalNotifications>(nullptr);
+  return *service;
+}
+
+void VSNotifications::Initialize() { InstantiateSingleton(true); }
+
+services::LocalNotificationContent VSNotifications::dailNotification(int _reward) {
+  return ReminderContent("We miss you try to beat you maximum score of " +
+                         std::to_string(_reward));
+}
+
+services::LocalNotificationContent VSNotifications::dailNotificationBoss() {
+  return ReminderContent("The boss is almost dead,  start the game to finish him off;");
+}
+
+void VSNotifications::PushLocalNotifications(int reward) {
+  services::ILocalNotifications& service = Service();
+  service.CancelAllScheduledNotifications();
+  service.ScheduleNotification(30s, dailNotification(reward), true);
+}
+
+void VSNotifications::GetPendingLocalNotifications() {
+  Service().GetPendingNotifications(
+      [self = engine::Ref<VSNotifications>(this)](
+          const std::vector<services::PendingNotificationRequest>& requests) {
+        if (self) self->GetPendingLocalNotificationsCallback(requests);
+      });
+}
+
+void VSNotifications::GetPendingLocalNotificationsCallback(
+    const std::vector<services::PendingNotificationRequest>& requests) {
+  managingPendingNotificationRequests = requests;
+}
+
+const services::PendingNotificationRequest* VSNotifications::notificationRequest(
+    const std::string& id) const {
+  for (const auto& r : managingPendingNotificationRequests)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+void VSNotifications::RemoveNotificationFromId(const std::string& id) {
+  Service().CancelNotification(id);
+}
+
+void VSNotifications::Awake() {
+  TovuSingleton::Awake();
+  Service().Open();
+}
+
+void VSNotifications::Start() {
+  TovuSingleton::Start();
+  services::ILocalNotifications& service = Service();
+  [[maybe_unused]] const bool consent = service.DataPrivacyConsent();
+  if (service.IsInitialized()) engine::Log::Info("Notifications init!");
+}
+
+void VSNotifications::Update() {
+  // The manager reads the stored level at its start; before that its number means nothing.
+  if (auto* manager = ZRGameManager::ExistingInstance(); manager && manager->Started()) {
+    const int level = manager->Level();
+    if (seenLevel_ && *seenLevel_ != level) PushLocalNotifications(level);
+    seenLevel_ = level;
+  }
+  Service().Update();
+}
+
+}  // namespace vs
