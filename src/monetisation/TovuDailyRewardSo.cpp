@@ -41,7 +41,8 @@ void TovuDailyRewardSo::Register(TovuDailyRewardInvolved& involved) {
 }
 
 void TovuDailyRewardSo::UnRegister(TovuDailyRewardInvolved& involved) {
-  std::erase_if(_involveds, [&involved](const auto& ref) { return !ref || ref.Get() == &involved; });
+  std::erase_if(_involveds,
+                [&involved](const auto& ref) { return !ref || ref.Get() == &involved; });
 }
 
 void TovuDailyRewardSo::GetReward() {

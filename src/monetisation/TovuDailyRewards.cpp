@@ -35,8 +35,8 @@ void TovuDailyRewards::LogError(std::string_view message) {
 
 void TovuDailyRewards::Awake() {
   TovuSingleton::Awake();
-  _settingsSo = engine::Resources::Load<TovuDailyRewardsSettingsSo>(
-      TovuDailyRewardsSettingsSo::AssetName);
+  _settingsSo =
+      engine::Resources::Load<TovuDailyRewardsSettingsSo>(TovuDailyRewardsSettingsSo::AssetName);
   if (!_settingsSo)
     LogError("VSGameSettings Not Loaded == null");
   else

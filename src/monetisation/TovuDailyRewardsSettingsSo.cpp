@@ -11,7 +11,8 @@ void from_json(const nlohmann::json& j, TovuDailyRewardsSettingsSo& so) {
   nlohmann::json list;
   engine::json::Required(j, "rewards", list);
   if (!list.is_array())
-    throw engine::json::FieldError("rewards", std::string("expected array, got ") + list.type_name());
+    throw engine::json::FieldError("rewards",
+                                   std::string("expected array, got ") + list.type_name());
   so.rewards.clear();
   so.rewards.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -13,10 +13,12 @@
 #include "engine/Resources.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "game/buffs/VSBuff.hpp"
+#include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/ui/VSGameSettingsSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
+#include "monetisation/TovuDailyRewardsSettingsSo.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/TovuPacketLoader.hpp"
@@ -50,6 +52,10 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
     };
     m["TovuGameSettings"] = [](const std::string& n) {
       return Resources::Load<tovu::TovuGameSettingsSo>(n) != nullptr;
+    };
+    m["TovuDailyRewardsSettings"] = [](const std::string& n) {
+      vs::VSDailyReward::SubsystemRegistration();
+      return Resources::Load<tovu::TovuDailyRewardsSettingsSo>(n) != nullptr;
     };
     m["TovuPacketLoader"] = [](const std::string& n) {
       return Resources::Load<tovu::TovuPacketLoader>(n) != nullptr;
@@ -132,6 +138,14 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
       {"PassiveBustDamage", "/TypeBuff", "4", "field TypeBuff: value 4 out of range"},
       {"UpgradeGunLeft", "/Cost", "-1", "field Cost: must be ≥ 0, got -1"},
       {"UpgradeGunLeft", "/name", "\"\"", "field name: must not be empty"},
+      {"TovuDailyRewardsSettings", "/rewards/0/countMoney", "0",
+       "field rewards[0].countMoney: must be ≥ 1, got 0"},
+      {"TovuDailyRewardsSettings", "/rewards/1/day", "0",
+       "field rewards[1].day: must be ≥ 1, got 0"},
+      {"TovuDailyRewardsSettings", "/rewards/2/kind", "\"Gems\"",
+       "field rewards[2].kind: no reward of kind \"Gems\" is known"},
+      {"TovuDailyRewardsSettings", "/rewards/6/buff", "\"NoSuchBuff\"",
+       "field rewards[6].buff: no buff asset \"NoSuchBuff\" exists"},
       {"VSGameSettings", "/uiControllerTemplate", "\"\"",
        "field uiControllerTemplate: must not be empty"},
       {"TovuPacketLoader", "/timeDelayMs", "-1", "field timeDelayMs: must be ≥ 0, got -1"},
@@ -142,7 +156,8 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
   fs::create_directories(dir);
   for (const auto& file : fs::directory_iterator(shipped_))
     if (file.is_regular_file())
-      fs::copy_file(file.path(), dir / file.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(file.path(), dir / file.path().filename(),
+                    fs::copy_options::overwrite_existing);
   Resources::SetRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asset) + c.pointer + " = " + c.value);

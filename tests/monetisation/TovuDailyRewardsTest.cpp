@@ -62,7 +62,9 @@ class DailyRewardsTest : public ::testing::Test {
     for (int day : extraDays) add(day);
     Resources::Put(tovu::TovuDailyRewardsSettingsSo::AssetName, so);
   }
-  ~DailyRewardsTest() override { Resources::Put(tovu::TovuDailyRewardsSettingsSo::AssetName, nullptr); }
+  ~DailyRewardsTest() override {
+    Resources::Put(tovu::TovuDailyRewardsSettingsSo::AssetName, nullptr);
+  }
 
   TovuDailyRewards& Module() {
     world.OpenEmptyScene();
@@ -81,7 +83,8 @@ class DailyRewardsTest : public ::testing::Test {
   }
   int Grants(int index) const { return rewards.at(static_cast<std::size_t>(index))->grants; }
   std::string Countdown(const TovuDailyRewards& m) const {
-    const long long s = std::chrono::duration_cast<std::chrono::seconds>(m.TimeToNextReward()).count();
+    const long long s =
+        std::chrono::duration_cast<std::chrono::seconds>(m.TimeToNextReward()).count();
     char text[32];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
     return text;
@@ -145,18 +148,18 @@ TEST_F(DailyRewardsTest, ANewDayIsALaterCalendarDateAndAStampInTheFutureCountsAs
     bool newDay;
   };
   const Case cases[] = {
-      {"31st to the 1st", WallClock::FromLocal(2026, 1, 31, 20), WallClock::FromLocal(2026, 2, 1, 8),
-       true},
-      {"30 April to 1 May", WallClock::FromLocal(2026, 4, 30, 12), WallClock::FromLocal(2026, 5, 1, 0, 0, 1),
-       true},
+      {"31st to the 1st", WallClock::FromLocal(2026, 1, 31, 20),
+       WallClock::FromLocal(2026, 2, 1, 8), true},
+      {"30 April to 1 May", WallClock::FromLocal(2026, 4, 30, 12),
+       WallClock::FromLocal(2026, 5, 1, 0, 0, 1), true},
       {"New Year's Eve to New Year", WallClock::FromLocal(2026, 12, 31, 23, 59),
        WallClock::FromLocal(2027, 1, 1, 0, 1), true},
       {"a month later, same day of month", WallClock::FromLocal(2026, 3, 15, 10),
        WallClock::FromLocal(2026, 4, 15, 9), true},
-      {"later the same day", WallClock::FromLocal(2026, 3, 15, 0, 5), WallClock::FromLocal(2026, 3, 15, 23, 59),
-       false},
-      {"clock set back a week", WallClock::FromLocal(2026, 3, 15, 10), WallClock::FromLocal(2026, 3, 8, 10),
-       false},
+      {"later the same day", WallClock::FromLocal(2026, 3, 15, 0, 5),
+       WallClock::FromLocal(2026, 3, 15, 23, 59), false},
+      {"clock set back a week", WallClock::FromLocal(2026, 3, 15, 10),
+       WallClock::FromLocal(2026, 3, 8, 10), false},
   };
   Author(7);
   Module();
@@ -245,8 +248,8 @@ TEST_F(DailyRewardsTest, WithoutItsSettingsAssetTheModuleSaysSoAndOffersNothingT
   Resources::SetRoot(world.DataDir());  // no asset files here
   auto& m = Module();
   Resources::SetRoot(VARDO_SOURCE_DIR "/assets/resources");
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
-                                            "[TovuDailyRewards] VSGameSettings Not Loaded == null"));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Error, "[TovuDailyRewards] VSGameSettings Not Loaded == null"));
   m.GiveReward(1);
   EXPECT_EQ(m.RewardsCount(), 0);
 }

@@ -81,8 +81,8 @@ Image& GiftIcon(Transform& parent, Vec2 anchor, float size, Vec2 pos) {
 
 // The red mark that a reward is waiting, on a button's top-right corner.
 SceneObject& DailyBadge(Transform& parent) {
-  Image& badge = Panel(parent, "rewardsNotification", {1, 1}, {56, 56}, {14, 14},
-                       palette::kRedButton, 28);
+  Image& badge =
+      Panel(parent, "rewardsNotification", {1, 1}, {56, 56}, {14, 14}, palette::kRedButton, 28);
   badge.sprite = Sprites::Circle(64);
   badge.type = ImageType::Simple;
   badge.raycastTarget = false;
@@ -113,15 +113,15 @@ class DailyWindowCloser : public Component {
 
 // One day: its number, the picture, the amount or what the buff does, the grey-out.
 void DayButton(Transform& grid, int day, Vec2 size, Vec2 pos, const tovu::TovuDailyRewardSo* so) {
-  Image& face = Panel(grid, "Day" + std::to_string(day), {0.5f, 0.5f}, size, pos,
-                      palette::kPanelLight, 22);
+  Image& face =
+      Panel(grid, "Day" + std::to_string(day), {0.5f, 0.5f}, size, pos, palette::kPanelLight, 22);
   auto* button = face.Owner().AddComponent<vs::VSRewardButton>();
   button->day = day;
   button->dayFormat = Tr("DAY {0}");
   button->amountFormat = Tr("x{0}");
-  button->dayText = &Label(face.GetTransform(), "dayText", "", 26,
-                           {.anchor = {0.5f, 1}, .size = {size.x, 36}, .pos = {0, -10}},
-                           palette::kSubtitle);
+  button->dayText =
+      &Label(face.GetTransform(), "dayText", "", 26,
+             {.anchor = {0.5f, 1}, .size = {size.x, 36}, .pos = {0, -10}}, palette::kSubtitle);
   const auto* buffDay = dynamic_cast<const vs::VSDailyRewardSoBuff*>(so);
   if (buffDay && buffDay->buff) {
     // The week's prize: the buff's own cell look, and what it does instead of an amount.
@@ -141,16 +141,16 @@ void DayButton(Transform& grid, int day, Vec2 size, Vec2 pos, const tovu::TovuDa
     button->countMoney = &Label(face.GetTransform(), "countMoney", Tr("FAST FIRE · 1 DAY"), 28,
                                 {.anchor = {0.5f, 0}, .size = {size.x, 40}, .pos = {0, 12}});
   } else {
-    button->imageReward = &CoinIcon(face.GetTransform(), "imageReward", {0.5f, 0.5f}, 72, {0, 6})
-                               .Owner();
+    button->imageReward =
+        &CoinIcon(face.GetTransform(), "imageReward", {0.5f, 0.5f}, 72, {0, 6}).Owner();
     button->countMoney = &Label(face.GetTransform(), "countMoney", "", 30,
                                 {.anchor = {0.5f, 0}, .size = {size.x, 42}, .pos = {0, 10}});
   }
   button->dontGiveReward = palette::kGold;
   button->giveReward = kDailyTaken;
   button->sizeRewardImage = RewardPulseCurve();
-  Image& grey = Panel(face.GetTransform(), "disabledImage", {0.5f, 0.5f}, size, {0, 0},
-                      kDailyGrey, 22);
+  Image& grey =
+      Panel(face.GetTransform(), "disabledImage", {0.5f, 0.5f}, size, {0, 0}, kDailyGrey, 22);
   grey.raycastTarget = false;
   button->disabledImage = &grey;
   Ref<vs::VSRewardButton> self(button);
@@ -171,13 +171,14 @@ SceneObject& BuildDailyWindow(Transform& root) {
   card.raycastTarget = false;
   Transform& t = card.GetTransform();
   GiftIcon(t, {0.5f, 1}, 96, {0, -26});
-  Label(t, "Title", Tr("DAILY REWARDS"), 52, {.anchor = {0.5f, 1}, .size = {600, 70}, .pos = {0, -122}});
+  Label(t, "Title", Tr("DAILY REWARDS"), 52,
+        {.anchor = {0.5f, 1}, .size = {600, 70}, .pos = {0, -122}});
   Label(t, "Subtitle", Tr("Come back every day for a new reward"), 26,
         {.anchor = {0.5f, 1}, .size = {600, 40}, .pos = {0, -190}}, palette::kSubtitle,
         FontWeight::Regular);
 
-  const auto* settings =
-      engine::Resources::Load<tovu::TovuDailyRewardsSettingsSo>(tovu::TovuDailyRewardsSettingsSo::AssetName);
+  const auto* settings = engine::Resources::Load<tovu::TovuDailyRewardsSettingsSo>(
+      tovu::TovuDailyRewardsSettingsSo::AssetName);
   auto rewardOf = [settings](int day) -> const tovu::TovuDailyRewardSo* {
     if (!settings) return nullptr;
     for (const auto& r : settings->rewards)
@@ -197,9 +198,9 @@ SceneObject& BuildDailyWindow(Transform& root) {
   // The same countdown as the lobby's button, under the days.
   auto* footer = card.Owner().AddComponent<vs::VSRewardOpenButton>();
   footer->giveRewardText = Tr("Tap today's reward to take it!");
-  footer->textTimeToReward = &Label(t, "textTimeToReward", "", 28,
-                                    {.anchor = {0.5f, 0}, .size = {600, 44}, .pos = {0, 40}},
-                                    palette::kGold);
+  footer->textTimeToReward =
+      &Label(t, "textTimeToReward", "", 28,
+             {.anchor = {0.5f, 0}, .size = {600, 44}, .pos = {0, 40}}, palette::kGold);
 
   TextButton(
       t, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,

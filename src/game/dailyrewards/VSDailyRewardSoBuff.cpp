@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/JsonFields.hpp"
+#include "engine/Resources.hpp"
 #include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSMyBuff.hpp"
 #include "monetisation/TovuDailyRewards.hpp"
@@ -24,8 +25,11 @@ void VSDailyRewardSoBuff::GetReward() {
 void from_json(const nlohmann::json& j, VSDailyRewardSoBuff& so) {
   std::string name;
   engine::json::Required(j, "buff", name, engine::json::NonEmpty{});
+  if (!engine::Resources::Exists(name))
+    throw engine::json::FieldError("buff", "no buff asset \"" + name + "\" exists");
   so.buff = VSBuff::Load(name);
-  if (!so.buff) throw engine::json::FieldError("buff", "the buff asset \"" + name + "\" does not load");
+  if (!so.buff)
+    throw engine::json::FieldError("buff", "the buff asset \"" + name + "\" does not load");
 }
 
 }  // namespace vs

@@ -42,8 +42,7 @@ services::ILocalNotifications& VSNotifications::Service() {
 void VSNotifications::Initialize() { InstantiateSingleton(true); }
 
 services::LocalNotificationContent VSNotifications::dailNotification(int _reward) {
-  return ReminderContent("We miss you try to beat you maximum score of " +
-                         std::to_string(_reward));
+  return ReminderContent("We miss you try to beat you maximum score of " + std::to_string(_reward));
 }
 
 services::LocalNotificationContent VSNotifications::dailNotificationBoss() {

@@ -95,7 +95,8 @@ bool DbusNotificationPresenter::SessionBusNamed() {
 std::string DbusNotificationPresenter::IconFor(const std::string& name) const {
   if (name.empty()) return {};
   std::error_code ec;
-  const auto file = std::filesystem::absolute(std::filesystem::path(iconFolder_) / (name + ".png"), ec);
+  const auto file =
+      std::filesystem::absolute(std::filesystem::path(iconFolder_) / (name + ".png"), ec);
   if (!ec && std::filesystem::is_regular_file(file, ec)) return file.string();
   return name;  // an icon of the desktop's theme, if it has one by that name
 }
@@ -107,8 +108,8 @@ void DbusNotificationPresenter::Show(const LocalNotificationContent& content) {
   }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{content, IconFor(content.largeIcon.empty() ? content.smallIcon
-                                                                   : content.largeIcon)});
+    jobs_.push_back(
+        Job{content, IconFor(content.largeIcon.empty() ? content.smallIcon : content.largeIcon)});
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();
@@ -152,10 +153,9 @@ void DbusNotificationPresenter::Work() {
       }
       if (!dbus_connection_get_is_connected(connection.get())) connection.reset();
     }
-    const std::string line =
-        "Notification " + NotificationForLog(job.content) +
-        (shown ? " shown by the desktop's notification service, " + outcome
-               : ": " + outcome + "; nothing is shown");
+    const std::string line = "Notification " + NotificationForLog(job.content) +
+                             (shown ? " shown by the desktop's notification service, " + outcome
+                                    : ": " + outcome + "; nothing is shown");
     auto report = [line, shown] {
       if (shown)
         engine::Log::Info(line);

@@ -21,8 +21,8 @@ nlohmann::ordered_json NotificationContentJson(const LocalNotificationContent& c
   for (const auto& [key, value] : c.userInfoTexts) texts.push_back({key, value});
   nlohmann::ordered_json flags = nlohmann::ordered_json::array();
   for (const auto& [key, value] : c.userInfoFlags) flags.push_back({key, value});
-  return {{"title", c.title},     {"subtitle", c.subtitle},   {"body", c.body},
-          {"texts", texts},       {"flags", flags},           {"smallIcon", c.smallIcon},
+  return {{"title", c.title},        {"subtitle", c.subtitle}, {"body", c.body},
+          {"texts", texts},          {"flags", flags},         {"smallIcon", c.smallIcon},
           {"largeIcon", c.largeIcon}};
 }
 
@@ -51,11 +51,10 @@ std::string StoredLocalNotifications::WriteStoredText(
     const std::vector<PendingNotificationRequest>& requests, long long nextId) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const auto& r : requests)
-    list.push_back(
-        {{"id", r.id},
-         {"fireAt", duration_cast<microseconds>(r.fireAt.time_since_epoch()).count()},
-         {"repeatsDaily", r.repeatsDaily},
-         {"content", NotificationContentJson(r.content)}});
+    list.push_back({{"id", r.id},
+                    {"fireAt", duration_cast<microseconds>(r.fireAt.time_since_epoch()).count()},
+                    {"repeatsDaily", r.repeatsDaily},
+                    {"content", NotificationContentJson(r.content)}});
   return nlohmann::ordered_json{{"nextId", nextId}, {"requests", list}}.dump();
 }
 
@@ -68,8 +67,8 @@ bool StoredLocalNotifications::ReadStoredText(std::string_view text,
     for (const auto& entry : j.at("requests")) {
       PendingNotificationRequest r;
       r.id = entry.at("id").get<std::string>();
-      r.fireAt = WallClock::TimePoint(
-          duration_cast<WallClock::TimePoint::duration>(microseconds(entry.at("fireAt").get<long long>())));
+      r.fireAt = WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(
+          microseconds(entry.at("fireAt").get<long long>())));
       r.repeatsDaily = entry.at("repeatsDaily").get<bool>();
       r.content = NotificationContentFrom(entry.at("content"));
       read.push_back(std::move(r));
