@@ -1,6 +1,7 @@
 #include "engine/WallClock.hpp"
 
 #include <ctime>
+#include <optional>
 
 #include "engine/Engine.hpp"
 #include "engine/Time.hpp"

@@ -6,7 +6,6 @@
 // repeatable frame for frame. Tests may set the calendar time outright; it then moves with the
 // engine's clock from there.
 #include <chrono>
-#include <optional>
 
 namespace engine {
 

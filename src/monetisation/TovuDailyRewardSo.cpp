@@ -1,6 +1,5 @@
 #include "monetisation/TovuDailyRewardSo.hpp"
 
-#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 

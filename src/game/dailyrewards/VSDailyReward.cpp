@@ -3,7 +3,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>  // IWYU pragma: keep (iwyu takes json_fwd.hpp for enough)
 
-#include "engine/JsonFields.hpp"
 #include "game/dailyrewards/VSDailyRewardSoBuff.hpp"
 #include "game/dailyrewards/VSDailyRewardSoCoins.hpp"
 

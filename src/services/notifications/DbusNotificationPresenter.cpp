@@ -2,11 +2,9 @@
 
 #include <dbus/dbus.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "engine/Log.hpp"
 

@@ -13,10 +13,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSMyBuff.hpp"
 #include "game/dailyrewards/VSRewardButton.hpp"
-#include "game/dailyrewards/VSRewardOpenButton.hpp"
 #include "monetisation/TovuDailyRewards.hpp"
 
 namespace content_test {
