@@ -109,8 +109,8 @@ TEST(LocalNotifications, CancellingOneOrAllIsKeptAndADamagedListIsAnErrorNamingT
   world.Store().SaveString(StoredLocalNotifications::StoreKey, "{\"requests\": [{\"id\": 3}]}");
   Service damaged;
   EXPECT_TRUE(damaged.Pending().empty());
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
-                                            "\"tovu.local_notifications.pending\""));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "\"tovu.local_notifications.pending\""));
   damaged.service.ScheduleNotification(30s, Reminder("fresh"), true);
   EXPECT_EQ(Service().Pending().size(), 1u) << "a new schedule writes a good list";
 }
