@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -15,6 +16,9 @@ using engine::WallClock;
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using namespace std::chrono_literals;
+
+// The end of the year 9999 in microseconds since 1970: later stored times are damaged data.
+constexpr long long kLastNotificationMicros = 253402300800LL * 1000000LL;
 
 nlohmann::ordered_json NotificationContentJson(const LocalNotificationContent& c) {
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
@@ -77,6 +81,9 @@ bool StoredLocalNotifications::ReadStoredText(std::string_view text,
     out = std::move(read);
     return true;
   } catch (const nlohmann::json::exception& e) {
+    problem = e.what();
+    return false;
+  } catch (const std::out_of_range& e) {
     problem = e.what();
     return false;
   }
