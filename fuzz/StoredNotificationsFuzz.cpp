@@ -1,5 +1,5 @@
 // Bytes as the stored list of pending local notifications. What reads back writes out as a text
-// that reads back the same, and every time read lies within the years 1970 to 9999.
+// that reads back the same, and every time read lies within the years 1970 to 2199.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(nextId >= 1);
   for (const auto& r : read)
     Require(r.fireAt >= engine::WallClock::TimePoint{} &&
-            engine::WallClock::LocalDate(r.fireAt).year <= 10000);
+            engine::WallClock::LocalDate(r.fireAt).year <= 2200);
   const std::string written = StoredLocalNotifications::WriteStoredText(read, nextId);
   std::vector<services::PendingNotificationRequest> again;
   long long nextAgain = 0;

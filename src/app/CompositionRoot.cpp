@@ -8,6 +8,7 @@
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "game/dailyrewards/VSDailyReward.hpp"
@@ -41,10 +42,10 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
 }
 
 // Local notifications: a player's go to the desktop's notification service; a headless run
-// only logs what falls due.
+// (and every test, whose engine is headless) only logs what falls due.
 void InstallLocalNotifications(bool headless) {
   std::shared_ptr<services::INotificationPresenter> presenter;
-  if (headless)
+  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
   else
     presenter = std::make_shared<services::DbusNotificationPresenter>(

@@ -17,9 +17,10 @@ namespace {
 using engine::WallClock;
 using namespace std::chrono_literals;
 
-// Stored times outside these years are damaged data, not a reward a player took.
+// Stored times outside these years are damaged data, not a reward a player took (the clock's
+// nanoseconds end in 2262).
 constexpr int kFirstRewardYear = 1970;
-constexpr int kLastRewardYear = 9999;
+constexpr int kLastRewardYear = 2199;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "game/notifications/VSNotifications.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
@@ -30,6 +31,8 @@ services::LocalNotificationContent ReminderContent(std::string body) {
 }  // namespace
 
 void VSNotifications::SetService(std::shared_ptr<services::ILocalNotifications> service) {
+  // Let go with the engine, on the main thread (a desktop service ends its worker then).
+  engine::Engine::AddResetHook([] { NotificationService().reset(); });
   NotificationService() = std::move(service);
 }
 

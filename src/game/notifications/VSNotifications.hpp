@@ -18,8 +18,8 @@ class VSNotifications : public tovu::TovuSingleton<VSNotifications> {
   static constexpr const char* Title = "Vardo Siege";
   static constexpr const char* IconName = "ic_stat_quietharbor_icon";
 
-  // The local-notification service (the composition root's choice); without one, a service
-  // that keeps requests in the store and only logs what falls due.
+  // The local-notification service (the composition root's choice, kept until the engine
+  // ends); without one, a service that keeps requests in the store and only logs what is due.
   static void SetService(std::shared_ptr<services::ILocalNotifications> service);
   static services::ILocalNotifications& Service();
 

@@ -17,8 +17,11 @@ using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using namespace std::chrono_literals;
 
-// The end of the year 9999 in microseconds since 1970: later stored times are damaged data.
-constexpr long long kLastNotificationMicros = 253402300800LL * 1000000LL;
+// The start of the year 2200 in microseconds since 1970: later stored times are damaged data
+// (and the clock's nanoseconds end in 2262).
+constexpr long long kLastNotificationMicros = 7258118400LL * 1000000LL;
+// Request ids count up from 1; a stored count past this is damaged data.
+constexpr long long kMostNotificationIds = 1LL << 62;
 
 nlohmann::ordered_json NotificationContentJson(const LocalNotificationContent& c) {
   nlohmann::ordered_json texts = nlohmann::ordered_json::array();
@@ -42,6 +45,16 @@ LocalNotificationContent NotificationContentFrom(const nlohmann::json& j) {
   c.smallIcon = j.at("smallIcon").get<std::string>();
   c.largeIcon = j.at("largeIcon").get<std::string>();
   return c;
+}
+
+// A whole number of the stored list (a fraction or a float out of range is damage, not a time).
+long long StoredNotificationInteger(const nlohmann::json& j, const char* field) {
+  const nlohmann::json& value = j.at(field);
+  if (!value.is_number_integer())
+    throw std::out_of_range(std::string(field) + " is no whole number");
+  if (value.is_number_unsigned() && value.get<unsigned long long>() > kMostNotificationIds)
+    throw std::out_of_range(std::string(field) + " is too large");
+  return value.get<long long>();
 }
 
 }  // namespace
@@ -71,13 +84,17 @@ bool StoredLocalNotifications::ReadStoredText(std::string_view text,
     for (const auto& entry : j.at("requests")) {
       PendingNotificationRequest r;
       r.id = entry.at("id").get<std::string>();
-      r.fireAt = WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(
-          microseconds(entry.at("fireAt").get<long long>())));
+      const long long fireAt = StoredNotificationInteger(entry, "fireAt");
+      if (fireAt < 0 || fireAt > kLastNotificationMicros)
+        throw std::out_of_range("fireAt " + std::to_string(fireAt) +
+                                " is no time of the years 1970 to 2199");
+      r.fireAt =
+          WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(microseconds(fireAt)));
       r.repeatsDaily = entry.at("repeatsDaily").get<bool>();
       r.content = NotificationContentFrom(entry.at("content"));
       read.push_back(std::move(r));
     }
-    nextId = std::max(1LL, j.at("nextId").get<long long>());
+    nextId = std::clamp(StoredNotificationInteger(j, "nextId"), 1LL, kMostNotificationIds);
     out = std::move(read);
     return true;
   } catch (const nlohmann::json::exception& e) {
