@@ -94,14 +94,28 @@ void VSNotifications::Start() {
   if (service.IsInitialized()) engine::Log::Info("Notifications init!");
 }
 
-void VSNotifications::Update() {
+void VSNotifications::WatchLevel() {
+  if (!watched_) watched_ = ZRGameManager::ExistingInstance();
   // The manager reads the stored level at its start; before that its number means nothing.
-  if (auto* manager = ZRGameManager::ExistingInstance(); manager && manager->Started()) {
-    const int level = manager->Level();
-    if (seenLevel_ && *seenLevel_ != level) PushLocalNotifications(level);
-    seenLevel_ = level;
-  }
+  if (!watched_ || !watched_->Started()) return;
+  const int level = watched_->Level();
+  if (seenLevel_ && *seenLevel_ != level) PushLocalNotifications(level);
+  seenLevel_ = level;
+}
+
+void VSNotifications::Update() {
+  WatchLevel();
   Service().Update();
+}
+
+// A level won in the very frame the game is left still schedules its reminder.
+void VSNotifications::OnApplicationPause(bool paused) {
+  if (paused) WatchLevel();
+}
+
+void VSNotifications::OnApplicationQuit() {
+  WatchLevel();
+  TovuSingleton::OnApplicationQuit();
 }
 
 }  // namespace vs

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "core/TovuSingleton.hpp"
+#include "engine/Ref.hpp"
 #include "services/notifications/LocalNotifications.hpp"
 
 namespace vs {
+
+class ZRGameManager;
 
 class VSNotifications : public tovu::TovuSingleton<VSNotifications> {
  public:
@@ -44,8 +47,14 @@ class VSNotifications : public tovu::TovuSingleton<VSNotifications> {
   void Start() override;
   // Watches the level number (a change schedules the reminder) and lets due notifications out.
   void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
+  // Schedules the reminder when the gameplay manager's level number has changed.
+  void WatchLevel();
+
+  engine::Ref<ZRGameManager> watched_;
   std::optional<int> seenLevel_;
 };
 

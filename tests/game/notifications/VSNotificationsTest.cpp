@@ -80,6 +80,16 @@ TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderAndItIsShownThirtySe
   world.StepSeconds(2);
   ASSERT_EQ(shown->shown.size(), 1u);
   EXPECT_EQ(shown->shown[0].body, pending[0].content.body);
+
+  // A level won in the very frame the game is left still gets its reminder.
+  const int next = Manager().Level() + 1;
+  Manager().SetLevel(next);
+  world.Engine().NotifyQuit();
+  std::vector<PendingNotificationRequest> atQuit;
+  VSNotifications::Service().GetPendingNotifications([&](const auto& r) { atQuit = r; });
+  ASSERT_EQ(atQuit.size(), 1u);
+  EXPECT_EQ(atQuit[0].content.body,
+            "We miss you try to beat you maximum score of " + std::to_string(next));
 }
 
 }  // namespace
