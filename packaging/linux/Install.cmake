@@ -54,6 +54,7 @@ set(VARDO_DEB_DEPENDS
   "libsqlite3-0 (>= 3.40)"
   "libssl3 (>= 3.0)"
   "libdate-tz3"
+  "libdbus-1-3"
   "libcpp-httplib0.11"
   "fonts-dejavu-core"
 )

@@ -1,6 +1,8 @@
 #include "app/App.hpp"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/WallClock.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -221,6 +224,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   bot::RecordingClock* recordingClock = nullptr;
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
+  engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   eng.AddSystem<tovu::TovuFpsHotkey>();
@@ -284,6 +288,9 @@ int Main(int argc, char** argv) {
   cli.add_option("--assets", opt.assets,
                  "Folder holding the game's resources/ (default: found beside the executable "
                  "or installed; also the VARDO_ASSETS variable)");
+  cli.add_option("--clock-offset", opt.clockOffsetHours,
+                 "Hours added to the calendar time (24: tomorrow's daily reward)")
+      ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

@@ -16,10 +16,15 @@
 #include "engine/Event.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
+#include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/notifications/VSNotifications.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
+#include "monetisation/TovuDailyRewards.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
+#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "services/notifications/StoredLocalNotifications.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "settings/TovuUsesGameSettings.hpp"
@@ -99,12 +104,26 @@ void InitializeUserSettings() {
   }
 }
 
+// Local notifications: a player's go to the desktop's notification service; a headless run
+// (and every test, whose engine is headless) only logs what falls due.
+void InstallLocalNotifications(bool headless) {
+  std::shared_ptr<services::INotificationPresenter> presenter;
+  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
+    presenter = std::make_shared<services::LoggingNotificationPresenter>();
+  else
+    presenter = std::make_shared<services::DbusNotificationPresenter>(
+        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
+          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+        });
+  vs::VSNotifications::SetService(
+      std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
 // lines here. Systems that do not exist yet get their line when they arrive:
 //   first priority:      the mobile services;
 //   normal:              the game's settings, the ad controller, the purchase controller;
-//   last priority:       the level construct, the game UI loader;
-//   in-game systems:     the daily rewards.
+//   last priority:       the level construct, the game UI loader.
 // The splash screen joins the progress-text list by itself once it is on screen.
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
@@ -118,6 +137,10 @@ void RegisterLoaderSystems() {
       &vs::VSLevelConstruct::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       [] { vs::VSUiLoader::Initialize(); });
+  tovu::TovuLoader::SystemsInitializeFuncListInGameSystems->push_back(
+      &tovu::TovuDailyRewards::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncListInGameSystems->push_back(
+      &vs::VSNotifications::Initialize);
 }
 
 }  // namespace
@@ -136,6 +159,8 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration,
               [address = options.remoteConfig] { InstallRemoteConfig(address); });
   startup.Add(StartupPhase::SubsystemRegistration, &InstallAnalytics);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              [headless = options.headless] { InstallLocalNotifications(headless); });
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
   startup.Add(StartupPhase::SubsystemRegistration,
               &tovu::TovuAdjustProvider::SubsystemRegistration);
@@ -147,6 +172,8 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &vs::VSDailyReward::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuDailyRewards::SubsystemRegistration);
 
   startup.Add(StartupPhase::AfterAssembliesLoaded, &tovu::TovuGameCore::AfterAssembliesLoaded);
 

@@ -35,6 +35,8 @@ struct Options {
   std::string analyticsExport;
   // --resource-timings: every resource load is timed in the information log.
   bool resourceTimings = false;
+  // --clock-offset HOURS: added to the calendar time (a developer sees tomorrow's reward).
+  double clockOffsetHours = 0;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "engine/WallClock.hpp"
 
 namespace tovu {
 
@@ -98,7 +99,7 @@ float TovuTime::GetTime(std::string_view name) {
 }
 
 TovuTime::Clock::time_point TovuTime::Now() {
-  return gTovuNowSource ? gTovuNowSource() : Clock::now();
+  return gTovuNowSource ? gTovuNowSource() : engine::WallClock::Now();
 }
 
 void TovuTime::SetNowSource(std::function<Clock::time_point()> source) {

@@ -68,8 +68,8 @@ class TovuTime {
   static std::int32_t CurrentTimeUtc();
   static std::int64_t CurrentTimeUtc64();
 
-  // The calendar clock: the one place the kit reads it. A source set here answers instead
-  // (tests); an empty one goes back to the system clock.
+  // The calendar clock: the one place the kit reads it, the game's wall clock (with its developer
+  // offset). A source set here answers instead (tests); an empty one goes back to the wall clock.
   static Clock::time_point Now();
   static void SetNowSource(std::function<Clock::time_point()> source);
   static DateTime UtcNow();

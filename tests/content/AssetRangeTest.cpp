@@ -13,10 +13,12 @@
 #include "engine/Resources.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "game/buffs/VSBuff.hpp"
+#include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/ui/VSGameSettingsSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
+#include "monetisation/TovuDailyRewardsSettingsSo.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "settings/TovuUserGameSettingsSo.hpp"
 #include "support/TestWorld.hpp"
@@ -52,6 +54,10 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
     };
     m["TovuGameSettings"] = [](const std::string& n) {
       return Resources::Load<tovu::TovuGameSettingsSo>(n) != nullptr;
+    };
+    m["TovuDailyRewardsSettings"] = [](const std::string& n) {
+      vs::VSDailyReward::SubsystemRegistration();
+      return Resources::Load<tovu::TovuDailyRewardsSettingsSo>(n) != nullptr;
     };
     m["TovuPacketLoader"] = [](const std::string& n) {
       return Resources::Load<tovu::TovuPacketLoader>(n) != nullptr;
@@ -140,6 +146,14 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
       {"PassiveBustDamage", "/TypeBuff", "4", "field TypeBuff: value 4 out of range"},
       {"UpgradeGunLeft", "/Cost", "-1", "field Cost: must be ≥ 0, got -1"},
       {"UpgradeGunLeft", "/name", "\"\"", "field name: must not be empty"},
+      {"TovuDailyRewardsSettings", "/rewards/0/countMoney", "0",
+       "field rewards[0].countMoney: must be ≥ 1, got 0"},
+      {"TovuDailyRewardsSettings", "/rewards/1/day", "0",
+       "field rewards[1].day: must be ≥ 1, got 0"},
+      {"TovuDailyRewardsSettings", "/rewards/2/kind", "\"Gems\"",
+       "field rewards[2].kind: no reward of kind \"Gems\" is known"},
+      {"TovuDailyRewardsSettings", "/rewards/6/buff", "\"NoSuchBuff\"",
+       "field rewards[6].buff: no buff asset \"NoSuchBuff\" exists"},
       {"VSGameSettings", "/uiControllerTemplate", "\"\"",
        "field uiControllerTemplate: must not be empty"},
       {"TovuPacketLoader", "/timeDelayMs", "-1", "field timeDelayMs: must be ≥ 0, got -1"},

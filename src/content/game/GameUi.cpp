@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/FrameworkUi.hpp"
+#include "content/game/DailyRewardsUi.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/GamepadMenus.hpp"
@@ -409,6 +410,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   BuildLevelLost(root, ui);
   BuildPause(root, ui);
   BuildSettings(root, ui, parts);
+  BuildDailyRewards(root, ui);
   BuildBossCompleted(root, ui);
   // Last, so the tutorial's screens are drawn over every other panel.
   BuildOnboarding(root);

@@ -1,0 +1,34 @@
+#pragma once
+// Who shows a notification that has fallen due: the desktop's notification service, a log line
+// where there is none, or a test's record.
+#include <string>
+#include <vector>
+
+#include "services/notifications/LocalNotifications.hpp"
+
+namespace services {
+
+class INotificationPresenter {
+ public:
+  virtual ~INotificationPresenter() = default;
+  // Never blocks: a presenter that talks to another process does so off the main thread.
+  virtual void Show(const LocalNotificationContent& content) = 0;
+};
+
+// No notification service (headless runs, tests, CI): says so in the log and shows nothing.
+class LoggingNotificationPresenter : public INotificationPresenter {
+ public:
+  void Show(const LocalNotificationContent& content) override;
+};
+
+// For tests: keeps what it was asked to show.
+class ScriptedNotificationPresenter : public INotificationPresenter {
+ public:
+  void Show(const LocalNotificationContent& content) override { shown.push_back(content); }
+  std::vector<LocalNotificationContent> shown;
+};
+
+// The title and body in one line, for the log.
+std::string NotificationForLog(const LocalNotificationContent& content);
+
+}  // namespace services

@@ -1,0 +1,206 @@
+#include "services/notifications/StoredLocalNotifications.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/Engine.hpp"
+#include "engine/KeyValueStore.hpp"
+#include "engine/Log.hpp"
+
+namespace services {
+
+namespace {
+
+using engine::WallClock;
+using std::chrono::duration_cast;
+using std::chrono::microseconds;
+using namespace std::chrono_literals;
+
+// The start of the year 2200 in microseconds since 1970: later stored times are damaged data
+// (and the clock's nanoseconds end in 2262).
+constexpr long long kLastNotificationMicros = 7258118400LL * 1000000LL;
+// Request ids count up from 1; a stored count past this is damaged data.
+constexpr long long kMostNotificationIds = 1LL << 62;
+
+nlohmann::ordered_json NotificationContentJson(const LocalNotificationContent& c) {
+  nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+  for (const auto& [key, value] : c.userInfoTexts) texts.push_back({key, value});
+  nlohmann::ordered_json flags = nlohmann::ordered_json::array();
+  for (const auto& [key, value] : c.userInfoFlags) flags.push_back({key, value});
+  return {{"title", c.title},        {"subtitle", c.subtitle}, {"body", c.body},
+          {"texts", texts},          {"flags", flags},         {"smallIcon", c.smallIcon},
+          {"largeIcon", c.largeIcon}};
+}
+
+LocalNotificationContent NotificationContentFrom(const nlohmann::json& j) {
+  LocalNotificationContent c;
+  c.title = j.at("title").get<std::string>();
+  c.subtitle = j.at("subtitle").get<std::string>();
+  c.body = j.at("body").get<std::string>();
+  for (const auto& pair : j.at("texts"))
+    c.userInfoTexts.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
+  for (const auto& pair : j.at("flags"))
+    c.userInfoFlags.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<bool>());
+  c.smallIcon = j.at("smallIcon").get<std::string>();
+  c.largeIcon = j.at("largeIcon").get<std::string>();
+  return c;
+}
+
+// A whole number of the stored list (a fraction or a float out of range is damage, not a time).
+long long StoredNotificationInteger(const nlohmann::json& j, const char* field) {
+  const nlohmann::json& value = j.at(field);
+  if (!value.is_number_integer())
+    throw std::out_of_range(std::string(field) + " is no whole number");
+  if (value.is_number_unsigned() && value.get<unsigned long long>() > kMostNotificationIds)
+    throw std::out_of_range(std::string(field) + " is too large");
+  return value.get<long long>();
+}
+
+}  // namespace
+
+StoredLocalNotifications::StoredLocalNotifications(
+    std::shared_ptr<INotificationPresenter> presenter)
+    : presenter_(presenter ? std::move(presenter)
+                           : std::make_shared<LoggingNotificationPresenter>()) {}
+
+std::string StoredLocalNotifications::WriteStoredText(
+    const std::vector<PendingNotificationRequest>& requests, long long nextId) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& r : requests)
+    list.push_back({{"id", r.id},
+                    {"fireAt", duration_cast<microseconds>(r.fireAt.time_since_epoch()).count()},
+                    {"repeatsDaily", r.repeatsDaily},
+                    {"content", NotificationContentJson(r.content)}});
+  return nlohmann::ordered_json{{"nextId", nextId}, {"requests", list}}.dump();
+}
+
+bool StoredLocalNotifications::ReadStoredText(std::string_view text,
+                                              std::vector<PendingNotificationRequest>& out,
+                                              long long& nextId, std::string& problem) {
+  try {
+    const nlohmann::json j = nlohmann::json::parse(text);
+    std::vector<PendingNotificationRequest> read;
+    for (const auto& entry : j.at("requests")) {
+      PendingNotificationRequest r;
+      r.id = entry.at("id").get<std::string>();
+      const long long fireAt = StoredNotificationInteger(entry, "fireAt");
+      if (fireAt < 0 || fireAt > kLastNotificationMicros)
+        throw std::out_of_range("fireAt " + std::to_string(fireAt) +
+                                " is no time of the years 1970 to 2199");
+      r.fireAt =
+          WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(microseconds(fireAt)));
+      r.repeatsDaily = entry.at("repeatsDaily").get<bool>();
+      r.content = NotificationContentFrom(entry.at("content"));
+      read.push_back(std::move(r));
+    }
+    nextId = std::clamp(StoredNotificationInteger(j, "nextId"), 1LL, kMostNotificationIds);
+    out = std::move(read);
+    return true;
+  } catch (const nlohmann::json::exception& e) {
+    problem = e.what();
+    return false;
+  } catch (const std::out_of_range& e) {
+    problem = e.what();
+    return false;
+  }
+}
+
+void StoredLocalNotifications::Open() {
+  loaded_ = true;
+  requests_.clear();
+  nextId_ = 1;
+  auto* store = engine::Engine::CurrentStore();
+  if (store && store->HasKey(StoreKey)) {
+    const std::string text = store->LoadString(StoreKey, "");
+    std::string problem;
+    if (!ReadStoredText(text, requests_, nextId_, problem)) {
+      engine::Log::Error("Local notifications: the stored requests (key \"" +
+                         std::string(StoreKey) + "\") do not read: " + problem +
+                         "; none is pending");
+      requests_.clear();
+    }
+  }
+  // What fell due while the game was not running is not shown late.
+  const WallClock::TimePoint now = WallClock::Now();
+  bool changed = false;
+  std::erase_if(requests_, [&](PendingNotificationRequest& r) {
+    if (r.fireAt > now) return false;
+    changed = true;
+    if (!r.repeatsDaily) return true;
+    const auto behind = now - r.fireAt;
+    r.fireAt += (duration_cast<std::chrono::hours>(behind) / 24h + 1) * 24h;
+    return false;
+  });
+  if (changed) Save();
+  NoteEarliest();
+}
+
+void StoredLocalNotifications::EnsureLoaded() {
+  if (!loaded_) Open();
+}
+
+void StoredLocalNotifications::Save() {
+  if (auto* store = engine::Engine::CurrentStore())
+    store->SaveString(StoreKey, WriteStoredText(requests_, nextId_));
+}
+
+void StoredLocalNotifications::NoteEarliest() {
+  earliest_ = WallClock::TimePoint::max();
+  for (const auto& r : requests_) earliest_ = std::min(earliest_, r.fireAt);
+}
+
+void StoredLocalNotifications::CancelAllScheduledNotifications() {
+  EnsureLoaded();
+  requests_.clear();
+  Save();
+  NoteEarliest();
+}
+
+std::string StoredLocalNotifications::ScheduleNotification(std::chrono::seconds delay,
+                                                           const LocalNotificationContent& content,
+                                                           bool repeatsDaily) {
+  EnsureLoaded();
+  PendingNotificationRequest r;
+  r.id = std::to_string(nextId_++);
+  r.content = content;
+  r.fireAt = WallClock::Now() + delay;
+  r.repeatsDaily = repeatsDaily;
+  requests_.push_back(r);
+  Save();
+  NoteEarliest();
+  return r.id;
+}
+
+void StoredLocalNotifications::GetPendingNotifications(const PendingCallback& callback) {
+  EnsureLoaded();
+  if (callback) callback(requests_);
+}
+
+void StoredLocalNotifications::CancelNotification(const std::string& id) {
+  EnsureLoaded();
+  const auto before = requests_.size();
+  std::erase_if(requests_, [&id](const auto& r) { return r.id == id; });
+  if (requests_.size() == before) return;
+  Save();
+  NoteEarliest();
+}
+
+void StoredLocalNotifications::Update() {
+  if (!loaded_ || requests_.empty()) return;
+  const WallClock::TimePoint now = WallClock::Now();
+  if (now < earliest_) return;
+  std::vector<LocalNotificationContent> due;
+  std::erase_if(requests_, [&](PendingNotificationRequest& r) {
+    if (r.fireAt > now) return false;
+    due.push_back(r.content);
+    if (!r.repeatsDaily) return true;
+    while (r.fireAt <= now) r.fireAt += 24h;
+    return false;
+  });
+  Save();
+  NoteEarliest();
+  for (const auto& content : due) presenter_->Show(content);
+}
+
+}  // namespace services

@@ -1,0 +1,54 @@
+#pragma once
+// The local-notification service of the desktop: the pending requests are kept in the store
+// under "tovu.local_notifications.pending" (so they outlive the run), and one that falls due
+// while the game runs goes to the presenter. A request that fell due while the game was not
+// running is not shown late: a daily one moves on to its next time, a single one is dropped.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/notifications/LocalNotifications.hpp"
+#include "services/notifications/NotificationPresenter.hpp"
+
+namespace services {
+
+class StoredLocalNotifications : public ILocalNotifications {
+ public:
+  static constexpr std::string_view StoreKey = "tovu.local_notifications.pending";
+
+  explicit StoredLocalNotifications(std::shared_ptr<INotificationPresenter> presenter);
+
+  void Open() override;
+  bool IsInitialized() override { return true; }
+  bool DataPrivacyConsent() override { return true; }
+  void CancelAllScheduledNotifications() override;
+  std::string ScheduleNotification(std::chrono::seconds delay,
+                                   const LocalNotificationContent& content,
+                                   bool repeatsDaily) override;
+  void GetPendingNotifications(const PendingCallback& callback) override;
+  void CancelNotification(const std::string& id) override;
+  void Update() override;
+
+  INotificationPresenter& Presenter() { return *presenter_; }
+
+  // The stored form and back; a text that is no list of requests gives false.
+  static std::string WriteStoredText(const std::vector<PendingNotificationRequest>& requests,
+                                     long long nextId);
+  static bool ReadStoredText(std::string_view text, std::vector<PendingNotificationRequest>& out,
+                             long long& nextId, std::string& problem);
+
+ private:
+  // Opens on first use when nobody did.
+  void EnsureLoaded();
+  void Save();
+  void NoteEarliest();
+
+  std::shared_ptr<INotificationPresenter> presenter_;
+  std::vector<PendingNotificationRequest> requests_;
+  long long nextId_ = 1;
+  bool loaded_ = false;
+  engine::WallClock::TimePoint earliest_ = engine::WallClock::TimePoint::max();
+};
+
+}  // namespace services

@@ -1,0 +1,96 @@
+// The daily reminder: what it says, one pending however often it is scheduled, and scheduled
+// by a change of the level number in the real game scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameSceneFixture.hpp"
+#include "game/notifications/VSNotifications.hpp"
+#include "services/notifications/StoredLocalNotifications.hpp"
+
+namespace content_test {
+namespace {
+
+using services::PendingNotificationRequest;
+using vs::VSNotifications;
+
+class VSNotificationsTest : public GameSceneWorld {
+ protected:
+  VSNotificationsTest() {
+    VSNotifications::SetService(std::make_shared<services::StoredLocalNotifications>(shown));
+  }
+  ~VSNotificationsTest() override { VSNotifications::SetService(nullptr); }
+  VSNotifications& Notifications() {
+    VSNotifications::InstantiateSingleton(true);
+    return *VSNotifications::Instance();
+  }
+  std::vector<PendingNotificationRequest> Pending() {
+    Notifications().GetPendingLocalNotifications();
+    return Notifications().managingPendingNotificationRequests;
+  }
+  std::shared_ptr<services::ScriptedNotificationPresenter> shown =
+      std::make_shared<services::ScriptedNotificationPresenter>();
+};
+
+TEST_F(VSNotificationsTest, SchedulingTwiceLeavesOneReminderQuotingTheLatestLevel) {
+  world.OpenEmptyScene();
+  struct Case {
+    int level;
+    const char* body;
+  };
+  const Case cases[] = {{7, "We miss you try to beat you maximum score of 7"},
+                        {0, "We miss you try to beat you maximum score of 0"}};
+  for (const Case& c : cases) Notifications().PushLocalNotifications(c.level);
+  const auto pending = Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  const auto& r = pending[0];
+  EXPECT_EQ(r.content.body, cases[1].body);
+  EXPECT_EQ(r.content.title, "Vardo Siege");
+  EXPECT_EQ(r.content.subtitle, "");
+  EXPECT_EQ(r.content.smallIcon, "ic_stat_quietharbor_icon");
+  EXPECT_EQ(r.content.largeIcon, "ic_stat_quietharbor_icon");
+  EXPECT_EQ(r.content.userInfoTexts.at(0), (std::pair<std::string, std::string>{"string", "OK"}));
+  EXPECT_EQ(r.content.userInfoFlags.at(0), (std::pair<std::string, bool>{"bool", true}));
+  EXPECT_TRUE(r.repeatsDaily);
+  ASSERT_NE(Notifications().notificationRequest(r.id), nullptr);
+  EXPECT_EQ(*Notifications().notificationRequest(r.id), r);
+  EXPECT_EQ(Notifications().notificationRequest("no such id"), nullptr);
+  EXPECT_EQ(VSNotifications::dailNotificationBoss().body,
+            "The boss is almost dead,  start the game to finish him off;");
+
+  Notifications().RemoveNotificationFromId(r.id);
+  EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderAndItIsShownThirtySecondsLater) {
+  OpenGame();
+  Notifications();
+  world.Step(3);
+  EXPECT_TRUE(Pending().empty()) << "nothing changed yet";
+  Manager().SetLevel(Manager().Level() + 1);
+  world.Step();
+  const auto pending = Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].content.body,
+            "We miss you try to beat you maximum score of " + std::to_string(Manager().Level()));
+  world.StepSeconds(29);
+  EXPECT_TRUE(shown->shown.empty());
+  world.StepSeconds(2);
+  ASSERT_EQ(shown->shown.size(), 1u);
+  EXPECT_EQ(shown->shown[0].body, pending[0].content.body);
+
+  // A level won in the very frame the game is left still gets its reminder.
+  const int next = Manager().Level() + 1;
+  Manager().SetLevel(next);
+  world.Engine().NotifyQuit();
+  std::vector<PendingNotificationRequest> atQuit;
+  VSNotifications::Service().GetPendingNotifications([&](const auto& r) { atQuit = r; });
+  ASSERT_EQ(atQuit.size(), 1u);
+  EXPECT_EQ(atQuit[0].content.body,
+            "We miss you try to beat you maximum score of " + std::to_string(next));
+}
+
+}  // namespace
+}  // namespace content_test

@@ -1,0 +1,133 @@
+// The desktop's local notifications: requests kept in the store across runs, delivered once when
+// due and again a day later, not shown late after the game was closed, a damaged stored list,
+// and a notification with no session bus.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/KeyValueStore.hpp"
+#include "engine/Log.hpp"
+#include "engine/WallClock.hpp"
+#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "services/notifications/StoredLocalNotifications.hpp"
+#include "support/TestWorld.hpp"
+
+namespace local_notifications_test {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using services::LocalNotificationContent;
+using services::PendingNotificationRequest;
+using services::ScriptedNotificationPresenter;
+using services::StoredLocalNotifications;
+using testing_support::TestWorld;
+
+LocalNotificationContent Reminder(const std::string& body) {
+  LocalNotificationContent c;
+  c.title = "Vardo Siege";
+  c.body = body;
+  c.userInfoTexts = {{"string", "OK"}};
+  c.userInfoFlags = {{"bool", true}};
+  c.smallIcon = c.largeIcon = "ic_stat_quietharbor_icon";
+  return c;
+}
+
+struct Service {
+  std::shared_ptr<ScriptedNotificationPresenter> shown =
+      std::make_shared<ScriptedNotificationPresenter>();
+  StoredLocalNotifications service{shown};
+  Service() { service.Open(); }
+  std::vector<PendingNotificationRequest> Pending() {
+    std::vector<PendingNotificationRequest> out;
+    service.GetPendingNotifications([&](const auto& requests) { out = requests; });
+    return out;
+  }
+};
+
+TEST(LocalNotifications, APendingReminderOutlivesTheRunAndIsShownWhenDueThenDaily) {
+  TestWorld world;
+  WallClock::Set(WallClock::FromLocal(2026, 9, 1, 12));
+  {
+    Service first;
+    first.service.ScheduleNotification(30s, Reminder("level 4"), true);
+  }
+  Service next;  // the game started again
+  ASSERT_EQ(next.Pending().size(), 1u);
+  EXPECT_EQ(next.Pending()[0].content, Reminder("level 4")) << "every field survives the store";
+
+  world.StepSeconds(29);
+  next.service.Update();
+  EXPECT_TRUE(next.shown->shown.empty());
+  world.StepSeconds(2);
+  next.service.Update();
+  next.service.Update();
+  ASSERT_EQ(next.shown->shown.size(), 1u) << "once";
+  ASSERT_EQ(next.Pending().size(), 1u) << "a daily one stays pending";
+  EXPECT_EQ(next.Pending()[0].fireAt, WallClock::FromLocal(2026, 9, 2, 12) + 30s);
+
+  WallClock::Advance(24h);
+  next.service.Update();
+  EXPECT_EQ(next.shown->shown.size(), 2u);
+}
+
+TEST(LocalNotifications, WhatFellDueWhileTheGameWasClosedIsNotShownLate) {
+  TestWorld world;
+  WallClock::Set(WallClock::FromLocal(2026, 9, 1, 12));
+  {
+    Service first;
+    first.service.ScheduleNotification(30s, Reminder("daily"), true);
+    first.service.ScheduleNotification(60s, Reminder("once"), false);
+  }
+  WallClock::Advance(50h);
+  Service later;
+  later.service.Update();
+  EXPECT_TRUE(later.shown->shown.empty());
+  const auto pending = later.Pending();
+  ASSERT_EQ(pending.size(), 1u) << "the single one is dropped";
+  EXPECT_EQ(pending[0].content.body, "daily");
+  EXPECT_EQ(pending[0].fireAt, WallClock::FromLocal(2026, 9, 4, 12) + 30s) << "its next time";
+}
+
+TEST(LocalNotifications, CancellingOneOrAllIsKeptAndADamagedListIsAnErrorNamingTheKey) {
+  TestWorld world;
+  {
+    Service s;
+    const std::string a = s.service.ScheduleNotification(30s, Reminder("a"), true);
+    s.service.ScheduleNotification(30s, Reminder("b"), true);
+    s.service.CancelNotification(a);
+    ASSERT_EQ(s.Pending().size(), 1u);
+    EXPECT_EQ(s.Pending()[0].content.body, "b");
+    s.service.CancelAllScheduledNotifications();
+  }
+  EXPECT_TRUE(Service().Pending().empty());
+
+  world.Store().SaveString(StoredLocalNotifications::StoreKey, "{\"requests\": [{\"id\": 3}]}");
+  Service damaged;
+  EXPECT_TRUE(damaged.Pending().empty());
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "\"tovu.local_notifications.pending\""));
+  damaged.service.ScheduleNotification(30s, Reminder("fresh"), true);
+  EXPECT_EQ(Service().Pending().size(), 1u) << "a new schedule writes a good list";
+}
+
+TEST(LocalNotifications, WithNoSessionBusTheDesktopPresenterLogsAndShowsNothing) {
+  TestWorld world;
+  const char* had = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::optional<std::string> saved = had ? std::optional<std::string>(had) : std::nullopt;
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  {
+    services::DbusNotificationPresenter presenter("/nowhere", nullptr);
+    presenter.Show(Reminder("We miss you"));
+  }
+  if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Info, "\"Vardo Siege: We miss you\" is due; no notification service runs here"));
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);
+}
+
+}  // namespace local_notifications_test
