@@ -245,9 +245,10 @@ TEST_F(DailyRewardsTest, ARestartBetweenDaysKeepsThePositionTheTimeAndTheFlags) 
 
 TEST_F(DailyRewardsTest, WithoutItsSettingsAssetTheModuleSaysSoAndOffersNothingThatBreaks) {
   Resources::Put(tovu::TovuDailyRewardsSettingsSo::AssetName, nullptr);
+  const auto shipped = Resources::Root();
   Resources::SetRoot(world.DataDir());  // no asset files here
   auto& m = Module();
-  Resources::SetRoot(VARDO_SOURCE_DIR "/assets/resources");
+  Resources::SetRoot(shipped);
   EXPECT_TRUE(world.LogCapture().ContainsAt(
       LogLevel::Error, "[TovuDailyRewards] VSGameSettings Not Loaded == null"));
   m.GiveReward(1);
