@@ -26,6 +26,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 
 namespace app {
 
@@ -185,6 +186,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   bot::RecordingClock* recordingClock = nullptr;
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
+  if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   if (!AddInputDriver(eng, opt, replay)) return 1;
@@ -235,6 +237,7 @@ int Main(int argc, char** argv) {
                  "Write the level results to this JSON file at the end");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
+  cli.add_flag("--dev", opt.dev, "Let the developer keys work (A: coins, S: the boss fight)");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

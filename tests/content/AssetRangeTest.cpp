@@ -140,8 +140,11 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
   };
   const fs::path dir = world.DataDir() / "mutated";
   fs::create_directories(dir);
+  // The assets are the JSON files at the top; folders beside them (the text tables) are not.
   for (const auto& file : fs::directory_iterator(shipped_))
-    fs::copy_file(file.path(), dir / file.path().filename(), fs::copy_options::overwrite_existing);
+    if (file.is_regular_file())
+      fs::copy_file(file.path(), dir / file.path().filename(),
+                    fs::copy_options::overwrite_existing);
   Resources::SetRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asset) + c.pointer + " = " + c.value);

@@ -1,5 +1,6 @@
 #include "content/game/BuffCellLook.hpp"
 
+#include "content/game/Texts.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -30,7 +31,7 @@ void BuffCellLook::Start() {
   const vs::VSBuff& buff = *cell->mybuff;
   if (gauge && buff.color) gauge->color = buff.color->color;
   if (caption) {
-    caption->text = Caption(buff.TypeBuff);
+    caption->text = Tr(Caption(buff.TypeBuff));
     if (buff.TypeUseBuff == vs::VSMyBuff::TypeUseBuff::Passive) caption->text += " \u2605";
   }
 }
