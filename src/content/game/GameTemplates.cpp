@@ -435,6 +435,8 @@ void BuildUpgradeRow(SceneObject& root) {
       });
   look->buyFace = buy.Owner().GetComponent<Image>();
   look->buyColour = palette::kGreen;
+  if (Transform* lip = buy.GetTransform().Find("Lip"))
+    look->buyLip = lip->Owner().GetComponent<Image>();
   Transform& face = buy.GetTransform();
   CoinIcon(face, "Coin", {0, 0.5f}, 40, {14, 2});
   Text& cost =

@@ -215,7 +215,7 @@ void BuildUpgradeDrawer(Transform& root, vs::VSUiManager& ui, GameUiParts& parts
                         {0, -700}, palette::kPanel, 34);
   Label(drawer.GetTransform(), "Title", "UPGRADES", 46,
         {.anchor = {0.5f, 1}, .size = {600, 64}, .pos = {0, -22}});
-  Label(drawer.GetTransform(), "Subtitle", "Each gun level adds 1 damage to that tank's shots", 24,
+  Label(drawer.GetTransform(), "Subtitle", "Each gun level: +1 damage for its tank", 24,
         {.anchor = {0.5f, 1}, .size = {600, 40}, .pos = {0, -80}}, palette::kSubtitle,
         FontWeight::Regular);
   auto& rows = CreateUiObject("Rows", drawer.GetTransform());
@@ -301,7 +301,7 @@ void BuildBossAttack(Transform& root, vs::VSUiManager& ui) {
   Image& attackCard =
       Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
   attackCard.raycastTarget = false;
-  Label(attackCard.GetTransform(), "Energy", "ENERGY: TAP FAST, THE KICK FLIES FARTHER", 24,
+  Label(attackCard.GetTransform(), "Energy", "ENERGY: TAP FAST!", 28,
         {.anchor = {0.5f, 1}, .size = {600, 44}, .pos = {0, -14}});
   ui.energyBossBattle = &Gauge(attackCard.GetTransform(), "energyBossBattle", {0.5f, 0}, {600, 50},
                                {0, 56}, palette::kOrange, 0);
@@ -351,7 +351,7 @@ void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
 void BuildLevelLost(Transform& root, vs::VSUiManager& ui) {
   SceneObject& lost = Container(root, "panelLevelLose");
   Transform& card = Card(lost, {620, 700});
-  Label(card, "Title", "LEVEL FAILED", 50,
+  Label(card, "Title", "LEVEL FAILED", 42,
         {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 250}}, Color::FromRgb(0xff7a70));
   // Why: a wall reached the tanks, or the boss won the fight.
   ui.loseReasonText = &Label(card, "Reason", "A wall reached the tanks", 28,

@@ -156,10 +156,9 @@ void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
 }
 
 void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
-  Transform& card =
-      Screen(root, 3, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
-             "A shot of the wall's colour takes hit points off;\nany other colour adds them.", 640,
-             Ref<vs::VSOnBoarding>(onBoarding));
+  Transform& card = Screen(root, 3, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
+                           "Its own colour takes hit points off,\nany other colour adds them.", 640,
+                           Ref<vs::VSOnBoarding>(onBoarding));
   // Left: a blue shot at a blue wall takes hit points off. Right: a red shot at it adds some.
   struct Example {
     const char* name;

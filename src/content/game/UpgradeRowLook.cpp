@@ -74,8 +74,8 @@ void UpgradeRowLook::Refresh() {
   const int generation = vs::VSLanguage::Generation();
   if (nextLevel && (upgrade.Level() != shownLevel_ || generation != shownGeneration_)) {
     shownLevel_ = upgrade.Level();
-    nextLevel->text = vs::VSLanguage::Format(Tr("Damage {0}, next level +1"),
-                                             std::to_string(upgrade.Damage()));
+    nextLevel->text =
+        vs::VSLanguage::Format(Tr("Damage {0}, next level +1"), std::to_string(upgrade.Damage()));
   }
   if (caption && generation != shownGeneration_)
     caption->text = Tr(UpgradeRowPlace(GetTransform().GetSiblingIndex()));
@@ -84,6 +84,7 @@ void UpgradeRowLook::Refresh() {
   if (buyFace && affordable != shownAffordable_) {
     shownAffordable_ = affordable;
     buyFace->color = affordable ? buyColour : kUnaffordable;
+    if (buyLip) buyLip->color = Color::Lerp(buyFace->color, Color::Black(), 0.35f);
   }
 }
 

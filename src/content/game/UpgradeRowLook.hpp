@@ -24,11 +24,12 @@ namespace content::game {
 class UpgradeRowLook : public engine::Component {
  public:
   engine::Ref<vs::UpgradeUI> row;
-  engine::Ref<engine::ui::Text> caption;   // "LEFT TANK"
+  engine::Ref<engine::ui::Text> caption;    // "LEFT TANK"
   engine::Ref<engine::ui::Image> laneMark;  // tinted with the lane's colour
   engine::Ref<engine::ui::Text> nextLevel;  // "Next level: +1 damage"
   engine::Ref<engine::ui::Image> buyFace;
-  engine::Ref<engine::ui::Text> missing;       // "Need 40 more coins", shown for a moment
+  engine::Ref<engine::ui::Image> buyLip;          // the darker edge under the face
+  engine::Ref<engine::ui::Text> missing;          // "Need 40 more coins", shown for a moment
   engine::Ref<engine::SceneObject> missingPanel;  // what is shown and hidden
   engine::Color buyColour;
 
