@@ -20,6 +20,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
+#include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
@@ -27,6 +28,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "settings/TovuGameSettingsSo.hpp"
 
 namespace app {
 
@@ -39,11 +41,18 @@ struct ScreenshotRequest {
   bool Wanted() const { return !file.empty(); }
 };
 
-// The scene a start opens: the one asked for with --scene, else the first scene, from which
-// the splash brings the game up.
-std::string StartScene(const Options& opt) {
-  if (!opt.scene.empty()) return opt.scene;
-  return FirstSceneName();
+// A start always opens the first scene, from which the splash brings the systems up. --scene
+// names the scene the splash opens after it in place of the game's own, so that scene is the
+// only one on screen (opened directly over the first scene, the splash would open the game too).
+bool ChooseSceneAfterSplash(const Options& opt) {
+  if (opt.scene.empty() || opt.scene == FirstSceneName()) return true;
+  auto* so = engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName);
+  if (!so) {
+    engine::Log::Error("--scene " + opt.scene + ": there are no game settings to open it from");
+    return false;
+  }
+  so->sceneAfterSplashName = opt.scene;
+  return true;
 }
 
 // Writes the level results as JSON; false (and an error line) when the file cannot be written.
@@ -201,12 +210,15 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
 
   engine::Startup startup;
   Compose(startup, opt);
-  startup.Boot(eng, StartScene(opt));
+  if (!ChooseSceneAfterSplash(opt)) return 1;
+  startup.Boot(eng, FirstSceneName());
 
   RunFrames(eng, opt, shot, render);
   eng.NotifyQuit();
   if (recorder) recorder->Finish();
-  if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;
+  // The summary tells how the bot or a replay played; a plain headless run played nothing.
+  if (opt.headless && (opt.autoplay || !opt.replay.empty()))
+    std::cout << bot::SummaryLine(results.Results()) << std::endl;
   if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
   if (opt.dumpScene) std::cout << eng.DumpScenes();
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
@@ -226,7 +238,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data");
   cli.add_flag("--verbose", opt.verbose, "Print the system's information and warning lines");
   cli.add_flag("--dump-scene", opt.dumpScene, "Print the tree of open scenes after the run");
-  cli.add_option("--scene", opt.scene, "Open this registered scene directly");
+  cli.add_option("--scene", opt.scene,
+                 "Open this registered scene after the splash, in place of the game (demo)");
   cli.add_option("--remote-config", opt.remoteConfig,
                  "Fetch the remote configuration from this http or https address");
   cli.add_flag("--autoplay", opt.autoplay,

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/GameSceneFixture.hpp"
@@ -80,17 +80,16 @@ class GameUi : public GameSceneWorld {
         break;
       }
       const Uint32 wrap = text->wrap ? static_cast<Uint32>(size.x) : 0;
-      SDL_Surface* s =
-          TTF_RenderUTF8_Blended_Wrapped(font, text->text.c_str(), SDL_Color{255, 255, 255, 255},
-                                         wrap);
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text->text.c_str(),
+                                                      SDL_Color{255, 255, 255, 255}, wrap);
       if (!s) continue;
       const bool fits = s->w <= size.x + 1 && s->h <= size.y + 1;
       const std::string drawn = std::to_string(s->w) + "x" + std::to_string(s->h);
       SDL_FreeSurface(s);
       const Rect screen = rect->ScreenRect();
       // Wholly outside is out of sight (the drawer at rest); partly outside is cut off.
-      const bool outOfSight = screen.XMax() <= 0 || screen.x >= 720 || screen.y + screen.height <= 0 ||
-                              screen.y >= 1280;
+      const bool outOfSight = screen.XMax() <= 0 || screen.x >= 720 ||
+                              screen.y + screen.height <= 0 || screen.y >= 1280;
       if (outOfSight) continue;
       const bool onScreen = screen.x >= -1 && screen.y >= -1 && screen.x + screen.width <= 721 &&
                             screen.y + screen.height <= 1281;
