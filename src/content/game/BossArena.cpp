@@ -29,11 +29,11 @@ constexpr Vec3 kBossStart{0, 0, 29.5f};
 // The jump (2.5 s at the battle's 0.4 per second, 7.5 units each at speed 3) and the run leave
 // the boss at about z = 16.2 when the blows begin. The bar lies well beyond the backstop, so the
 // kicked boss sails over the portals onto it. The kick flies as far as the energy gauge reads,
-// so the bar asks for a gauge kept up: the first object (x1.0) needs an energy of about 22, and
-// 40 objects 2 apart light up to the last (x4.9) only with a full gauge, about 100. Two taps a
-// second end a fight near x2.5, a steady four or more near the top.
+// so the bar asks for a gauge kept up: the first object (x1.0) needs an energy of about 21, and
+// 40 objects 2 apart light up to the last (x4.9) only with a gauge near full, about 99. In a
+// short fight one tap a second earns nothing, two about x2.6, three or more the top.
 constexpr float kJumpHeight = 4.0f;
-constexpr Vec3 kBarStart{0, 0.02f, 40.1f};
+constexpr Vec3 kBarStart{0, 0.02f, 39.5f};
 constexpr float kBarSpacing = 2.0f;
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }

@@ -344,7 +344,10 @@ void BuildCoinBurst(SceneObject& root) {
 void BuildDamageLabel(SceneObject& root) {
   auto* rect = root.AddComponent<RectTransform>();
   rect->sizeDelta = {220, 64};
-  auto* text = root.AddComponent<Text>("", 44);
+  // Drawn above and to the right of the point it is spawned at (the wall's middle), so the
+  // wall's own hit points stay readable under it.
+  rect->pivot = {0.2f, -0.9f};
+  auto* text = root.AddComponent<Text>("", 38);
   text->bold = true;
   text->shadow = true;
   text->shadowOffset = {3, -3};

@@ -12,6 +12,7 @@
 #include "content/game/OnboardingUi.hpp"
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
+#include "content/game/ThreatCues.hpp"
 #include "engine/Application.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -167,6 +168,10 @@ void BuildBuffCells(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   auto makeCells = [&](const char* name, float y) {
     auto& cells = CreateUiObject(name, buffs.GetTransform());
     RectOf(cells).Place({0, 1}, {100, 124}, {18, y});
+    // The cells are laid out on the row's pivot: in its middle, so the first cell (and its
+    // caption, wider than the cell) stays inside the screen's left edge.
+    RectOf(cells).pivot = {0.5f, 0.5f};
+    RectOf(cells).SetAnchoredPosition({18 + 50 + 8, y - 62});
     auto* layout = cells.AddComponent<StackLayout>();
     layout->step = {108, 0};
     layout->centred = false;
@@ -308,6 +313,24 @@ void BuildBossAttack(Transform& root, vs::VSUiManager& ui) {
   Label(attackCard.GetTransform(), "Tap", "TAP!", 30,
         {.anchor = {0.5f, 0}, .size = {300, 40}, .pos = {0, 10}}, palette::kGold);
   ui.panelBossAttack = &Hidden(bossAttack);
+}
+
+// A red mark on each lane whose wall is close to the tanks, and the red flash of a wall
+// reaching them.
+void BuildThreatCues(Transform& root) {
+  SceneObject& cues = Container(root, "ThreatCues");
+  auto* danger = cues.AddComponent<DangerCue>();
+  for (int lane = 0; lane < vs::kLaneCount; ++lane) {
+    Image& marker = Panel(cues.GetTransform(), "Danger" + std::to_string(lane + 1), {0.5f, 0.5f},
+                          {180, 44}, {0, 0}, palette::kRedButton, 22);
+    marker.raycastTarget = false;
+    Hidden(marker.Owner());
+    danger->markers[static_cast<std::size_t>(lane)] = &marker;
+  }
+  Image& flash = Backdrop(cues.GetTransform(), "HitFlash", Color::FromRgb(0xff3020));
+  flash.raycastTarget = false;
+  Hidden(flash.Owner());
+  cues.AddComponent<WallHitCue>()->flash = &flash;
 }
 
 // ---- modal panels ------------------------------------------------------------------------
@@ -500,6 +523,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   BuildCountdown(root, ui);
   BuildBossInfo(root, ui);
   BuildBossAttack(root, ui);
+  BuildThreatCues(root);
   // Damage numbers float over the HUD, under the modal panels.
   ui.contenSpawnUI = &Container(root, "contenSpawnUI");
   BuildLevelCompleted(root, ui);
