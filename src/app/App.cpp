@@ -125,6 +125,66 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
 }
 
+// ---- the window's size and place, kept across runs ----------------------------------------
+
+constexpr const char* kWindowKeys[] = {"VS_WindowX", "VS_WindowY", "VS_WindowWidth",
+                                       "VS_WindowHeight"};
+
+engine::SdlBackend* DesktopWindow(engine::Engine& eng) {
+  auto* render = eng.GetSystem<engine::RenderSystem>();
+  auto* backend = render ? dynamic_cast<engine::SdlBackend*>(&render->Backend()) : nullptr;
+  return backend && backend->Window() ? backend : nullptr;
+}
+
+// Puts the window where the last run left it, if that place is still on a display.
+void RestoreWindowPlace(engine::Engine& eng) {
+  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::KeyValueStore* store = eng.Store();
+  if (!backend || !store || !store->HasKey(kWindowKeys[2])) return;
+  const int x = store->LoadInt(kWindowKeys[0], 0), y = store->LoadInt(kWindowKeys[1], 0);
+  const int w = store->LoadInt(kWindowKeys[2], 0), h = store->LoadInt(kWindowKeys[3], 0);
+  if (w < 180 || h < 320 || w > 16384 || h > 16384) {
+    engine::Log::Warning("Window: the stored size " + std::to_string(w) + "x" + std::to_string(h) +
+                         " is out of range; the window keeps its default");
+    return;
+  }
+  SDL_Window* window = backend->Window();
+  SDL_SetWindowSize(window, w, h);
+  // Only a place whose middle lies on some display: a monitor unplugged since is no place.
+  const SDL_Point middle{x + w / 2, y + h / 2};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) {
+      SDL_SetWindowPosition(window, x, y);
+      break;
+    }
+  }
+}
+
+// Keeps the window's size and place for the next run; a fullscreen window keeps the last
+// windowed ones.
+void SaveWindowPlace(engine::Engine& eng) {
+  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::KeyValueStore* store = eng.Store();
+  if (!backend || !store || backend->Fullscreen()) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(backend->Window(), &x, &y);
+  SDL_GetWindowSize(backend->Window(), &w, &h);
+  // SDL reports where the inside of the window is but places it by its frame: keep the frame's
+  // place, or the window creeps down by its title bar every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(backend->Window(), &top, &left, &bottom, &right) == 0) {
+    x -= left;
+    y -= top;
+  }
+  engine::KeyValueStore::Batch batch(store);
+  store->SaveInt(kWindowKeys[0], x);
+  store->SaveInt(kWindowKeys[1], y);
+  store->SaveInt(kWindowKeys[2], w);
+  store->SaveInt(kWindowKeys[3], h);
+  batch.Commit();
+}
+
 // The replay or the bot drives the pointer; false (and an error line) when a driver or a
 // recording is asked for and there is no input system.
 bool AddInputDriver(engine::Engine& eng, const Options& opt,
@@ -196,6 +256,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
+  RestoreWindowPlace(eng);
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   if (!AddInputDriver(eng, opt, replay)) return 1;
@@ -214,6 +275,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   startup.Boot(eng, FirstSceneName());
 
   RunFrames(eng, opt, shot, render);
+  SaveWindowPlace(eng);
   eng.NotifyQuit();
   if (recorder) recorder->Finish();
   // The summary tells how the bot or a replay played; a plain headless run played nothing.

@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/boss/ZRBossBattle.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/gameplay/LevelObject.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "game/ui/VSLanguage.hpp"
@@ -224,6 +226,47 @@ TEST_F(GameUi, TheCoinCounterHoldsTheLargestBalance) {
   EXPECT_EQ(Ui().coinsUiText->text, "2b");
   const auto misfits = Misfits("lobby");
   EXPECT_TRUE(misfits.empty()) << misfits.front();
+}
+
+// A wall near the tanks marks its lane; reaching them it flashes the screen before the lose
+// panel. Set VARDO_SHOT_DIR to keep a picture of the marked lane.
+TEST_F(GameUi, AWallNearTheTanksMarksItsLaneAndItsHitFlashesBeforeThePanel) {
+  Click("StartButton");
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  SceneObject* wall = nullptr;
+  int lane = -1;
+  ASSERT_TRUE(StepUntil([&] {
+    for (const auto& o : Manager().CurrentGameLevel()->LevelObjects)
+      if (o.Type == vs::LevelObject::TypeObject::Enemy && o.CurrentObject() &&
+          o.CurrentObject()->ActiveInHierarchy()) {
+        wall = o.CurrentObject();
+        lane = o.IdRoad;
+        return true;
+      }
+    return false;
+  }));
+  Transform* cue = world.Engine()
+                       .FindObject("ThreatCues")
+                       ->GetTransform()
+                       .Find("Danger" + std::to_string(lane + 1));
+  ASSERT_NE(cue, nullptr);
+  SceneObject* marker = &cue->Owner();
+  EXPECT_FALSE(marker->ActiveSelf()) << "no mark while the wall is far";
+  const Vec3 tank = Tank(lane).GetTransform().Position();
+  Vec3 at = wall->GetTransform().Position();
+  wall->GetTransform().SetPosition({at.x, at.y, tank.z + 5});
+  world.Step(2);
+  EXPECT_TRUE(marker->ActiveSelf());
+  Shot("danger-cue");
+
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Lose; }, 20));
+  world.Step(2);
+  EXPECT_TRUE(Find("HitFlash")) << "the hit shows at once";
+  EXPECT_FALSE(Ui().panelLevelLose->ActiveSelf());
+  ASSERT_TRUE(StepUntil([&] { return Ui().panelLevelLose->ActiveSelf(); }, 3));
+  EXPECT_EQ(Ui().loseReasonText->text, "A wall reached the tanks");
 }
 
 // The choice outlives the run: the next start reads it from the store, before the locale.

@@ -29,8 +29,7 @@ float DangerCue::NearestWall(int lane) {
   if (!manager || manager->CurrentGameplayState() != vs::GameplayState::Game) return kFarAway;
   const vs::Level* level = manager->CurrentGameLevel();
   const auto& tanks = manager->SpawnTanks();
-  if (!level || lane < 0 || lane >= static_cast<int>(tanks.size()) || !tanks[lane])
-    return kFarAway;
+  if (!level || lane < 0 || lane >= static_cast<int>(tanks.size()) || !tanks[lane]) return kFarAway;
   const float tankZ = tanks[static_cast<std::size_t>(lane)]->GetTransform().Position().z;
   float nearest = kFarAway;
   for (const vs::LevelObject& o : level->LevelObjects) {
@@ -54,8 +53,9 @@ void DangerCue::Update() {
     if (marker->Owner().ActiveSelf() != danger) marker->Owner().SetActive(danger);
     if (!danger) continue;
     // Just in front of the tank, on the ground: where the wall will hit.
-    const Vec3 tank = manager->SpawnTanks()[static_cast<std::size_t>(lane)]->GetTransform().Position();
-    const Vec3 at = camera->WorldToScreenPoint({tank.x, 0.05f, tank.z + 1.6f});
+    const Vec3 tank =
+        manager->SpawnTanks()[static_cast<std::size_t>(lane)]->GetTransform().Position();
+    const Vec3 at = camera->WorldToScreenPoint({tank.x, 0.05f, tank.z + 3.0f});
     marker->GetTransform().SetPosition({at.x, at.y, 0});
     // Closer walls pulse faster and stronger.
     const float closeness = std::clamp(1.0f - distance / DangerDistance, 0.0f, 1.0f);
