@@ -15,6 +15,7 @@
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/Texts.hpp"
+#include "content/game/UpgradeRowLook.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -24,6 +25,8 @@
 #include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "game/ui/VSLanguage.hpp"
+#include "game/upgrades/Upgrade.hpp"
+#include "game/upgrades/UpgradeUI.hpp"
 
 namespace content_test {
 namespace {
@@ -32,6 +35,7 @@ using namespace engine;
 using vs::GameplayStatus;
 using vs::Language;
 using vs::VSLanguage;
+using content::game::UpgradeRowLook;
 
 // The system's locale is the default; these tests start from English whatever the machine says.
 class EnglishLocale {
@@ -267,6 +271,42 @@ TEST_F(GameUi, AWallNearTheTanksMarksItsLaneAndItsHitFlashesBeforeThePanel) {
   EXPECT_FALSE(Ui().panelLevelLose->ActiveSelf());
   ASSERT_TRUE(StepUntil([&] { return Ui().panelLevelLose->ActiveSelf(); }, 3));
   EXPECT_EQ(Ui().loseReasonText->text, "A wall reached the tanks");
+}
+
+// The buy button is grey without the coins, and a tap on it says what is missing; with them it
+// buys. After a lost level the lose panel points to the upgrades when one is affordable.
+TEST_F(GameUi, UpgradesSayWhenTheCoinsAreShortAndTheLosePanelPointsToThem) {
+  Manager().SetCoins(40);
+  Ui().OpenUpgrade();
+  world.StepSeconds(0.5);
+  auto* row = world.Engine().FindObjectOfType<UpgradeRowLook>();
+  ASSERT_NE(row, nullptr);
+  const engine::Color green = row->buyFace->color;
+  EXPECT_FALSE(row->Affordable());
+  EXPECT_NE(green, row->buyColour) << "greyed while the coins are short";
+  const int level = row->row->currentUpgrade->Level();
+  const int experience = row->row->currentUpgrade->Experience();
+  row->Buy();
+  world.Step();
+  EXPECT_TRUE(row->missingPanel->ActiveSelf());
+  EXPECT_EQ(row->missing->text, "Need 60 more coins");
+  EXPECT_EQ(row->row->currentUpgrade->Experience(), experience);
+  world.StepSeconds(UpgradeRowLook::MissingSeconds + 0.2);
+  EXPECT_FALSE(row->missingPanel->ActiveSelf());
+
+  Manager().SetCoins(100);
+  world.Step();
+  EXPECT_EQ(row->buyFace->color, row->buyColour);
+  row->Buy();
+  EXPECT_EQ(Manager().Coins(), 0);
+  EXPECT_EQ(row->row->currentUpgrade->Level() * 1000 + row->row->currentUpgrade->Experience(),
+            level * 1000 + experience + 100);
+
+  Ui().SetGameState(GameplayStatus::LevelLose);
+  EXPECT_FALSE(Ui().loseUpgradeHint->ActiveSelf()) << "nothing affordable";
+  Manager().SetCoins(250);
+  Ui().SetGameState(GameplayStatus::LevelLose);
+  EXPECT_TRUE(Ui().loseUpgradeHint->ActiveSelf());
 }
 
 // The choice outlives the run: the next start reads it from the store, before the locale.
