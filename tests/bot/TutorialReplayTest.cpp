@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 std::string TouchLine(int frame, const char* kind, float x, float y) {
   return R"({"frame":)" + std::to_string(frame) +
          R"(,"pointer":{"button":"none","device":"touch","id":1,"kind":")" + kind +
-         R"(","pressure":1.0,"time":)" + std::to_string(frame / 60.0) +
-         R"(,"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}}";
+         R"(","pressure":1.0,"time":)" + std::to_string(frame / 60.0) + R"(,"x":)" +
+         std::to_string(x) + R"(,"y":)" + std::to_string(y) + "}}";
 }
 
 std::string KeyLine(int frame, bool down) {
@@ -56,8 +56,8 @@ class TutorialReplayTest : public ::testing::Test {
     }
     out << R"({"end":)" << end << "}\n";
     out.close();
-    return testing_support::RunGameWith("", "--headless --replay '" + file.string() +
-                                                "' --dump-scene");
+    return testing_support::RunGameWith("",
+                                        "--headless --replay '" + file.string() + "' --dump-scene");
   }
   fs::path dir;
 };

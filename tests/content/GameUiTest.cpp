@@ -32,10 +32,10 @@ namespace content_test {
 namespace {
 
 using namespace engine;
+using content::game::UpgradeRowLook;
 using vs::GameplayStatus;
 using vs::Language;
 using vs::VSLanguage;
-using content::game::UpgradeRowLook;
 
 // The system's locale is the default; these tests start from English whatever the machine says.
 class EnglishLocale {
