@@ -99,10 +99,15 @@ class GameUi : public GameSceneWorld {
       if (outOfSight) continue;
       const bool onScreen = screen.x >= -1 && screen.y >= -1 && screen.x + screen.width <= 721 &&
                             screen.y + screen.height <= 1281;
-      if (!fits || !onScreen)
-        out.push_back(where + ": " + text->Owner().Name() + " \"" + text->text + "\" drawn " +
-                      drawn + " in " + std::to_string(static_cast<int>(size.x)) + "x" +
-                      std::to_string(static_cast<int>(size.y)) + (onScreen ? "" : " off screen"));
+      if (!fits || !onScreen) {
+        std::string misfit = where;
+        misfit.append(": ").append(text->Owner().Name()).append(" \"").append(text->text);
+        misfit.append("\" drawn ").append(drawn).append(" in ");
+        misfit.append(std::to_string(static_cast<int>(size.x))).append("x");
+        misfit.append(std::to_string(static_cast<int>(size.y)));
+        if (!onScreen) misfit.append(" off screen");
+        out.push_back(misfit);
+      }
     }
     return out;
   }

@@ -12,7 +12,6 @@
 #include "game/gameplay/LevelObject.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/tanks/Tanks.hpp"
-#include "game/walls/Wall.hpp"
 
 namespace content::game {
 

@@ -8,7 +8,6 @@
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
-#include "engine/SceneObject.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 
 namespace engine::ui {

@@ -3,8 +3,6 @@
 // place on the track and tinted in that lane's colour), what the next gun level gives, and
 // whether the coins are there. The buy button is greyed while they are not; a tap on it then
 // shakes it and says how many coins are missing.
-#include <string>
-
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"

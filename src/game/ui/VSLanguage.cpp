@@ -7,7 +7,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -43,9 +42,7 @@ void HookLanguageReset() {
 // a bad entry is reported with its key and skipped.
 void ReadLanguageTable(const std::filesystem::path& file, LanguageTables& into) {
   std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Log::Error("Texts " + file.string() +
                        ": not a JSON object of \"English\": \"translation\"; its texts stay "

@@ -169,9 +169,6 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
         countMoneyFromWinPanel->text = "x" + VSFormatNum::Format(collected);
       break;
     }
-    case GameplayStatus::UpgradePanel:
-      // The drawer slides in from Update.
-      break;
     case GameplayStatus::LevelLose: {
       if (loseReasonText) loseReasonText->text = LoseReason();
       SetActive(loseUpgradeHint, UpgradeAffordable());
@@ -182,14 +179,13 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
                                           static_cast<float>(collected));
       break;
     }
-    case GameplayStatus::PauseGame:
-      break;
     case GameplayStatus::BossScene:
       engine::Log::Info(statusName);
       cameraTo(false);
       break;
+    case GameplayStatus::UpgradePanel:  // the drawer slides in from Update
+    case GameplayStatus::PauseGame:
     case GameplayStatus::BossCompleted:
-      break;
     case GameplayStatus::BossAttack:
       break;
   }
