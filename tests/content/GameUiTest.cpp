@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/boss/ZRBossBattle.hpp"
+#include "game/buffs/VSBuff.hpp"
+#include "game/buffs/VSMyBuff.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelObject.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
@@ -135,7 +137,17 @@ class GameUi : public GameSceneWorld {
       Ui().SetGameState(status);
       check(std::string(vs::GameplayStatusName(status)));
     }
+    // The buff row with every kind in it, active and passive, at the screen's left edge.
     Ui().SetGameState(GameplayStatus::Gameplay);
+    for (const char* name :
+         {"BuffSpeedFire", "BuffBustDamage", "BuffTimeDilation", "BuffStarKiller"})
+      if (vs::VSBuff* buff = vs::VSBuff::Load(name)) {
+        vs::VSBuff copy = *buff;
+        copy.lifeTime = 100;
+        vs::VSMyBuff::Instance->AddBuff(copy);
+      }
+    check("buffs");
+    Shot(std::string("buffs-") + VSLanguage::Code(VSLanguage::Current()));
     auto* onBoarding = world.Engine().FindObjectOfType<vs::VSOnBoarding>();
     for (std::size_t i = 0; onBoarding && i < onBoarding->onBoard.size(); ++i) {
       SceneObject* screen = onBoarding->onBoard[i].Get();
