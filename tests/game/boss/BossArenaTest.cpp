@@ -15,6 +15,7 @@
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/boss/ZRBossValue.hpp"
 #include "game/camera/VSCameraState.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 
 namespace boss_test {
 namespace {
@@ -36,6 +37,7 @@ class BossArena : public content_test::GameSceneWorld {
 };
 
 TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
+  vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   OpenGame();
   vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
   Animator& rig = *battle.cameraAnimator;
