@@ -25,6 +25,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
+#include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
@@ -32,7 +33,9 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
+#include "settings/TovuGameSettingsSo.hpp"
 #include "util/TovuFps.hpp"
 #include "util/TovuResourcesPerformanceLogger.hpp"
 
@@ -47,11 +50,18 @@ struct ScreenshotRequest {
   bool Wanted() const { return !file.empty(); }
 };
 
-// The scene a start opens: the one asked for with --scene, else the first scene, from which
-// the splash brings the game up.
-std::string StartScene(const Options& opt) {
-  if (!opt.scene.empty()) return opt.scene;
-  return FirstSceneName();
+// A start always opens the first scene, from which the splash brings the systems up. --scene
+// names the scene the splash opens after it in place of the game's own, so that scene is the
+// only one on screen (opened directly over the first scene, the splash would open the game too).
+bool ChooseSceneAfterSplash(const Options& opt) {
+  if (opt.scene.empty() || opt.scene == FirstSceneName()) return true;
+  auto* so = engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName);
+  if (!so) {
+    engine::Log::Error("--scene " + opt.scene + ": there are no game settings to open it from");
+    return false;
+  }
+  so->sceneAfterSplashName = opt.scene;
+  return true;
 }
 
 // Writes the level results as JSON; false (and an error line) when the file cannot be written.
@@ -136,6 +146,66 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   systems.window = !opt.headless;
   engine::InstallSystems(eng, systems);
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
+}
+
+// ---- the window's size and place, kept across runs ----------------------------------------
+
+constexpr const char* kWindowKeys[] = {"VS_WindowX", "VS_WindowY", "VS_WindowWidth",
+                                       "VS_WindowHeight"};
+
+engine::SdlBackend* DesktopWindow(engine::Engine& eng) {
+  auto* render = eng.GetSystem<engine::RenderSystem>();
+  auto* backend = render ? dynamic_cast<engine::SdlBackend*>(&render->Backend()) : nullptr;
+  return backend && backend->Window() ? backend : nullptr;
+}
+
+// Puts the window where the last run left it, if that place is still on a display.
+void RestoreWindowPlace(engine::Engine& eng) {
+  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::KeyValueStore* store = eng.Store();
+  if (!backend || !store || !store->HasKey(kWindowKeys[2])) return;
+  const int x = store->LoadInt(kWindowKeys[0], 0), y = store->LoadInt(kWindowKeys[1], 0);
+  const int w = store->LoadInt(kWindowKeys[2], 0), h = store->LoadInt(kWindowKeys[3], 0);
+  if (w < 180 || h < 320 || w > 16384 || h > 16384) {
+    engine::Log::Warning("Window: the stored size " + std::to_string(w) + "x" + std::to_string(h) +
+                         " is out of range; the window keeps its default");
+    return;
+  }
+  SDL_Window* window = backend->Window();
+  SDL_SetWindowSize(window, w, h);
+  // Only a place whose middle lies on some display: a monitor unplugged since is no place.
+  const SDL_Point middle{x + w / 2, y + h / 2};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) {
+      SDL_SetWindowPosition(window, x, y);
+      break;
+    }
+  }
+}
+
+// Keeps the window's size and place for the next run; a fullscreen window keeps the last
+// windowed ones.
+void SaveWindowPlace(engine::Engine& eng) {
+  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::KeyValueStore* store = eng.Store();
+  if (!backend || !store || backend->Fullscreen()) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(backend->Window(), &x, &y);
+  SDL_GetWindowSize(backend->Window(), &w, &h);
+  // SDL reports where the inside of the window is but places it by its frame: keep the frame's
+  // place, or the window creeps down by its title bar every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(backend->Window(), &top, &left, &bottom, &right) == 0) {
+    x -= left;
+    y -= top;
+  }
+  engine::KeyValueStore::Batch batch(store);
+  store->SaveInt(kWindowKeys[0], x);
+  store->SaveInt(kWindowKeys[1], y);
+  store->SaveInt(kWindowKeys[2], w);
+  store->SaveInt(kWindowKeys[3], h);
+  batch.Commit();
 }
 
 // The replay or the bot drives the pointer; false (and an error line) when a driver or a
@@ -225,6 +295,8 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
   engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
+  if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
+  RestoreWindowPlace(eng);
 
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   eng.AddSystem<tovu::TovuFpsHotkey>();
@@ -241,12 +313,16 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
 
   engine::Startup startup;
   Compose(startup, opt);
-  startup.Boot(eng, StartScene(opt));
+  if (!ChooseSceneAfterSplash(opt)) return 1;
+  startup.Boot(eng, FirstSceneName());
 
   RunFrames(eng, opt, shot, render);
+  SaveWindowPlace(eng);
   eng.NotifyQuit();
   if (recorder) recorder->Finish();
-  if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;
+  // The summary tells how the bot or a replay played; a plain headless run played nothing.
+  if (opt.headless && (opt.autoplay || !opt.replay.empty()))
+    std::cout << bot::SummaryLine(results.Results()) << std::endl;
   if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
   if (!opt.analyticsExport.empty()) WriteAnalyticsExport(opt.analyticsExport);
   if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
@@ -270,7 +346,8 @@ int Main(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder for the player's data");
   cli.add_flag("--verbose", opt.verbose, "Print the system's information and warning lines");
   cli.add_flag("--dump-scene", opt.dumpScene, "Print the tree of open scenes after the run");
-  cli.add_option("--scene", opt.scene, "Open this registered scene directly");
+  cli.add_option("--scene", opt.scene,
+                 "Open this registered scene after the splash, in place of the game (demo)");
   cli.add_option("--remote-config", opt.remoteConfig,
                  "Fetch the remote configuration from this http or https address");
   cli.add_flag("--autoplay", opt.autoplay,
@@ -291,6 +368,7 @@ int Main(int argc, char** argv) {
   cli.add_option("--clock-offset", opt.clockOffsetHours,
                  "Hours added to the calendar time (24: tomorrow's daily reward)")
       ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
+  cli.add_flag("--dev", opt.dev, "Let the developer keys work (A: coins, S: the boss fight)");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

@@ -37,6 +37,8 @@ struct Options {
   bool resourceTimings = false;
   // --clock-offset HOURS: added to the calendar time (a developer sees tomorrow's reward).
   double clockOffsetHours = 0;
+  // --dev: the developer keys work in a release build too.
+  bool dev = false;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -158,8 +158,9 @@ void BuildLoadedWindow(SceneObject& root) {
   logo->sprite = LogoSprite();
   logo->type = ImageType::Filled;
   logo->fillMethod = FillMethod::Horizontal;
-  // Two thirds in already: on a fast start the window is up for well under a second.
-  logo->fillAmount = 0.65f;
+  // Whole from the start: on a fast start the window is up for well under a second, and a
+  // badge still filling in read as one cut off at its right edge.
+  logo->fillAmount = 1.0f;
   logo->raycastTarget = false;
 
   AddText(t, "Title", "VARDO SIEGE", 56, {0.5f, 0.5f}, {640, 80}, {0, -120}).bold = true;

@@ -1,7 +1,10 @@
 #include "engine/Log.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "engine/Engine.hpp"
 
@@ -35,10 +38,57 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (!capture->alsoPrint_) print = false;
   }
   if (print) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    // Rich-text colour tags become the terminal's colours, or go where there is no terminal.
+    static const bool colourTerminal = isatty(fileno(stderr)) != 0;
+    const std::string shown = ForTerminal(text, colourTerminal);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
   }
   if (gListener) gListener(level, text);
+}
+
+namespace {
+
+// The ANSI colour a rich-text colour name stands for; names the terminal has no colour for
+// are shown in the terminal's own.
+const char* AnsiColourFor(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    const char* code;
+  };
+  static constexpr Named kColours[] = {
+      {"gray", "\x1b[90m"},    {"grey", "\x1b[90m"},  {"red", "\x1b[31m"},  {"orange", "\x1b[33m"},
+      {"yellow", "\x1b[93m"},  {"green", "\x1b[32m"}, {"blue", "\x1b[34m"}, {"cyan", "\x1b[36m"},
+      {"magenta", "\x1b[35m"}, {"white", "\x1b[97m"},
+  };
+  for (const Named& c : kColours)
+    if (c.name == name) return c.code;
+  return "";
+}
+
+}  // namespace
+
+std::string Log::ForTerminal(std::string_view text, bool colour) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 7, "<color=") == 0) {
+      const std::size_t close = text.find('>', i + 7);
+      if (close != std::string_view::npos) {
+        if (colour) out += AnsiColourFor(text.substr(i + 7, close - i - 7));
+        i = close + 1;
+        continue;
+      }
+    }
+    if (text.compare(i, 8, "</color>") == 0) {
+      if (colour) out += "\x1b[0m";
+      i += 8;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
 }
 
 void Log::SetVerbose(bool on) { gVerbose = on; }

@@ -28,6 +28,9 @@ class Log {
   // Information and warning lines are printed only when this is on (--verbose).
   // Errors are always printed. Captures see every line regardless.
   static void SetVerbose(bool on);
+  // A line as the terminal shows it: the rich-text colour tags ("<color=gray>…</color>") as
+  // ANSI colours when colour is true, left out otherwise. Captures keep the line as written.
+  static std::string ForTerminal(std::string_view text, bool colour);
   static bool Verbose();
 
   // Errors written since start-up (or the last reset); a headless run exits non-zero on any.

@@ -33,8 +33,10 @@ TEST(StartupChainTest, TheLoaderWalksItsStatesHandsOverAndLeavesTheSceneAfterThe
     for (const char* state :
          {"LoadingSaveLoad", "LoadingAnalytics", "LoadingDebugUi", "LoadingAdditionalSystems",
           "LoadingAfterSplashScene", "LoadingExternalPackages", "Loaded"}) {
-      const std::string line = std::string("[[Tovu] loading: ] ") + state + "</color>";
-      int found = Find(lines, line, at);
+      // Piped, the colour tags are left out: each state is the whole rest of its line.
+      const std::string line = std::string("[[Tovu] loading: ] ") + state;
+      int found = at;
+      while ((found = Find(lines, line, found)) >= 0 && !lines[found].ends_with(line)) ++found;
       ASSERT_GE(found, 0) << "missing or out of order: " << state << "\n" << Joined(lines);
       at = found + 1;
     }

@@ -27,11 +27,13 @@ using vs::VSColor;
 constexpr Vec3 kPlayerStart{0, 0, -2.2f};
 constexpr Vec3 kBossStart{0, 0, 29.5f};
 // The jump (2.5 s at the battle's 0.4 per second, 7.5 units each at speed 3) and the run leave
-// the boss at about z = 16.2 when the blows begin. The bar lies beyond the backstop, so the
-// kicked boss sails over the portals onto it: a boss that does not fly lights nothing, the first
-// object needs an energy of about 10, and 40 objects 2 apart light up to the last at about 92.
+// the boss at about z = 16.2 when the blows begin. The bar lies well beyond the backstop, so the
+// kicked boss sails over the portals onto it. The kick flies as far as the energy gauge reads,
+// so the bar asks for a gauge kept up: the first object (x1.0) needs an energy of about 21, and
+// 40 objects 2 apart light up to the last (x4.9) only with a gauge near full, about 99. In a
+// short fight one tap a second earns nothing, two about x2.6, three or more the top.
 constexpr float kJumpHeight = 4.0f;
-constexpr Vec3 kBarStart{0, 0.02f, 27.5f};
+constexpr Vec3 kBarStart{0, 0.02f, 39.5f};
 constexpr float kBarSpacing = 2.0f;
 
 std::shared_ptr<Material> Solid(const char* name, Color c) { return SharedMaterial(name, c); }
@@ -149,9 +151,9 @@ void BuildScoreObject(SceneObject& root) {
 void BuildRunway(Scene& s) {
   Transform& t = s.CreateObject("BossRunway").GetTransform();
   // The meadow goes on past the backstop, with a strip under the bar.
-  Part(t, "Meadow", PrimitiveType::Plane, {0, -0.02f, 82}, {7, 1, 7},
+  Part(t, "Meadow", PrimitiveType::Plane, {0, -0.02f, 90}, {7, 1, 8},
        SharedMaterial("Meadow", palette::kGround), -3);
-  Part(t, "Strip", PrimitiveType::Plane, {0, 0, 71}, {0.3f, 1, 7.8f},
+  Part(t, "Strip", PrimitiveType::Plane, {0, 0, 79}, {0.3f, 1, 8.0f},
        SharedMaterial("Road", palette::kTrack), -2);
 }
 

@@ -1,5 +1,9 @@
 #include "content/game/BuffCellLook.hpp"
 
+#include <string>
+
+#include "content/game/GameUiKit.hpp"
+#include "content/game/Texts.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -30,8 +34,15 @@ void BuffCellLook::Start() {
   const vs::VSBuff& buff = *cell->mybuff;
   if (gauge && buff.color) gauge->color = buff.color->color;
   if (caption) {
-    caption->text = Caption(buff.TypeBuff);
-    if (buff.TypeUseBuff == vs::VSMyBuff::TypeUseBuff::Passive) caption->text += " \u2605";
+    std::string english = Caption(buff.TypeBuff);
+    if (buff.TypeUseBuff == vs::VSMyBuff::TypeUseBuff::Passive) english += " \u2605";
+    // A passive buff's cell outlives the level: its caption follows a change of language.
+    if (auto* follow = caption->Owner().GetComponent<FollowLanguage>()) {
+      follow->english = english;
+      follow->Apply();
+    } else {
+      caption->text = Tr(english);
+    }
   }
 }
 

@@ -11,8 +11,8 @@
 #include "content/game/GameScene.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/PopEffect.hpp"
-#include "content/game/RowCaption.hpp"
 #include "content/game/Spinner.hpp"
+#include "content/game/UpgradeRowLook.hpp"
 #include "engine/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/LayerMask.hpp"
@@ -344,7 +344,10 @@ void BuildCoinBurst(SceneObject& root) {
 void BuildDamageLabel(SceneObject& root) {
   auto* rect = root.AddComponent<RectTransform>();
   rect->sizeDelta = {220, 64};
-  auto* text = root.AddComponent<Text>("", 44);
+  // Drawn above and to the right of the point it is spawned at (the wall's middle), so the
+  // wall's own hit points stay readable under it.
+  rect->pivot = {0.2f, -0.9f};
+  auto* text = root.AddComponent<Text>("", 38);
   text->bold = true;
   text->shadow = true;
   text->shadowOffset = {3, -3};
@@ -402,31 +405,53 @@ void BuildUpgradeRow(SceneObject& root) {
   icon->raycastTarget = false;
   row->iconsImage = icon;
 
+  auto* look = root.AddComponent<UpgradeRowLook>();
+  look->row = row;
+  // The lane's colour down the row's left edge: the tank it belongs to, as the track shows it.
+  Image& laneMark = Panel(t, "LaneMark", {0, 0.5f}, {10, 118}, {6, 0}, palette::kGrey, 5);
+  laneMark.raycastTarget = false;
+  look->laneMark = &laneMark;
   auto* caption =
-      &Label(t, "Caption", "TANK", 20, {.anchor = {0, 1}, .size = {220, 28}, .pos = {140, -14}},
-             Color::FromRgb(0x9fb3d9));
+      &Label(t, "Caption", "LEFT TANK", 20,
+             {.anchor = {0, 1}, .size = {290, 28}, .pos = {140, -10}}, Color::FromRgb(0x9fb3d9));
   caption->alignment = TextAnchor::MiddleLeft;
-  root.AddComponent<RowCaption>()->text = caption;
+  look->caption = caption;
   Text& level =
-      Label(t, "Level", "GUN lvl. 0", 32, {.anchor = {0, 1}, .size = {280, 44}, .pos = {140, -42}});
+      Label(t, "Level", "GUN lvl. 0", 28, {.anchor = {0, 1}, .size = {290, 38}, .pos = {140, -36}});
   level.alignment = TextAnchor::MiddleLeft;
   row->levelText = &level;
-  Image& bar = Gauge(t, "Progress", {0, 0}, {270, 30}, {140, 22}, palette::kGreen, 0);
+  Text& next = Label(t, "NextLevel", "Damage 1, next level +1", 19,
+                     {.anchor = {0, 1}, .size = {300, 26}, .pos = {140, -74}},
+                     Color::FromRgb(0x8ef0a8), FontWeight::Regular);
+  next.alignment = TextAnchor::MiddleLeft;
+  look->nextLevel = &next;
+  Image& bar = Gauge(t, "Progress", {0, 0}, {290, 28}, {140, 12}, palette::kGreen, 0);
   row->progress = &bar;
-  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 20,
-                           {.anchor = {0.5f, 0.5f}, .size = {270, 30}, .pos = {0, 0}});
+  Text& experience = Label(*bar.GetTransform().Parent(), "Experience", "0/300", 19,
+                           {.anchor = {0.5f, 0.5f}, .size = {290, 28}, .pos = {0, 0}});
   row->experienceText = &experience;
 
-  Ref<vs::UpgradeUI> self(row);
-  Button& buy = TextButton(t, "Buy", "", {1, 0.5f}, {170, 104}, {-18, 0}, palette::kGreen, [self] {
-    if (self) self->Upgrades();
-  });
+  Ref<UpgradeRowLook> lookRef(look);
+  Button& buy =
+      TextButton(t, "Buy", "", {1, 0.5f}, {170, 104}, {-18, 0}, palette::kGreen, [lookRef] {
+        if (lookRef) lookRef->Buy();
+      });
+  look->buyFace = buy.Owner().GetComponent<Image>();
+  look->buyColour = palette::kGreen;
+  if (Transform* lip = buy.GetTransform().Find("Lip"))
+    look->buyLip = lip->Owner().GetComponent<Image>();
   Transform& face = buy.GetTransform();
   CoinIcon(face, "Coin", {0, 0.5f}, 40, {14, 2});
   Text& cost =
       Label(face, "Cost", "100", 36, {.anchor = {1, 0.5f}, .size = {110, 60}, .pos = {-10, 2}});
   cost.alignment = TextAnchor::MiddleRight;
   row->costText = &cost;
+  // Said for a moment over the gauge when a tap finds the coins short.
+  Image& missing = Panel(t, "Missing", {0, 0}, {290, 34}, {140, 9}, palette::kRedButton, 12);
+  missing.raycastTarget = false;
+  look->missing = &Label(missing.GetTransform(), "Text", "Need 100 more coins", 19,
+                         {.anchor = {0.5f, 0.5f}, .size = {290, 34}, .pos = {0, 0}});
+  look->missingPanel = &missing.Owner();
 }
 
 void BuildUiController(SceneObject& root) {
@@ -452,8 +477,9 @@ void BuildUiController(SceneObject& root) {
   };
   // The windows are empty for now: daily rewards and the social links fill them later.
   controller->dailyRewardsWindow =
-      window("DailyRewardsWindow", "DAILY REWARDS", "Ежедневные награды").GetComponent<Canvas>();
-  SceneObject& social = window("SocialWindow", "SOCIAL", "Мы в соцсетях");
+      window("DailyRewardsWindow", "DAILY REWARDS", "A gift for every day you play")
+          .GetComponent<Canvas>();
+  SceneObject& social = window("SocialWindow", "SOCIAL", "Follow us for coins");
   controller->socialWindow = social.GetComponent<Canvas>();
   controller->countSocialLink =
       &Label(social.GetTransform(), "CountSocialLink", "0/4", 32,

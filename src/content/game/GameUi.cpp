@@ -15,12 +15,17 @@
 #include "content/game/OnboardingUi.hpp"
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
+#include "content/game/ThreatCues.hpp"
+#include "engine/Application.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/camera/VSCameraState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/settings/VSSettings.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "game/ui/VSUIToggle.hpp"
 #include "game/ui/VSUiManager.hpp"
 
@@ -42,6 +47,37 @@ std::function<void()> OnSettings(void (vs::ZRGameManagerSO::*operation)()) {
     if (vs::ZRGameManagerSO* so = vs::ZRGameManager::Instance()->Settings()) (so->*operation)();
   };
 }
+
+// Shows its source text with the spaces before and after each line break left out.
+class TrimmedLinesLabel : public Component {
+ public:
+  Ref<Text> source;
+  Ref<Text> shown;
+
+  void LateUpdate() override {
+    if (!source || !shown || source->text == seen_) return;
+    seen_ = source->text;
+    std::string out;
+    out.reserve(seen_.size());
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+      if (seen_[i] == ' ' &&
+          (i + 1 == seen_.size() || seen_[i + 1] == '\n' || (i > 0 && seen_[i - 1] == '\n')))
+        continue;
+      out += seen_[i];
+    }
+    shown->text = out;
+  }
+
+ private:
+  std::string seen_;
+};
+
+// Keeps the fullscreen toggle showing the window's state each time the settings open.
+class FullscreenToggleSync : public Component {
+ public:
+  Ref<vs::VSUIToggle> toggle;
+  void OnEnable() override;
+};
 
 SceneObject& Hidden(SceneObject& o) {
   o.SetActive(false);
@@ -135,6 +171,10 @@ void BuildBuffCells(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   auto makeCells = [&](const char* name, float y) {
     auto& cells = CreateUiObject(name, buffs.GetTransform());
     RectOf(cells).Place({0, 1}, {100, 124}, {18, y});
+    // The cells are laid out on the row's pivot: in its middle, so the first cell (and its
+    // caption, wider than the cell) stays inside the screen's left edge.
+    RectOf(cells).pivot = {0.5f, 0.5f};
+    RectOf(cells).SetAnchoredPosition({18 + 50 + 8, y - 62});
     auto* layout = cells.AddComponent<StackLayout>();
     layout->step = {108, 0};
     layout->centred = false;
@@ -150,15 +190,10 @@ void BuildTitle(Transform& root, vs::VSUiManager& ui) {
   SceneObject& title = Container(root, "tanksMenu");
   Label(title.GetTransform(), "Title", "VARDO SIEGE", 70,
         {.anchor = {0.5f, 1}, .size = {700, 90}, .pos = {0, -150}});
-  Label(title.GetTransform(), "Subtitle", "Осада Вардо", 34,
-        {.anchor = {0.5f, 1}, .size = {700, 50}, .pos = {0, -236}}, palette::kGold,
-        FontWeight::Regular);
   Panel(title.GetTransform(), "HintBack", {0.5f, 1}, {680, 84}, {0, -293}, kHud, 20).raycastTarget =
       false;
-  Label(title.GetTransform(), "Hint",
-        "Hold a tank to fire, swipe to swap the towers.\nДержи танк, чтобы стрелять, свайп меняет "
-        "башни.",
-        22, {.anchor = {0.5f, 1}, .size = {680, 70}, .pos = {0, -300}}, Color::FromRgb(0xe6efff),
+  Label(title.GetTransform(), "Hint", "Hold a tank to fire, swipe to swap the towers.", 24,
+        {.anchor = {0.5f, 1}, .size = {660, 70}, .pos = {0, -300}}, Color::FromRgb(0xe6efff),
         FontWeight::Regular)
       .Owner()
       .AddComponent<DeviceHint>();
@@ -190,7 +225,7 @@ void BuildUpgradeDrawer(Transform& root, vs::VSUiManager& ui, GameUiParts& parts
                         {0, -700}, palette::kPanel, 34);
   Label(drawer.GetTransform(), "Title", "UPGRADES", 46,
         {.anchor = {0.5f, 1}, .size = {600, 64}, .pos = {0, -22}});
-  Label(drawer.GetTransform(), "Subtitle", "Улучшения пушек", 26,
+  Label(drawer.GetTransform(), "Subtitle", "Each gun level: +1 damage for its tank", 24,
         {.anchor = {0.5f, 1}, .size = {600, 40}, .pos = {0, -80}}, palette::kSubtitle,
         FontWeight::Regular);
   auto& rows = CreateUiObject("Rows", drawer.GetTransform());
@@ -254,7 +289,7 @@ void BuildCountdown(Transform& root, vs::VSUiManager& ui) {
 // Nothing in the game opens the boss info status; its panel names the fight.
 void BuildBossInfo(Transform& root, vs::VSUiManager& ui) {
   SceneObject& bossInfo = Container(root, "panelBossInfo");
-  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT · БИТВА С БОССОМ", 34,
+  Label(bossInfo.GetTransform(), "Title", "BOSS FIGHT", 34,
         {.anchor = {0.5f, 1}, .size = {684, 50}, .pos = {0, -100}}, palette::kGold);
   ui.panelBossInfo = &Hidden(bossInfo);
 }
@@ -276,13 +311,31 @@ void BuildBossAttack(Transform& root, vs::VSUiManager& ui) {
   Image& attackCard =
       Panel(bossAttack.GetTransform(), "Card", {0.5f, 0}, {684, 180}, {0, 200}, kHud, 26);
   attackCard.raycastTarget = false;
-  Label(attackCard.GetTransform(), "Energy", "ENERGY · ЭНЕРГИЯ", 28,
+  Label(attackCard.GetTransform(), "Energy", "ENERGY: TAP FAST!", 28,
         {.anchor = {0.5f, 1}, .size = {600, 44}, .pos = {0, -14}});
   ui.energyBossBattle = &Gauge(attackCard.GetTransform(), "energyBossBattle", {0.5f, 0}, {600, 50},
                                {0, 56}, palette::kOrange, 0);
   Label(attackCard.GetTransform(), "Tap", "TAP!", 30,
         {.anchor = {0.5f, 0}, .size = {300, 40}, .pos = {0, 10}}, palette::kGold);
   ui.panelBossAttack = &Hidden(bossAttack);
+}
+
+// A red mark on each lane whose wall is close to the tanks, and the red flash of a wall
+// reaching them.
+void BuildThreatCues(Transform& root) {
+  SceneObject& cues = Container(root, "ThreatCues");
+  auto* danger = cues.AddComponent<DangerCue>();
+  for (int lane = 0; lane < vs::kLaneCount; ++lane) {
+    Image& marker = Panel(cues.GetTransform(), "Danger" + std::to_string(lane + 1), {0.5f, 0.5f},
+                          {180, 44}, {0, 0}, palette::kRedButton, 22);
+    marker.raycastTarget = false;
+    Hidden(marker.Owner());
+    danger->markers[static_cast<std::size_t>(lane)] = &marker;
+  }
+  Image& flash = Backdrop(cues.GetTransform(), "HitFlash", Color::FromRgb(0xff3020));
+  flash.raycastTarget = false;
+  Hidden(flash.Owner());
+  cues.AddComponent<WallHitCue>()->flash = &flash;
 }
 
 // ---- modal panels ------------------------------------------------------------------------
@@ -295,13 +348,26 @@ void LobbyButton(Transform& card, Vec2 at, Vec2 size) {
 void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
   SceneObject& completed = Container(root, "panelCompletedUI");
   Transform& card = Card(completed, {620, 720});
-  Label(card, "Stars", "\u2605 \u2605 \u2605", 64,
-        {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 270}}, palette::kGold);
-  ui.textInfoLevelCompleted = &Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 56,
-                                     {.anchor = {0.5f, 0.5f}, .size = {600, 160}, .pos = {0, 130}});
-  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -20});
+  ui.starsText =
+      &Label(card, "Stars", "\u2605 \u2605 \u2605", 64,
+             {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 280}}, palette::kGold);
+  // The boss fight's multiplier under the stars it earned.
+  ui.multiplierText = &Label(card, "Multiplier", "\u00d71.0", 40,
+                             {.anchor = {0.5f, 0.5f}, .size = {300, 56}, .pos = {0, 210}},
+                             Color::FromRgb(0xffe9a8));
+  // The manager writes "Level 1 \n COMPLETED" on a text kept out of sight; the one shown has
+  // the spaces around the line break trimmed, so each line is centred on its own.
+  const Placement levelPlace{.anchor = {0.5f, 0.5f}, .size = {600, 150}, .pos = {0, 90}};
+  Text& levelText = Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 54, levelPlace);
+  levelText.color.a = 0;
+  levelText.shadow = false;
+  auto* trimmed = levelText.Owner().AddComponent<TrimmedLinesLabel>();
+  trimmed->source = &levelText;
+  trimmed->shown = &Label(card, "LevelCompletedShown", "Level 1\nCOMPLETED", 54, levelPlace);
+  ui.textInfoLevelCompleted = &levelText;
+  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -50});
   Text& won = Label(card, "countMoneyFromWinPanel", "x0", 60,
-                    {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -20}}, palette::kGold);
+                    {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -50}}, palette::kGold);
   won.alignment = TextAnchor::MiddleLeft;
   ui.countMoneyFromWinPanel = &won;
   LobbyButton(card, {-146, -230}, {260, 116});
@@ -313,53 +379,115 @@ void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
 void BuildLevelLost(Transform& root, vs::VSUiManager& ui) {
   SceneObject& lost = Container(root, "panelLevelLose");
   Transform& card = Card(lost, {620, 700});
-  Label(card, "Title", "LEVEL FAILED", 58,
-        {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 220}}, Color::FromRgb(0xff7a70));
-  Label(card, "Subtitle", "Стена дошла до танков", 28,
-        {.anchor = {0.5f, 0.5f}, .size = {600, 44}, .pos = {0, 150}}, palette::kSubtitle,
+  Label(card, "Title", "LEVEL FAILED", 42,
+        {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 250}}, Color::FromRgb(0xff7a70));
+  // Why: a wall reached the tanks, or the boss won the fight.
+  ui.loseReasonText = &Label(card, "Reason", "A wall reached the tanks", 28,
+                             {.anchor = {0.5f, 0.5f}, .size = {600, 44}, .pos = {0, 180}},
+                             palette::kSubtitle, FontWeight::Regular);
+  // After a loss, the way to a stronger gun when the player can pay for one.
+  Image& hint =
+      Panel(card, "UpgradeHint", {0.5f, 0.5f}, {560, 76}, {0, -100}, palette::kPanelLight, 20);
+  hint.raycastTarget = false;
+  Label(hint.GetTransform(), "Text", "You can afford an upgrade: try UPGRADES in the lobby", 22,
+        {.anchor = {0.5f, 0.5f}, .size = {540, 70}, .pos = {0, 0}}, palette::kGold,
         FontWeight::Regular);
-  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, 10});
+  ui.loseUpgradeHint = &Hidden(hint.Owner());
+  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, 40});
   Text& kept = Label(card, "countMoneyFromLosePanel", "x0", 60,
-                     {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, 10}}, palette::kGold);
+                     {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, 40}}, palette::kGold);
   kept.alignment = TextAnchor::MiddleLeft;
   ui.countMoneyFromLosePanel = &kept;
-  LobbyButton(card, {-146, -220}, {260, 116});
-  TextButton(card, "RetryButton", "RETRY \u21BB", {0.5f, 0.5f}, {260, 116}, {146, -220},
-             palette::kOrange, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
+  LobbyButton(card, {-146, -240}, {260, 116});
+  TextButton(card, "RetryButton", "RETRY \u21BB", {0.5f, 0.5f}, {260, 116}, {146, -240},
+             palette::kOrange, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 36);
   ui.panelLevelLose = &Hidden(lost);
 }
 
 void BuildPause(Transform& root, vs::VSUiManager& ui) {
   SceneObject& pause = Container(root, "panelPauseLevel");
   Transform& card = Card(pause, {560, 580});
-  Label(card, "Title", "PAUSE", 64, {.anchor = {0.5f, 0.5f}, .size = {500, 90}, .pos = {0, 200}});
-  Label(card, "Subtitle", "Пауза", 30, {.anchor = {0.5f, 0.5f}, .size = {500, 44}, .pos = {0, 132}},
-        palette::kSubtitle, FontWeight::Regular);
+  Label(card, "Title", "PAUSE", 64, {.anchor = {0.5f, 0.5f}, .size = {500, 90}, .pos = {0, 180}});
   TextButton(card, "ResumeButton", "RESUME \u25B6", {0.5f, 0.5f}, {400, 120}, {0, 10},
-             palette::kGreen, OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 44);
+             palette::kGreen, OnSettings(&vs::ZRGameManagerSO::PauseUnPause), 40);
   LobbyButton(card, {0, -150}, {400, 120});
   ui.panelPauseLevel = &Hidden(pause);
+}
+
+// A row with a caption on the left and a wide button on the right, for choices that are not
+// on/off (the language).
+Button& ChoiceRow(Transform& card, const std::string& name, const std::string& caption, float y,
+                  const std::string& choice, std::function<void()> onClick) {
+  Text& label = Label(card, name + "Label", caption, 30,
+                      {.anchor = {0, 0.5f}, .size = {300, 60}, .pos = {40, y}});
+  label.alignment = TextAnchor::MiddleLeft;
+  return TextButton(card, name, choice, {1, 0.5f}, {240, 76}, {-40, y}, kBlueButton,
+                    std::move(onClick), 28);
+}
+
+// The language button shows the language in use, in that language, and switches to the other.
+const char* LanguageName(vs::Language language) {
+  return language == vs::Language::Russian ? "РУССКИЙ" : "ENGLISH";
+}
+
+engine::SdlBackend* WindowBackend() {
+  auto* render = RenderSystem::Current();
+  return render ? dynamic_cast<engine::SdlBackend*>(&render->Backend()) : nullptr;
+}
+
+void FullscreenToggleSync::OnEnable() {
+  auto* window = WindowBackend();
+  // Set only when it differs: a set raises the toggle's event.
+  const bool on = window && window->Fullscreen();
+  if (toggle && toggle->CurrentState() != on) toggle->SetCurrentState(on);
 }
 
 void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   Ref<vs::VSUiManager> manager(&ui);
   SceneObject& settingsPanel = Container(root, "panelSettingsGame");
-  Transform& card = Card(settingsPanel, {620, 640});
+  Transform& card = Card(settingsPanel, {640, 1060});
   Label(card, "Title", "SETTINGS", 56,
-        {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 240}});
-  Label(card, "Subtitle", "Настройки", 30,
-        {.anchor = {0.5f, 0.5f}, .size = {500, 44}, .pos = {0, 180}}, palette::kSubtitle,
-        FontWeight::Regular);
+        {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 440}});
   // The settings live on the canvas, which is always active, so the stored settings apply
   // at the scene's start while the panel is still hidden.
   auto* settings = root.Owner().AddComponent<vs::VSSettings>();
-  settings->allSoundsToggle = &ToggleRow(card, "SoundToggle", "SOUND · ЗВУК", 70);
-  settings->toggleMusic = &ToggleRow(card, "MusicToggle", "MUSIC · МУЗЫКА", -40);
-  settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION · ВИБРО", -150);
+  settings->allSoundsToggle = &ToggleRow(card, "SoundToggle", "SOUND", 330);
+  settings->toggleMusic = &ToggleRow(card, "MusicToggle", "MUSIC", 240);
+  settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION", 150);
   parts.settings = settings;
+
+  // The language: every label follows at once; texts the game writes follow at their next change.
+  Button& language = ChoiceRow(card, "LanguageButton", "LANGUAGE", 60,
+                               LanguageName(vs::VSLanguage::Current()), nullptr);
+  Ref<Text> languageCaption(language.GetTransform().Find("Caption")->Owner().GetComponent<Text>());
+  language.onClick += [languageCaption] {
+    const vs::Language next = vs::VSLanguage::Current() == vs::Language::Russian
+                                  ? vs::Language::English
+                                  : vs::Language::Russian;
+    vs::VSLanguage::Set(next);
+    if (languageCaption) languageCaption->text = LanguageName(next);
+  };
+
+  // Fullscreen on a desktop window; in a headless run there is no window and it does nothing.
+  vs::VSUIToggle& fullscreen = ToggleRow(card, "FullscreenToggle", "FULLSCREEN", -30);
+  fullscreen.SetCurrentState(false);
+  Ref<vs::VSUIToggle> fullscreenRef(&fullscreen);
+  fullscreen.OnValueChanged += [](bool on) {
+    if (auto* window = WindowBackend(); window && window->Fullscreen() != on)
+      window->ToggleFullscreen();
+  };
+  // The toggle shows the window's state whenever the panel opens (Alt+Enter changes it too).
+  settingsPanel.AddComponent<FullscreenToggleSync>()->toggle = fullscreenRef;
+
+  // Room for the rows other features add (purchases, user toggles), from y = -120 down to -300.
+  parts.settingsCard = &card;
+
   // The tutorial runs again at the next level start.
-  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {360, 88}, {0, -252},
-             kBlueButton, ReplayTutorialAction(), 34);
+  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {380, 84}, {0, -360},
+             kBlueButton, ReplayTutorialAction(), 32);
+  TextButton(
+      card, "QuitButton", "QUIT GAME", {0.5f, 0.5f}, {380, 84}, {0, -460}, palette::kRedButton,
+      [] { Application::Quit(); }, 32);
   TextButton(
       card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
       [manager] {
@@ -373,11 +501,8 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
 void BuildBossCompleted(Transform& root, vs::VSUiManager& ui) {
   SceneObject& bossDone = Container(root, "panelBossCompleted");
   Transform& card = Card(bossDone, {600, 420});
-  Label(card, "Title", "BOSS DEFEATED", 54,
-        {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 60}}, palette::kGold);
-  Label(card, "Subtitle", "Босс повержен!", 32,
-        {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, -20}}, Color::White(),
-        FontWeight::Regular);
+  Label(card, "Title", "BOSS DEFEATED", 50,
+        {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 20}}, palette::kGold);
   ui.panelBossCompleted = &Hidden(bossDone);
 }
 
@@ -404,6 +529,7 @@ GameUiParts BuildGameUi(Scene& scene, vs::VSCameraState* cameraState) {
   BuildCountdown(root, ui);
   BuildBossInfo(root, ui);
   BuildBossAttack(root, ui);
+  BuildThreatCues(root);
   // Damage numbers float over the HUD, under the modal panels.
   ui.contenSpawnUI = &Container(root, "contenSpawnUI");
   BuildLevelCompleted(root, ui);

@@ -19,6 +19,8 @@ struct GameUiParts {
   engine::SceneObject* upgradeRows = nullptr;       // ZRUpgrade's content
   vs::VSSettings* settings = nullptr;               // set its musicListener to the music's source
   engine::Transform* canvas = nullptr;              // the canvas every panel hangs on
+  // The settings card: rows added by other features go between y = -120 and -300 on it.
+  engine::Transform* settingsCard = nullptr;
 };
 
 GameUiParts BuildGameUi(engine::Scene& scene, vs::VSCameraState* cameraState);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "content/game/GameLook.hpp"
+#include "content/game/Texts.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
+#include "game/ui/VSLanguage.hpp"
 
 namespace content::game {
 
@@ -36,11 +38,33 @@ SceneObject& Container(Transform& parent, const std::string& name) {
   return o;
 }
 
+void FollowLanguage::Apply() {
+  generation_ = vs::VSLanguage::Generation();
+  if (!label) return;
+  written_ = Tr(english);
+  label->text = written_;
+}
+
+void FollowLanguage::Refresh() {
+  if (generation_ == vs::VSLanguage::Generation()) return;
+  // A text the game wrote itself (a count, a level) is its own; it is written again in the new
+  // language the next time it changes.
+  if (label && label->text != written_) {
+    generation_ = vs::VSLanguage::Generation();
+    return;
+  }
+  Apply();
+}
+
 Text& Label(Transform& parent, const std::string& name, const std::string& text, int size,
             const Placement& place, Color color, FontWeight weight) {
   auto& o = CreateUiObject(name, parent);
   RectOf(o).Place(place.anchor, place.size, place.pos);
   auto* label = o.AddComponent<Text>(text, size);
+  auto* follow = o.AddComponent<FollowLanguage>();
+  follow->label = label;
+  follow->english = text;
+  follow->Apply();
   label->bold = weight == FontWeight::Bold;
   label->color = color;
   label->shadow = true;

@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/Component.hpp"
 #include "engine/Math.hpp"
+#include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -31,7 +33,26 @@ struct Placement {
 };
 enum class FontWeight { Regular, Bold };
 
-// A shadowed text that lets the pointer through to what lies under it.
+// Keeps a label in the chosen language: the English text it was built with is looked up again
+// whenever the language changes, unless the game has written something else on it since.
+class FollowLanguage : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> label;
+  std::string english;
+
+  // Puts the English text, looked up, on the label.
+  void Apply();
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+
+ private:
+  void Refresh();
+  std::string written_;  // what this put on the label last
+  int generation_ = -1;
+};
+
+// A shadowed text that lets the pointer through to what lies under it. The text is English and
+// shown in the chosen language (it follows a change of language).
 engine::ui::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text,
                         int size, const Placement& place,
                         engine::Color color = engine::Color::White(),

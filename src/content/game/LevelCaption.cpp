@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "content/game/Texts.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/ui/VSLanguage.hpp"
 
 namespace content::game {
 
@@ -14,7 +16,7 @@ void LevelCaption::Update() {
   const int next = vs::ZRGameManager::Instance()->Level() + 1;
   if (next == shown_) return;
   shown_ = next;
-  text->text = "LEVEL " + std::to_string(next);
+  text->text = vs::VSLanguage::Format(Tr("LEVEL {0}"), std::to_string(next));
 }
 
 }  // namespace content::game

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/game/Texts.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/ui/VSLanguage.hpp"
 
 namespace content::game {
 
@@ -32,7 +34,8 @@ void LevelProgressView::Update() {
   const int number = manager.Level() + 1;
   if (number != shownLevel_) {
     shownLevel_ = number;
-    if (levelText) levelText->text = "LEVEL " + std::to_string(number);
+    if (levelText)
+      levelText->text = vs::VSLanguage::Format(Tr("LEVEL {0}"), std::to_string(number));
   }
 }
 

@@ -86,7 +86,7 @@ void PointingHand(Transform& parent, Vec2 tip) {
 }
 
 // One screen: a dimmed backdrop that keeps presses off the level, and a card with the step,
-// the English line, the Russian under it and the close button. Returns the card.
+// the lesson, a line explaining it and the close button. Returns the card.
 Transform& Screen(Transform& root, int number, const std::string& title,
                   const std::string& subtitle, float cardHeight,
                   const Ref<vs::VSOnBoarding>& onBoarding) {
@@ -115,9 +115,9 @@ Transform& Screen(Transform& root, int number, const std::string& title,
 }
 
 void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
-  Transform& card = Screen(root, 1, "PRESS A TANK TO FIRE",
-                           "Нажми на танк, чтобы выстрелить.\nДержи — стреляет без остановки.", 420,
-                           Ref<vs::VSOnBoarding>(onBoarding));
+  Transform& card =
+      Screen(root, 1, "PRESS A TANK TO FIRE", "A tap fires one shot.\nHold it to keep firing.", 420,
+             Ref<vs::VSOnBoarding>(onBoarding));
   Transform& screen = *card.Parent();
   // A ring on the middle tank and the finger on it.
   Image& ring = Picture(screen, "Target", Sprites::Ring(128, 10), {0.5f, 0}, {150, 150},
@@ -129,7 +129,7 @@ void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
 
 void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   Transform& card =
-      Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Свайпни, чтобы поменять цвета местами.", 560,
+      Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Swipe left or right to swap the towers.", 560,
              Ref<vs::VSOnBoarding>(onBoarding));
   // The three towers' colours with an arrow each way between them.
   const vs::VSColor colours[vs::kLaneCount] = {vs::VSColor::Blue, vs::VSColor::Yellow,
@@ -157,7 +157,7 @@ void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
 
 void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   Transform& card = Screen(root, 3, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
-                           "Тот же цвет ранит стену,\nдругой цвет её лечит.", 640,
+                           "Its own colour takes hit points off,\nany other colour adds them.", 640,
                            Ref<vs::VSOnBoarding>(onBoarding));
   // Left: a blue shot at a blue wall takes hit points off. Right: a red shot at it adds some.
   struct Example {
@@ -169,8 +169,8 @@ void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
     float x;
   };
   const Example examples[2] = {
-      {"Hurts", vs::VSColor::Blue, "\u2212", kMinus, "HURTS · РАНИТ", -150},
-      {"Heals", vs::VSColor::Red, "+", kPlus, "HEALS · ЛЕЧИТ", 150},
+      {"Hurts", vs::VSColor::Blue, "\u2212", kMinus, "HURTS", -150},
+      {"Heals", vs::VSColor::Red, "+", kPlus, "HEALS", 150},
   };
   for (const Example& e : examples) {
     auto& group = CreateUiObject(e.name, card);

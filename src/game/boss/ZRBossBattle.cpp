@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "game/audio/VSSoundManager.hpp"
 #include "game/boss/ZRMultiplicationBar.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/tanks/MathParabola.hpp"
 #include "game/ui/GameplayStatus.hpp"
 #include "game/ui/VSUiManager.hpp"
@@ -210,8 +211,9 @@ bool ZRBossBattle::PointerWentDown() {
 }
 
 void ZRBossBattle::Update() {
-  // A developer shortcut in every build.
-  if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_s))
+  // A developer shortcut, in debug builds and with --dev.
+  if (auto* input = engine::InputSystem::Current();
+      input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_s))
     StartCutScene();
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {

@@ -85,6 +85,8 @@ void VSKeyboardTankInput::EndPress(ZRGameManager* manager) {
 void VSKeyboardTankInput::TogglePause(ZRGameManager* manager) {
   // Only during play: after a level the result panels own the pause.
   if (!manager || manager->CurrentGameplayState() != GameplayState::Game) return;
+  // A tutorial card holds the level and is the one modal on screen: its button closes it.
+  if (manager->IsPauseGamePlay()) return;
   ZRGameManagerSO* settings = manager->Settings();
   if (!settings) return;
   if (manager->IsPause())

@@ -18,6 +18,7 @@
 #include "game/audio/VSSoundManager.hpp"
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/Level.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
@@ -200,7 +201,7 @@ void ZRGameManager::SetCoins(int value) {
   auto* ui = VSUiManager::Instance();
   if (!ui) return;
   if (ui->tapUpgrade) ui->tapUpgrade->SetActive(value >= UpgradeHintCoins);
-  if (ui->coinsUiText) ui->coinsUiText->text = std::to_string(value);
+  if (ui->coinsUiText) ui->coinsUiText->text = VSUiManager::CoinCounterText(value);
 }
 
 void ZRGameManager::AddCoin(int coin) {
@@ -623,7 +624,7 @@ void ZRGameManager::Update() {
   // Developer shortcut: the upgrade drawer grants these coins on key A; without one, we do.
   if (ZRUpgrade::Instance) return;
   auto* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_a)) {
+  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_a)) {
     AddCoin(DeveloperCoins);
     SaveDataGame();
   }

@@ -27,10 +27,13 @@ engine::Task<> VSOnBoarding::RunOnBoards() {
   // The component may go with its scene while this waits: touch nothing of it once it is gone.
   engine::Ref<VSOnBoarding> self(this);
   // A lesson about walls and tanks is shown while a level is played, never over the boss
-  // battle or a results panel: a screen that falls due then waits for the next level.
+  // battle, a results panel or the pause panel, nor while the camera still flies back to the
+  // track: a screen that falls due then waits until play has settled, or for the next level.
   // Without a gameplay manager there is no level to wait for.
   const std::function<bool()> playing = [] {
-    return !ZRGameManager::HasInstance() || ZRGameManager::CurrentState() == GameplayState::Game;
+    if (!ZRGameManager::HasInstance()) return true;
+    if (const VSUiManager* ui = VSUiManager::Instance()) return ui->PlaySettled();
+    return ZRGameManager::CurrentState() == GameplayState::Game;
   };
   co_await engine::wait::Seconds(FirstDelay);
   if (!self) co_return;
@@ -79,6 +82,8 @@ void VSOnBoarding::CloseOnBoard() {
   if (_currentOnBoard) _currentOnBoard->SetActive(false);
   // The setter also resumes the running level's objects.
   if (auto* manager = ZRGameManager::ExistingInstance()) manager->SetIsPauseGamePlay(false);
+  // The card closed the play panels (coins, progress, pause button): play shows them again.
+  if (auto* ui = VSUiManager::Instance()) ui->ReopenPanels();
 }
 
 void VSOnBoarding::Reset() {

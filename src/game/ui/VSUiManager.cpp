@@ -1,7 +1,10 @@
 #include "game/ui/VSUiManager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "analytics/TovuAnalytics.hpp"
@@ -13,9 +16,15 @@
 #include "engine/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/boss/ZRBossBattle.hpp"
+#include "game/boss/ZRBossValue.hpp"
 #include "game/camera/VSCameraState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/ui/VSLanguage.hpp"
+#include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/VSFormatNum.hpp"
+#include "game/upgrades/ZRUpgrade.hpp"
 
 namespace vs {
 
@@ -33,6 +42,16 @@ void SetActive(const engine::Ref<engine::SceneObject>& panel, bool active) {
   if (panel) panel->SetActive(active);
 }
 
+// Filled stars for the earned ones, hollow for the rest.
+std::string StarsLine(int stars) {
+  std::string line;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) line += ' ';
+    line += i < stars ? "\u2605" : "\u2606";
+  }
+  return line;
+}
+
 int CurrentLevel() {
   const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   return manager ? manager->Level() : 0;
@@ -44,9 +63,34 @@ int CollectedCoins() {
   return manager ? manager->CountCoinsFromLevel() : 0;
 }
 
+// The reason the lose panel gives: the boss fight runs while the manager is still in its Win
+// state, a wall reaching the tanks puts it in Lose.
+std::string LoseReason() {
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
+  if (manager && manager->CurrentGameplayState() == GameplayState::Win)
+    return VSLanguage::Tr("The boss won the fight");
+  return VSLanguage::Tr("A wall reached the tanks");
+}
+
+float BossMultiplier() {
+  const ZRBossBattle* battle = ZRBossBattle::Instance.Get();
+  return battle && battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
+}
+
 int CurrentCoins() {
   const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   return manager ? manager->Coins() : 0;
+}
+
+// The player has the coins for at least one upgrade step (the drawer's costs, else the usual).
+bool UpgradeAffordable() {
+  const int coins = CurrentCoins();
+  if (const ZRUpgrade* upgrades = ZRUpgrade::Instance.Get()) {
+    for (const Upgrade* u : upgrades->upgrades)
+      if (u && coins >= u->Cost) return true;
+    return false;
+  }
+  return coins >= ZRGameManager::UpgradeHintCoins;
 }
 
 }  // namespace
@@ -81,9 +125,7 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
 
   CloseAllPanel();
 
-  auto open = [this](std::initializer_list<Panel> panels) {
-    for (Panel p : panels) SetActive(this->*p, true);
-  };
+  for (Panel p : PanelsOf(newStatus)) SetActive(this->*p, true);
   auto cameraTo = [this](bool menu) {
     if (!cameraState) return;
     cameraState->current = menu ? cameraState->posMenu : cameraState->posGame;
@@ -97,38 +139,39 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
     case GameplayStatus::Reward:
       break;
     case GameplayStatus::MainMenu:
-      open({&VSUiManager::moneyUI, &VSUiManager::startUI, &VSUiManager::buttonUpgradeUI,
-            &VSUiManager::tanksMenu, &VSUiManager::buttonOpenSettings});
       cameraTo(true);
       break;
     case GameplayStatus::TimerReady:
-      open({&VSUiManager::timerStartUI});
       cameraTo(false);
       break;
     case GameplayStatus::Gameplay:
-      open({&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::panelBuffUI});
       cameraTo(false);
       // Sent on every entry, resuming from pause included.
       tovu::TovuAnalytics::OnGameStarted(AnalyticsLevelName(CurrentLevel()));
       break;
     case GameplayStatus::LevelCompleted: {
-      open({&VSUiManager::panelCompletedUI});
       const int level = CurrentLevel();
       const int collected = CollectedCoins();
       if (textInfoLevelCompleted)
-        textInfoLevelCompleted->text = "Level " + std::to_string(level) + " \n COMPLETED";
+        textInfoLevelCompleted->text =
+            VSLanguage::Format(VSLanguage::Tr("Level {0} \n COMPLETED"), std::to_string(level));
+      // Without a boss fight in the scene the level is simply won: three stars, no multiplier.
+      const bool fought = ZRBossBattle::Instance && ZRBossBattle::Instance->bossValue;
+      const float multiplier = BossMultiplier();
+      if (starsText) starsText->text = StarsLine(fought ? StarsForMultiplier(multiplier) : 3);
+      if (multiplierText) {
+        multiplierText->text = MultiplierText(multiplier);
+        multiplierText->Owner().SetActive(fought);
+      }
       tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(level), true,
                                           static_cast<float>(collected));
       if (countMoneyFromWinPanel)
         countMoneyFromWinPanel->text = "x" + VSFormatNum::Format(collected);
       break;
     }
-    case GameplayStatus::UpgradePanel:
-      // The drawer slides in from Update.
-      open({&VSUiManager::moneyUI, &VSUiManager::buttonUpgradeUI, &VSUiManager::panelUpgradeUI});
-      break;
     case GameplayStatus::LevelLose: {
-      open({&VSUiManager::panelLevelLose});
+      if (loseReasonText) loseReasonText->text = LoseReason();
+      SetActive(loseUpgradeHint, UpgradeAffordable());
       const int collected = CollectedCoins();
       if (countMoneyFromLosePanel)
         countMoneyFromLosePanel->text = "x" + VSFormatNum::Format(collected);
@@ -136,21 +179,55 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
                                           static_cast<float>(collected));
       break;
     }
-    case GameplayStatus::PauseGame:
-      open({&VSUiManager::panelPauseLevel});
-      break;
     case GameplayStatus::BossScene:
-      open({&VSUiManager::moneyUI, &VSUiManager::progressUI, &VSUiManager::panelBuffUI,
-            &VSUiManager::panelBossInfo});
       engine::Log::Info(statusName);
       cameraTo(false);
       break;
+    case GameplayStatus::UpgradePanel:  // the drawer slides in from Update
+    case GameplayStatus::PauseGame:
     case GameplayStatus::BossCompleted:
-      open({&VSUiManager::panelBossCompleted});
-      break;
     case GameplayStatus::BossAttack:
-      open({&VSUiManager::panelBossAttack});
       break;
+  }
+}
+
+std::span<const VSUiManager::PanelField> VSUiManager::PanelsOf(GameplayStatus status) {
+  using M = VSUiManager;
+  static constexpr Panel kMainMenu[] = {&M::moneyUI, &M::startUI, &M::buttonUpgradeUI,
+                                        &M::tanksMenu, &M::buttonOpenSettings};
+  static constexpr Panel kTimer[] = {&M::timerStartUI};
+  static constexpr Panel kGameplay[] = {&M::moneyUI, &M::progressUI, &M::panelBuffUI};
+  static constexpr Panel kCompleted[] = {&M::panelCompletedUI};
+  static constexpr Panel kUpgrade[] = {&M::moneyUI, &M::buttonUpgradeUI, &M::panelUpgradeUI};
+  static constexpr Panel kLose[] = {&M::panelLevelLose};
+  static constexpr Panel kPause[] = {&M::panelPauseLevel};
+  static constexpr Panel kBossScene[] = {&M::moneyUI, &M::progressUI, &M::panelBuffUI,
+                                         &M::panelBossInfo};
+  static constexpr Panel kBossCompleted[] = {&M::panelBossCompleted};
+  static constexpr Panel kBossAttack[] = {&M::panelBossAttack};
+  switch (status) {
+    case GameplayStatus::MainMenu:
+      return kMainMenu;
+    case GameplayStatus::TimerReady:
+      return kTimer;
+    case GameplayStatus::Gameplay:
+      return kGameplay;
+    case GameplayStatus::LevelCompleted:
+      return kCompleted;
+    case GameplayStatus::UpgradePanel:
+      return kUpgrade;
+    case GameplayStatus::LevelLose:
+      return kLose;
+    case GameplayStatus::PauseGame:
+      return kPause;
+    case GameplayStatus::BossScene:
+      return kBossScene;
+    case GameplayStatus::BossCompleted:
+      return kBossCompleted;
+    case GameplayStatus::BossAttack:
+      return kBossAttack;
+    default:
+      return {};
   }
 }
 
@@ -163,6 +240,49 @@ void VSUiManager::CloseAllPanel() {
         &VSUiManager::panelBossCompleted, &VSUiManager::panelBossAttack,
         &VSUiManager::buttonOpenSettings})
     SetActive(this->*p, false);
+}
+
+void VSUiManager::ReopenPanels() {
+  for (Panel p : PanelsOf(currentStatus)) SetActive(this->*p, true);
+}
+
+bool VSUiManager::PlaySettled() const {
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
+  if (!manager || manager->CurrentGameplayState() != GameplayState::Game) return false;
+  if (manager->IsPause() || currentStatus != GameplayStatus::Gameplay) return false;
+  if (!cameraState || !cameraState->posGame) return true;
+  // Within about a degree of the game pose: the fly back from the lobby or the boss is over.
+  const engine::Quat at = cameraState->GetTransform().Rotation();
+  const engine::Quat pose = cameraState->posGame->GetTransform().Rotation();
+  return std::fabs(engine::Quat::Dot(at, pose)) > 0.99996f;
+}
+
+std::string VSUiManager::CoinCounterText(int coins) {
+  if (coins < CoinCounterFullDigitsBelow) return std::to_string(coins);
+  return VSFormatNum::Format(coins);
+}
+
+int VSUiManager::StarsForMultiplier(float multiplier) {
+  // In tenths, as printed: the bar's values lie just below their decimals.
+  const long tenths = std::lround(multiplier * 10.0f);
+  if (tenths < 20) return 1;
+  if (tenths < 35) return 2;
+  return 3;
+}
+
+std::string VSUiManager::MultiplierText(float multiplier) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "\u00d7%.1f", static_cast<double>(multiplier));
+  return buf;
+}
+
+void VSUiManager::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  ZRGameManager* manager = ZRGameManager::ExistingInstance();
+  // Only a level in play; a tutorial card already holds the level and is the one modal shown.
+  if (!manager || manager->CurrentGameplayState() != GameplayState::Game) return;
+  if (manager->IsPause() || manager->IsPauseGamePlay()) return;
+  if (ZRGameManagerSO* settings = manager->Settings()) settings->PauseGame();
 }
 
 void VSUiManager::OpenUpgrade() {

@@ -6,6 +6,7 @@
 // One per scene, reached through Instance(); a second one logs and destroys itself.
 // Transforms the manager moves or parents to (the drawer, its rest points, the damage-number
 // parent) are held as their scene objects.
+#include <span>
 #include <string>
 
 #include "engine/Component.hpp"
@@ -55,6 +56,12 @@ class VSUiManager : public engine::Component {
   engine::Ref<engine::ui::Text> countMoneyFromWinPanel;
   engine::Ref<engine::ui::Text> coinsUiText;  // written by the gameplay manager
   engine::Ref<engine::ui::Text> textInfoLevelCompleted;
+  // Why the level was lost, and the stars and multiplier of a won boss fight (optional).
+  engine::Ref<engine::ui::Text> loseReasonText;
+  engine::Ref<engine::ui::Text> starsText;
+  engine::Ref<engine::ui::Text> multiplierText;
+  // The lose panel's hint to buy an upgrade, shown when one is affordable (optional).
+  engine::Ref<engine::SceneObject> loseUpgradeHint;
 
   // Boss battle gauges (filled images), written by the boss battle.
   engine::Ref<engine::ui::Image> healsPlayerBossBattle;
@@ -74,6 +81,21 @@ class VSUiManager : public engine::Component {
   // Every panel but the upgrade drawer's, which slides away instead.
   void CloseAllPanel();
 
+  // Opens again what the current status shows, after something closed it for a while (a
+  // tutorial card); unlike SetGameState it reports nothing to analytics.
+  void ReopenPanels();
+  // Play has settled: the level is being played, unpaused, with its panels up and the camera
+  // at the game pose. A tutorial card waits for this.
+  bool PlaySettled() const;
+
+  // The coin counter's text: the whole number while it fits, the short form ("123k") above.
+  static std::string CoinCounterText(int coins);
+  static constexpr int CoinCounterFullDigitsBelow = 100000;
+  // Stars of a won level for the boss fight's multiplier: 1 below x2.0, 2 below x3.5, else 3.
+  static int StarsForMultiplier(float multiplier);
+  // "×3.2": the multiplier to one decimal, as the bar prints it.
+  static std::string MultiplierText(float multiplier);
+
   // Button handlers.
   void OpenUpgrade();
   void OpenPanelSettings(bool hide);
@@ -89,8 +111,15 @@ class VSUiManager : public engine::Component {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  // Losing the window's focus, or being minimised, pauses a level in play and shows the pause
+  // panel; it waits there for the player.
+  void OnApplicationPause(bool paused) override;
 
  private:
+  using PanelField = engine::Ref<engine::SceneObject> VSUiManager::*;
+  // The panels each status opens, after every panel was closed.
+  static std::span<const PanelField> PanelsOf(GameplayStatus status);
+
   engine::Ref<engine::SceneObject> tanksMenu;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "game/audio/VSSoundManager.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "game/upgrades/Upgrade.hpp"
 
 namespace vs {
@@ -29,7 +30,9 @@ void UpgradeUI::Init(Upgrade& upgrade) {
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
   tovu::TovuLog::Log(Owner().Name(), std::string("Progress ") + buf);
   if (progress) progress->fillAmount = value;
-  if (levelText) levelText->text = "GUN lvl. " + std::to_string(upgrade.Level());
+  if (levelText)
+    levelText->text =
+        VSLanguage::Format(VSLanguage::Tr("GUN lvl. {0}"), std::to_string(upgrade.Level()));
   if (experienceText)
     experienceText->text = std::to_string(upgrade.Experience()) + "/" +
                            std::to_string(upgrade.GetExperienceNextLevel());

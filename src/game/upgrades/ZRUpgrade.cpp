@@ -8,6 +8,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 
 namespace vs {
@@ -94,7 +95,8 @@ void ZRUpgrade::SaveAll() {
 
 void ZRUpgrade::Update() {
   engine::InputSystem* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_a) && ZRGameManager::HasInstance()) {
+  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_a) &&
+      ZRGameManager::HasInstance()) {
     ZRGameManager::Instance()->AddCoin(DeveloperCoins);
     ZRGameManager::Instance()->SaveDataGame();
   }

@@ -13,7 +13,9 @@
 #include "engine/render/SdlBackend.hpp"
 #include "game/boss/BossFixture.hpp"
 #include "game/boss/ZRBossBattle.hpp"
+#include "game/boss/ZRBossValue.hpp"
 #include "game/camera/VSCameraState.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 
 namespace boss_test {
 namespace {
@@ -35,6 +37,7 @@ class BossArena : public content_test::GameSceneWorld {
 };
 
 TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
+  vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   OpenGame();
   vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
   Animator& rig = *battle.cameraAnimator;
@@ -71,6 +74,45 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   world.StepSeconds(3);
   EXPECT_LT(Vec3::Distance(rig.GetTransform().Position(), home), 0.1f)
       << "the rig's motion takes it home";
+}
+
+}  // namespace
+}  // namespace boss_test
+
+namespace boss_test {
+namespace {
+
+// The arena's layout decides how far a kick must fly for each multiplier: steadier tapping
+// keeps the energy gauge fuller and earns more, and only a full gauge reaches the top.
+TEST_F(BossArena, TheMultiplierGrowsWithTheTappingRate) {
+  OpenGame();
+  vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
+  auto fight = [&](int framesPerTap) {
+    battle.ResetScene();
+    battle.StartCutScene();
+    int frame = 0;
+    const bool done = StepUntil(
+        [&] {
+          // From the fight's first frame: the player strikes first and the fight is short.
+          if (battle.State() == vs::State::Bossfightinprogress && frame++ % framesPerTap == 0)
+            Tap();
+          return battle.IsSceneCompleted();
+        },
+        60);
+    EXPECT_TRUE(done) << framesPerTap;
+    const bool won = battle.stateLevelInfo == vs::StateLevelInfo::Win;
+    const float score = won && battle.bossValue ? battle.bossValue->ScoreLevel : -1.0f;
+    battle.SetState(vs::State::Null);
+    return score;
+  };
+  // Under the fight's rules (9 energy a tap, 6 lost a second, a cap of 100) the gauge fills
+  // at about three taps a second; the bar spreads the slower rates out below the top.
+  const float one = fight(60), two = fight(30), three = fight(20), twelve = fight(5);
+  EXPECT_LT(one, 1.0f) << "one tap a second wins the fight but no bonus";
+  EXPECT_GT(two, 1.5f);
+  EXPECT_LT(two, 3.5f);
+  EXPECT_GT(three, two + 1.0f);
+  EXPECT_GE(twelve, 4.8f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "game/gameplay/GameplayFixture.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/tanks/Tower.hpp"
@@ -114,6 +115,7 @@ TEST_F(GameplayWorld, CoinBalanceRules) {
 }
 
 TEST_F(GameplayWorld, DeveloperKeyGrantsCoinsOnce) {
+  vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   StartManager();
   Input().InjectKey(SDLK_a, true);
   world.Step(1);

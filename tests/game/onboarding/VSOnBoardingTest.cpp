@@ -184,6 +184,64 @@ TEST_F(OnBoardingGame, TheTutorialCarriesOnWithoutTheGameplayManager) {
   EXPECT_FALSE(vs::ZRGameManager::HasInstance()) << "no manager made on demand";
 }
 
+// One modal at a time: a card hides the play panels only while it is up, Esc under it opens
+// no pause panel, a card that falls due while the pause panel is up waits for play to resume,
+// and closing it brings the coins, the progress and the pause button back.
+TEST_F(OnBoardingGame, ACardIsTheOnlyModalAndClosingItRestoresThePlayPanels) {
+  StartLevel();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 4));
+  EXPECT_FALSE(Ui().moneyUI->ActiveSelf());
+  world.Engine().GetSystem<InputSystem>()->InjectKey(SDLK_ESCAPE, true);
+  world.Step();
+  world.Engine().GetSystem<InputSystem>()->InjectKey(SDLK_ESCAPE, false);
+  world.Step();
+  EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf()) << "Esc under a card opens no second modal";
+  EXPECT_EQ(Shown(), 1);
+
+  Click("CloseOnBoard");
+  world.Step();
+  for (auto* panel : {&Ui().moneyUI, &Ui().progressUI, &Ui().panelBuffUI})
+    EXPECT_TRUE((*panel)->ActiveSelf()) << (*panel)->Name() << " is back after the card";
+  EXPECT_EQ(Ui().currentStatus, vs::GameplayStatus::Gameplay);
+
+  // Paused just before the second card falls due: the card waits for the pause to end.
+  world.StepSeconds(4.5);
+  Click("PauseButton");
+  world.StepSeconds(3);
+  EXPECT_TRUE(Ui().panelPauseLevel->ActiveSelf());
+  EXPECT_EQ(Shown(), 0) << "no card over the pause panel";
+  Click("ResumeButton");
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 2));
+  EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf());
+}
+
+// The window losing focus (or being minimised) pauses a level in play and shows the pause
+// panel; getting the focus back leaves it paused for the player to resume. Under a card the
+// card stays the one modal.
+TEST_F(OnBoardingGame, FocusLossPausesPlayAndShowsThePausePanelUntilThePlayerResumes) {
+  StartLevel();
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 4));
+  world.Engine().NotifyPause(true);
+  world.Step();
+  EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf());
+  world.Engine().NotifyPause(false);
+  Click("CloseOnBoard");
+  world.Step();
+
+  world.Engine().NotifyPause(true);
+  world.Step();
+  EXPECT_TRUE(Manager().IsPause());
+  EXPECT_TRUE(Ui().panelPauseLevel->ActiveSelf());
+  world.Engine().NotifyPause(false);
+  world.StepSeconds(2);
+  EXPECT_TRUE(Manager().IsPause()) << "play never resumes by itself";
+  EXPECT_TRUE(Ui().panelPauseLevel->ActiveSelf());
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  Click("ResumeButton");
+  world.Step();
+  EXPECT_FALSE(Manager().IsPause());
+}
+
 // The component on its own: fewer screens than the tutorial has steps, and no gameplay manager.
 TEST(OnBoardingScreens, MissingScreensAreReportedAndTheRestStillRuns) {
   testing_support::TestWorld world;

@@ -235,3 +235,36 @@ TEST(VSUiManagerTest, EveryStatusIsLoggedUnderTheObjectsNameAndBossSceneAlsoToTh
 }
 
 }  // namespace
+
+namespace {
+
+// The won level's stars follow the boss fight's multiplier, read in tenths as the bar prints
+// it (its values lie just below their decimals), and the panel shows the multiplier itself.
+TEST(VSUiManagerTest, StarsFollowTheMultiplierAndThePanelShowsIt) {
+  struct Case {
+    float multiplier;
+    int stars;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.0f, 1, "\u00d70.0"},       {1.0f, 1, "\u00d71.0"},       {1.9f, 1, "\u00d71.9"},
+      {1.9999999f, 2, "\u00d72.0"}, {2.0f, 2, "\u00d72.0"},       {3.4f, 2, "\u00d73.4"},
+      {3.4999998f, 3, "\u00d73.5"}, {4.8999996f, 3, "\u00d74.9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.multiplier);
+    EXPECT_EQ(vs::VSUiManager::StarsForMultiplier(c.multiplier), c.stars);
+    EXPECT_EQ(vs::VSUiManager::MultiplierText(c.multiplier), c.shown);
+  }
+}
+
+// The coin counter keeps every digit while they fit and shortens above, up to the largest
+// balance an int holds.
+TEST(VSUiManagerTest, TheCoinCounterShortensLargeBalances) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"}, {99999, "99999"}, {100000, "100k"}, {2147483647, "2b"}};
+  for (const auto& [coins, text] : cases)
+    EXPECT_EQ(vs::VSUiManager::CoinCounterText(coins), text) << coins;
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/upgrades/GameStatistics.hpp"
 #include "game/upgrades/Upgrade.hpp"
@@ -234,6 +235,7 @@ TEST_F(ZRUpgradeTest, ASecondDrawerGoesWithItsWholeObject) {
 }
 
 TEST_F(ZRUpgradeTest, KeyAGivesOneHundredThousandCoins) {
+  vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   MakeDrawer();
   ZRGameManager& manager = MakeManager(5);
   InputSystem::Current()->InjectKey(SDLK_a, true);

@@ -1,0 +1,362 @@
+// The game's panels as a player meets them: every label's text fits its box in both languages,
+// the language switch changes the texts at once and is remembered, the developer keys are a
+// debug build's (or --dev's) only, and the coin counter holds the largest balance.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/GameSceneFixture.hpp"
+#include "content/game/Texts.hpp"
+#include "content/game/UpgradeRowLook.hpp"
+#include "engine/ui/Fonts.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/boss/ZRBossBattle.hpp"
+#include "game/buffs/VSBuff.hpp"
+#include "game/buffs/VSMyBuff.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/gameplay/LevelObject.hpp"
+#include "game/gameplay/VSDeveloperKeys.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
+#include "game/ui/VSLanguage.hpp"
+#include "game/upgrades/Upgrade.hpp"
+#include "game/upgrades/UpgradeUI.hpp"
+
+namespace content_test {
+namespace {
+
+using namespace engine;
+using content::game::UpgradeRowLook;
+using vs::GameplayStatus;
+using vs::Language;
+using vs::VSLanguage;
+
+// The system's locale is the default; these tests start from English whatever the machine says.
+class EnglishLocale {
+ public:
+  EnglishLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* v = std::getenv(name);
+      saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~EnglishLocale() {
+    for (const auto& [name, value] : saved_)
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class GameUi : public GameSceneWorld {
+ protected:
+  void SetUp() override { OpenGame(); }
+
+  // The caption of a button, or the text of a label, found by its object's name.
+  // Shown or not: a hidden panel's texts follow the language too.
+  std::string TextOf(const std::string& name) {
+    for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>(true)) {
+      const Transform* parent = text->GetTransform().Parent();
+      if (text->Owner().Name() == name || (parent && parent->Owner().Name() == name))
+        return text->text;
+    }
+    return "<no " + name + ">";
+  }
+
+  // Every label in sight whose text, as the renderer's font draws it (wrapped at its width
+  // where it wraps), is wider or taller than its rect, or whose rect leaves the screen.
+  std::vector<std::string> Misfits(const std::string& where) {
+    std::vector<std::string> out;
+    for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
+      if (text->text.empty() || text->color.a <= 0.01f) continue;
+      auto* rect = text->Owner().GetComponent<ui::RectTransform>();
+      if (!rect) continue;
+      const Vec2 size = rect->Size();
+      TTF_Font* font = ui::Fonts::Get(text->fontSize, text->bold);
+      if (!font) {
+        out.push_back("no font");
+        break;
+      }
+      const Uint32 wrap = text->wrap ? static_cast<Uint32>(size.x) : 0;
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text->text.c_str(),
+                                                      SDL_Color{255, 255, 255, 255}, wrap);
+      if (!s) continue;
+      const bool fits = s->w <= size.x + 1 && s->h <= size.y + 1;
+      const std::string drawn = std::to_string(s->w) + "x" + std::to_string(s->h);
+      SDL_FreeSurface(s);
+      const Rect screen = rect->ScreenRect();
+      // Wholly outside is out of sight (the drawer at rest); partly outside is cut off.
+      const bool outOfSight = screen.XMax() <= 0 || screen.x >= 720 ||
+                              screen.y + screen.height <= 0 || screen.y >= 1280;
+      if (outOfSight) continue;
+      const bool onScreen = screen.x >= -1 && screen.y >= -1 && screen.x + screen.width <= 721 &&
+                            screen.y + screen.height <= 1281;
+      if (!fits || !onScreen) {
+        std::string misfit = where;
+        misfit.append(": ").append(text->Owner().Name()).append(" \"").append(text->text);
+        misfit.append("\" drawn ").append(drawn).append(" in ");
+        misfit.append(std::to_string(static_cast<int>(size.x))).append("x");
+        misfit.append(std::to_string(static_cast<int>(size.y)));
+        if (!onScreen) misfit.append(" off screen");
+        out.push_back(misfit);
+      }
+    }
+    return out;
+  }
+
+  // Opens each panel a player can reach and collects the labels that do not fit.
+  std::vector<std::string> MisfitsOnEveryPanel() {
+    std::vector<std::string> all;
+    auto check = [&](const std::string& where) {
+      world.Step(2);
+      for (auto& m : Misfits(where)) all.push_back(m);
+    };
+    Manager().SetCoins(INT_MAX);
+    check("lobby");
+    Ui().OpenUpgrade();
+    world.StepSeconds(1);
+    check("upgrades");
+    Ui().OpenUpgrade();
+    Ui().OpenPanelSettings(true);
+    check("settings");
+    Ui().OpenPanelSettings(false);
+    for (GameplayStatus status :
+         {GameplayStatus::Gameplay, GameplayStatus::TimerReady, GameplayStatus::LevelCompleted,
+          GameplayStatus::LevelLose, GameplayStatus::PauseGame, GameplayStatus::BossScene,
+          GameplayStatus::BossAttack, GameplayStatus::BossCompleted}) {
+      Ui().SetGameState(status);
+      check(std::string(vs::GameplayStatusName(status)));
+    }
+    // The buff row with every kind in it, active and passive, at the screen's left edge.
+    Ui().SetGameState(GameplayStatus::Gameplay);
+    for (const char* name :
+         {"BuffSpeedFire", "BuffBustDamage", "BuffTimeDilation", "BuffStarKiller"})
+      if (vs::VSBuff* buff = vs::VSBuff::Load(name)) {
+        vs::VSBuff copy = *buff;
+        copy.lifeTime = 100;
+        vs::VSMyBuff::Instance->AddBuff(copy);
+      }
+    check("buffs");
+    Shot(std::string("buffs-") + VSLanguage::Code(VSLanguage::Current()));
+    auto* onBoarding = world.Engine().FindObjectOfType<vs::VSOnBoarding>();
+    for (std::size_t i = 0; onBoarding && i < onBoarding->onBoard.size(); ++i) {
+      SceneObject* screen = onBoarding->onBoard[i].Get();
+      if (!screen) continue;
+      screen->SetActive(true);
+      check("tutorial card " + std::to_string(i + 1));
+      screen->SetActive(false);
+    }
+    return all;
+  }
+
+  EnglishLocale english_;
+};
+
+TEST_F(GameUi, EveryLabelFitsItsBoxInEnglishAndInRussian) {
+  for (Language language : {Language::English, Language::Russian}) {
+    SCOPED_TRACE(VSLanguage::Code(language));
+    VSLanguage::Set(language);
+    const auto misfits = MisfitsOnEveryPanel();
+    EXPECT_TRUE(misfits.empty()) << [&] {
+      std::string all;
+      for (const auto& m : misfits) all += m + "\n";
+      return all;
+    }();
+  }
+}
+
+TEST_F(GameUi, TheLanguageButtonSwitchesTheTextsOnScreenAndStoresTheChoice) {
+  struct Case {
+    const char* object;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {"StartButton", "PLAY", "ИГРАТЬ"},
+      {"buttonUpgradeUI", "UPGRADES", "УЛУЧШЕНИЯ"},
+      {"NextLevel", "LEVEL 1", "УРОВЕНЬ 1"},
+      {"LanguageButton", "ENGLISH", "РУССКИЙ"},
+  };
+  ASSERT_EQ(VSLanguage::Current(), Language::English);
+  for (const Case& c : cases) EXPECT_EQ(TextOf(c.object), c.english) << c.object;
+
+  Ui().OpenPanelSettings(true);
+  world.Step();
+  Click("LanguageButton");
+  world.Step();
+  EXPECT_EQ(world.Store().LoadString(VSLanguage::StoreKey, ""), "ru");
+  Ui().OpenPanelSettings(false);
+  world.Step(2);
+  for (const Case& c : cases) EXPECT_EQ(TextOf(c.object), c.russian) << c.object;
+  // A hidden panel's labels follow when it opens; the texts the game writes, at their next
+  // change.
+  EXPECT_EQ(TextOf("ResumeButton"), "RESUME \u25B6");
+  Ui().SetGameState(GameplayStatus::PauseGame);
+  world.Step();
+  EXPECT_EQ(TextOf("ResumeButton"), "ДАЛЬШЕ \u25B6");
+  Ui().SetGameState(GameplayStatus::LevelLose);
+  EXPECT_EQ(Ui().loseReasonText->text, "Стена дошла до танков");
+
+  Ui().SetGameState(GameplayStatus::MainMenu);
+  Ui().OpenPanelSettings(true);
+  world.Step();
+  Click("LanguageButton");
+  world.Step();
+  EXPECT_EQ(TextOf("LanguageButton"), "ENGLISH");
+  Ui().OpenPanelSettings(false);
+  world.Step();
+  EXPECT_EQ(TextOf("StartButton"), "PLAY");
+  EXPECT_EQ(world.Store().LoadString(VSLanguage::StoreKey, ""), "en");
+}
+
+// Pressed as a player would, A and S change nothing in a build without the developer keys;
+// --dev (or a debug build) lets them work.
+TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
+  auto* input = world.Engine().GetSystem<InputSystem>();
+  auto press = [&](SDL_Keycode key) {
+    input->InjectKey(key, true);
+    world.Step();
+    input->InjectKey(key, false);
+    world.Step();
+  };
+  vs::VSDeveloperKeys::SetEnabled(false);
+  const int coins = Manager().Coins();
+  press(SDLK_a);
+  press(SDLK_s);
+  EXPECT_EQ(Manager().Coins(), coins);
+  EXPECT_EQ(vs::ZRBossBattle::Instance->State(), vs::State::Null);
+
+  vs::VSDeveloperKeys::SetEnabled(true);
+  press(SDLK_a);
+  EXPECT_EQ(Manager().Coins(), coins + vs::ZRGameManager::DeveloperCoins);
+}
+
+TEST_F(GameUi, TheCoinCounterHoldsTheLargestBalance) {
+  Manager().SetCoins(INT_MAX);
+  world.Step();
+  EXPECT_EQ(Ui().coinsUiText->text, "2b");
+  const auto misfits = Misfits("lobby");
+  EXPECT_TRUE(misfits.empty()) << misfits.front();
+}
+
+// A wall near the tanks marks its lane; reaching them it flashes the screen before the lose
+// panel. Set VARDO_SHOT_DIR to keep a picture of the marked lane.
+TEST_F(GameUi, AWallNearTheTanksMarksItsLaneAndItsHitFlashesBeforeThePanel) {
+  Click("StartButton");
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  SceneObject* wall = nullptr;
+  int lane = -1;
+  ASSERT_TRUE(StepUntil([&] {
+    for (const auto& o : Manager().CurrentGameLevel()->LevelObjects)
+      if (o.Type == vs::LevelObject::TypeObject::Enemy && o.CurrentObject() &&
+          o.CurrentObject()->ActiveInHierarchy()) {
+        wall = o.CurrentObject();
+        lane = o.IdRoad;
+        return true;
+      }
+    return false;
+  }));
+  Transform* cue = world.Engine()
+                       .FindObject("ThreatCues")
+                       ->GetTransform()
+                       .Find("Danger" + std::to_string(lane + 1));
+  ASSERT_NE(cue, nullptr);
+  SceneObject* marker = &cue->Owner();
+  EXPECT_FALSE(marker->ActiveSelf()) << "no mark while the wall is far";
+  const Vec3 tank = Tank(lane).GetTransform().Position();
+  Vec3 at = wall->GetTransform().Position();
+  wall->GetTransform().SetPosition({at.x, at.y, tank.z + 5});
+  world.Step(2);
+  EXPECT_TRUE(marker->ActiveSelf());
+  Shot("danger-cue");
+
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Lose; }, 20));
+  world.Step(2);
+  EXPECT_TRUE(Find("HitFlash")) << "the hit shows at once";
+  EXPECT_FALSE(Ui().panelLevelLose->ActiveSelf());
+  ASSERT_TRUE(StepUntil([&] { return Ui().panelLevelLose->ActiveSelf(); }, 3));
+  EXPECT_EQ(Ui().loseReasonText->text, "A wall reached the tanks");
+}
+
+// The buy button is grey without the coins, and a tap on it says what is missing; with them it
+// buys. After a lost level the lose panel points to the upgrades when one is affordable.
+TEST_F(GameUi, UpgradesSayWhenTheCoinsAreShortAndTheLosePanelPointsToThem) {
+  Manager().SetCoins(40);
+  Ui().OpenUpgrade();
+  world.StepSeconds(0.5);
+  auto* row = world.Engine().FindObjectOfType<UpgradeRowLook>();
+  ASSERT_NE(row, nullptr);
+  const engine::Color green = row->buyFace->color;
+  EXPECT_FALSE(row->Affordable());
+  EXPECT_NE(green, row->buyColour) << "greyed while the coins are short";
+  const int level = row->row->currentUpgrade->Level();
+  const int experience = row->row->currentUpgrade->Experience();
+  row->Buy();
+  world.Step();
+  EXPECT_TRUE(row->missingPanel->ActiveSelf());
+  EXPECT_EQ(row->missing->text, "Need 60 more coins");
+  EXPECT_EQ(row->row->currentUpgrade->Experience(), experience);
+  world.StepSeconds(UpgradeRowLook::MissingSeconds + 0.2);
+  EXPECT_FALSE(row->missingPanel->ActiveSelf());
+
+  Manager().SetCoins(100);
+  world.Step();
+  EXPECT_EQ(row->buyFace->color, row->buyColour);
+  row->Buy();
+  EXPECT_EQ(Manager().Coins(), 0);
+  EXPECT_EQ(row->row->currentUpgrade->Level() * 1000 + row->row->currentUpgrade->Experience(),
+            level * 1000 + experience + 100);
+
+  Ui().SetGameState(GameplayStatus::LevelLose);
+  EXPECT_FALSE(Ui().loseUpgradeHint->ActiveSelf()) << "nothing affordable";
+  Manager().SetCoins(250);
+  Ui().SetGameState(GameplayStatus::LevelLose);
+  EXPECT_TRUE(Ui().loseUpgradeHint->ActiveSelf());
+}
+
+// The choice outlives the run: the next start reads it from the store, before the locale.
+TEST(GameLanguage, TheChoiceSurvivesARestartAndTheLocaleIsTheDefault) {
+  EnglishLocale english;
+  const auto dir = testing_support::MakeTempDir();
+  auto run = [&](const std::function<void()>& body) {
+    Engine eng(std::make_unique<SimulatedClock>());
+    eng.SetStore(KeyValueStore::Open(dir / "store.db"));
+    body();
+  };
+  run([] {
+    EXPECT_EQ(VSLanguage::Current(), Language::English);
+    EXPECT_EQ(content::game::Tr("PLAY"), "PLAY");
+    VSLanguage::Set(Language::Russian);
+    EXPECT_EQ(content::game::Tr("PLAY"), "ИГРАТЬ");
+  });
+  setenv("LANG", "en_GB.UTF-8", 1);
+  run([] {
+    EXPECT_EQ(VSLanguage::Current(), Language::Russian);
+    EXPECT_EQ(content::game::Tr("PLAY"), "ИГРАТЬ");
+    EXPECT_EQ(content::game::Tr("no such text"), "no such text");
+  });
+  std::filesystem::remove_all(dir);
+
+  const std::pair<const char*, Language> locales[] = {{"ru_RU.UTF-8", Language::Russian},
+                                                      {"ru", Language::Russian},
+                                                      {"en_US.UTF-8", Language::English},
+                                                      {"C", Language::English},
+                                                      {"", Language::English}};
+  for (const auto& [locale, language] : locales)
+    EXPECT_EQ(VSLanguage::FromLocale(locale), language) << locale;
+}
+
+}  // namespace
+}  // namespace content_test
