@@ -228,7 +228,7 @@ void BuildDailyOpenButton(Transform& lobby, SceneObject& window) {
   auto* follower = open.Owner().AddComponent<vs::VSRewardOpenButton>();
   follower->giveRewardText = Tr("Give Reward!");
   follower->textTimeToReward = &Label(face, "textTimeToReward", follower->giveRewardText, 20,
-                                      {.anchor = {0.5f, 0}, .size = {128, 40}, .pos = {0, 16}});
+                                      {.anchor = {0.5f, 0}, .size = {128, 52}, .pos = {0, 8}});
   follower->rewardsNotification = &DailyBadge(face);
   follower->rewardsNotification->SetActive(false);
   open.Owner().AddComponent<DailyWindowCloser>()->window = windowRef;
