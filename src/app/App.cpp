@@ -171,6 +171,9 @@ void RunFrames(engine::Engine& eng, const Options& opt, const ScreenshotRequest&
                        std::to_string(shot.at));
 }
 
+engine::FrameStats::Summary gLastRunFrameStats;
+engine::FrameStats::AllocationCounter gRunAllocationCounter = nullptr;
+
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Log::SetVerbose(opt.verbose);
 
@@ -186,6 +189,10 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
 
+  if (opt.frameStats) {
+    eng.GetFrameStats().SetAllocationCounter(gRunAllocationCounter);
+    eng.GetFrameStats().Enable();
+  }
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   if (!AddInputDriver(eng, opt, replay)) return 1;
   bot::InputRecording header;
@@ -207,12 +214,21 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (opt.headless) std::cout << bot::SummaryLine(results.Results()) << std::endl;
   if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
   if (opt.dumpScene) std::cout << eng.DumpScenes();
+  if (opt.frameStats) {
+    gLastRunFrameStats = eng.GetFrameStats().Summarise();
+    std::cout << engine::FrameStats::Format(gLastRunFrameStats) << std::endl;
+  }
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
 }
 
 }  // namespace
 
 int Run(const Options& opt) { return RunWith(opt, {}); }
+
+engine::FrameStats::Summary LastRunFrameStats() { return gLastRunFrameStats; }
+void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
+  gRunAllocationCounter = counter;
+}
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
@@ -235,6 +251,8 @@ int Main(int argc, char** argv) {
                  "Write the level results to this JSON file at the end");
   cli.add_option("--record", opt.record, "Write the run's pointer and key events to this file");
   cli.add_option("--replay", opt.replay, "Play a recorded run back on the simulated clock");
+  cli.add_flag("--frame-stats", opt.frameStats,
+               "Print frame-time statistics and the peak memory at exit");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

@@ -29,6 +29,8 @@ struct Options {
   // --record FILE / --replay FILE: the run's input written down, or played back.
   std::string record;
   std::string replay;
+  // --frame-stats: frame-time statistics and the peak memory printed at exit.
+  bool frameStats = false;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

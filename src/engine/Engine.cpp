@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <sstream>
 
 #include "engine/Guard.hpp"
@@ -129,8 +130,16 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move
 
 // ---- the frame loop ---------------------------------------------------------------------
 
+namespace {
+double EngineWallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void Engine::Frame() {
   Scope current(*this);
+  const bool measured = frameStats_.Enabled();
+  if (measured) frameStats_.BeginFrame(EngineWallSeconds());
   auto& t = time_;
   // 1. Time advances.
   clock_->Tick();
@@ -185,6 +194,7 @@ void Engine::Frame() {
 
   // 8. End of frame: its routines, deferred destroys, finished scene loads and unloads.
   FinishEndOfFrame();
+  if (measured) frameStats_.EndFrame(EngineWallSeconds(), raw);
 }
 
 void Engine::RunFrames(int n) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Event.hpp"
+#include "engine/FrameStats.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
@@ -87,6 +88,9 @@ class Engine {
   void RunFrames(int n);
   void RunSeconds(double seconds);
   Clock& GetClock() { return *clock_; }
+  // Frame times (and allocations, when counted) of this engine's frames, once enabled.
+  FrameStats& GetFrameStats() { return frameStats_; }
+  const FrameStats& GetFrameStats() const { return frameStats_; }
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   // Application quit: every component hears OnApplicationQuit once.
@@ -226,6 +230,7 @@ class Engine {
   Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
   Time::State time_;
+  FrameStats frameStats_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
