@@ -30,6 +30,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -71,6 +72,8 @@ class BusyGame {
     engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame));
     engine_->SetHeadless(true);
     InstallSystems(*engine_, SystemsConfig{});
+    // As a headless run plays: nobody hears the silent backend, so nothing is mixed.
+    if (auto* audio = engine_->GetSystem<AudioSystem>()) audio->SetMixing(false);
     engine_->SetStore(KeyValueStore::Open(dir_ / "store.db"));
     content::RegisterGameTemplates();
     content::RegisterGameScene();

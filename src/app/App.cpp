@@ -23,6 +23,7 @@
 #include "engine/Startup.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -112,6 +113,9 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   systems.headless = opt.headless;
   systems.window = !opt.headless;
   engine::InstallSystems(eng, systems);
+  // Nobody hears the silent backend: sounds keep their timing without being made or mixed.
+  if (auto* audio = eng.GetSystem<engine::AudioSystem>(); audio && audio->BackendName() == "silent")
+    audio->SetMixing(false);
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
 }
 

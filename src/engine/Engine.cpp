@@ -473,6 +473,49 @@ SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose*
   return &root;
 }
 
+void Engine::CollectOfType(ComponentTest is, bool includeInactive,
+                           std::vector<Component*>& out) const {
+  out.clear();
+  foundOrder_.clear();
+  const auto& live = ComponentTypes::Live();
+  for (const auto& list : live) {
+    if (list.empty() || !is(*list.front())) continue;  // one class per list
+    for (Component* c : list) {
+      if (c->destroyed_ || !c->owner_) continue;
+      const SceneObject& o = *c->owner_;
+      if (!includeInactive && !o.ActiveInHierarchy()) continue;
+      // Only this engine's scenes, ranked as the scene walk ranks them.
+      std::size_t scene = scenes_.size() + 1;
+      if (o.scene_ == persistent_.get()) {
+        scene = scenes_.size();
+      } else {
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+          if (scenes_[i].get() == o.scene_) {
+            scene = i;
+            break;
+          }
+      }
+      if (scene > scenes_.size() || o.sceneIndex_ < 0) continue;
+      std::size_t index = 0;
+      while (index < o.components_.size() && o.components_[index].get() != c) ++index;
+      foundOrder_.push_back({scene, static_cast<std::size_t>(o.sceneIndex_), index, c});
+    }
+  }
+  std::sort(foundOrder_.begin(), foundOrder_.end(),
+            [](const FoundComponent& a, const FoundComponent& b) {
+              if (a.scene != b.scene) return a.scene < b.scene;
+              if (a.object != b.object) return a.object < b.object;
+              return a.component < b.component;
+            });
+  out.reserve(foundOrder_.size());
+  for (const auto& f : foundOrder_) out.push_back(f.c);
+}
+
+Component* Engine::FirstOfType(ComponentTest is, bool includeInactive) const {
+  CollectOfType(is, includeInactive, foundScratch_);
+  return foundScratch_.empty() ? nullptr : foundScratch_.front();
+}
+
 void Engine::ForEachScene(const std::function<void(Scene&)>& f) const {
   for (auto& s : scenes_) f(*s);
   f(*persistent_);

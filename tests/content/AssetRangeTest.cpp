@@ -141,7 +141,8 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
   const fs::path dir = world.DataDir() / "mutated";
   fs::create_directories(dir);
   for (const auto& file : fs::directory_iterator(shipped_))
-    fs::copy_file(file.path(), dir / file.path().filename(), fs::copy_options::overwrite_existing);
+    fs::copy(file.path(), dir / file.path().filename(),
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   Resources::SetRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asset) + c.pointer + " = " + c.value);

@@ -96,9 +96,9 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
 void PhysicsSystem::OnObjectDestroyed(SceneObject& o) {
   // Deactivation has normally unregistered them already; this is the safety net.
   for (auto& c : o.Components()) {
-    if (auto* col = dynamic_cast<Collider*>(c.get()))
+    if (auto* col = ComponentAs<Collider>(c.get()))
       Unregister(*col);
-    else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+    else if (auto* body = ComponentAs<Rigidbody>(c.get()))
       Unregister(*body);
   }
 }
