@@ -215,8 +215,10 @@ void Engine::FinishEndOfFrame() {
 
 void Engine::RunStarts() {
   if (starts_.empty()) return;
-  auto starts = std::move(starts_);
-  starts_.clear();
+  // Traded with a kept buffer: Start may make components that wait for the next round.
+  std::vector<Component*>& starts = starting_;
+  starts.clear();
+  starts.swap(starts_);
   for (std::size_t i = 0; i < starts.size(); ++i) {
     Component* c = starts[i];
     if (!c || c->started_ || !c->live_) continue;
@@ -225,6 +227,7 @@ void Engine::RunStarts() {
         "Start", [&] { return Who(*c); }, [c] { c->Start(); });
     if (c->live_) pendingLive_.push_back(c);
   }
+  starts.clear();
 }
 
 void Engine::AddTo(Component* c, FrameCall call) {
@@ -349,26 +352,33 @@ void Engine::Destroy(Component& c, float delay) {
 
 void Engine::FlushDestroys() {
   if (!delayedDestroys_.empty()) {
-    double now = time_.gameTime;
-    std::vector<PendingDestroy> keep;
-    for (auto& d : delayedDestroys_) {
-      if (d.at <= now + 1e-9)
+    const double now = time_.gameTime;
+    // Due ones move on, the rest close up in place: no buffer is made.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < delayedDestroys_.size(); ++i) {
+      PendingDestroy& d = delayedDestroys_[i];
+      if (d.at <= now + 1e-9) {
         destroys_.push_back(std::move(d));
-      else
-        keep.push_back(std::move(d));
+      } else {
+        if (kept != i) delayedDestroys_[kept] = std::move(d);
+        ++kept;
+      }
     }
-    delayedDestroys_.swap(keep);
+    delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
+                           delayedDestroys_.end());
   }
-  // OnDestroy may destroy more: those go in the same end of frame.
+  // OnDestroy may destroy more: those go in the same end of frame. The two buffers trade
+  // places each round and keep their capacity.
   for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
-    auto list = std::move(destroys_);
-    destroys_.clear();
-    for (auto& d : list) {
+    destroying_.clear();
+    destroying_.swap(destroys_);
+    for (auto& d : destroying_) {
       if (d.object)
         DestroyNow(*d.object);
       else if (d.component)
         DestroyComponentNow(*d.component);
     }
+    destroying_.clear();
   }
 }
 
@@ -398,8 +408,16 @@ void Engine::DestroyNow(SceneObject& root) {
   Ref<SceneObject> keep(&root);
   root.destroying_ = true;
   root.RefreshActive();  // OnDisable down the subtree, routines stopped
-  // Collect the subtree, parents first.
-  std::vector<SceneObject*> subtree{&root};
+  // Collect the subtree, parents first: into the kept buffer, unless a destroy inside this
+  // one (a scene closed from OnDestroy) is using it already.
+  std::vector<SceneObject*> nested;
+  std::vector<SceneObject*>& subtree = destroyDepth_ == 0 ? subtreeScratch_ : nested;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } depthGuard{++destroyDepth_};
+  subtree.clear();
+  subtree.push_back(&root);
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (auto* t : subtree[i]->transform_.Children()) subtree.push_back(&t->Owner());
   for (auto* o : subtree) {

@@ -253,6 +253,7 @@ class Engine {
   mutable std::vector<FoundComponent> foundOrder_;
   mutable std::vector<Component*> foundScratch_;
   std::vector<Component*> starts_;
+  std::vector<Component*> starting_;                // the round RunStarts is working through
   std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingScratch_;
@@ -265,6 +266,9 @@ class Engine {
   };
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<PendingDestroy> destroys_;
+  std::vector<PendingDestroy> destroying_;    // the round FlushDestroys is working through
+  std::vector<SceneObject*> subtreeScratch_;  // the objects DestroyNow is taking down
+  int destroyDepth_ = 0;
 
   std::unique_ptr<KeyValueStore> store_;
   double lastClock_ = 0;
