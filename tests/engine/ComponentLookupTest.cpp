@@ -28,6 +28,7 @@ struct LookupOther : Component {};
 
 std::vector<std::string> Tags(const std::vector<LookupBase*>& found) {
   std::vector<std::string> tags;
+  tags.reserve(found.size());
   for (auto* b : found) tags.push_back(b->tag);
   return tags;
 }
@@ -80,9 +81,9 @@ TEST(ComponentLookup, FindsInSceneOrderWithInactiveOnRequestAndOnlyItsOwnEngines
     Engine::Scope scope(world.Engine());
     EXPECT_EQ(Tags(world.Engine().FindObjectsOfType<LookupBase>()),
               (std::vector<std::string>{"first", "first-derived", "second", "persistent"}));
-    EXPECT_EQ(Tags(world.Engine().FindObjectsOfType<LookupBase>(true)),
-              (std::vector<std::string>{"first", "first-derived", "hidden", "second",
-                                        "persistent"}));
+    EXPECT_EQ(
+        Tags(world.Engine().FindObjectsOfType<LookupBase>(true)),
+        (std::vector<std::string>{"first", "first-derived", "hidden", "second", "persistent"}));
     EXPECT_EQ(world.Engine().FindObjectOfType<LookupDerived>()->tag, "first-derived");
     EXPECT_EQ(world.Engine().FindObjectOfType<LookupOther>(), nullptr);
   }

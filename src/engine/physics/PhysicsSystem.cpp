@@ -200,7 +200,7 @@ void PhysicsSystem::FindTouches() {
   const std::size_t n = proxies_.size();
   if (n < 2) return;
   // Bands across the second axis, about two colliders wide, at most kMaxPhysicsBands.
-  const auto k = static_cast<std::size_t>(bandAxis_);
+  const int k = bandAxis_;
   float lo = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMin[k];
   float hi = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMax[k];
   float widths = 0;

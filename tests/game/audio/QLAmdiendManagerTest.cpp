@@ -61,7 +61,7 @@ TEST(QLAmdiendManagerTest, FirstPieceIsNeverTheFirstClip) {
   Player p({40, 40, 40});
   std::vector<QLAmdiendManager*> players{p.player};
   for (int i = 0; i < 24; ++i) {
-    Random::Seed(static_cast<std::uint64_t>(100 + i));
+    Random::Seed(100u + static_cast<std::uint64_t>(i));
     SceneObject& o = p.world.Engine().ActiveScene()->CreateObject("More music");
     o.AddComponent<AudioSource>();
     auto* more = o.AddComponent<QLAmdiendManager>();

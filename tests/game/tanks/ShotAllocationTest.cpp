@@ -44,7 +44,7 @@ TEST_F(GameplayWorld, HundredShotsAfterWarmUpAllocateNothing) {
     world.Step(11);  // 0.22 s: the spacing allows the next shot
     CountAllocations counter;
     fireOnce(tank);
-    allocations += counter.Count();
+    allocations += static_cast<long>(counter.Count());
   }
   EXPECT_EQ(tank.ShotCount() - before, 100);
   // Switching a pooled projectile on is part of the shot: the engine's activation must not
