@@ -1,6 +1,9 @@
 // One headless frame of the game scene at its busiest: the authored level with the most
 // objects, every one of them on the track at once, and all 60 projectiles of the three tanks in
-// flight. Goal: <= 16 us a frame of 1/60 s, i.e. at least 1000 times faster than real time.
+// flight. Goal: <= 3.3 us a frame of 1/60 s, i.e. at least 5000 times faster than real time.
+// The same frame with the bot looking for buttons and tanks, drawn by the software renderer at
+// the logical 720 x 1280 (goal: p50 <= 4.2 ms, p99 <= 8 ms, max <= 16.7 ms), and counted for
+// allocations (goal: none).
 //
 // Every half second of game time the track is set up again outside the timed part: the objects
 // back along their lanes with their hit points, every shot back near its tank. Play never has
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.hpp"
+#include "bot/AutoPlayer.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameScene.hpp"
 #include "engine/DataFolder.hpp"
@@ -25,6 +30,10 @@
 #include "engine/Resources.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
@@ -46,9 +55,15 @@ constexpr int kFramesPerSetup = 30;
 constexpr int kWallHeals = 1000000;    // never brought down while measured
 constexpr float kOverTheWalls = 3.2f;  // above the tallest wall and every pick-up
 
+struct BusyOptions {
+  bool bot = false;       // the bot plays on top (its button search and aiming every frame)
+  bool rendered = false;  // drawn by the software renderer
+  bool countAllocations = false;
+};
+
 class BusyGame {
  public:
-  BusyGame()
+  explicit BusyGame(const BusyOptions& options = {})
       : dir_(std::filesystem::temp_directory_path() /
              ("vardo-game-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(dir_);
@@ -57,6 +72,8 @@ class BusyGame {
     engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame));
     engine_->SetHeadless(true);
     InstallSystems(*engine_, SystemsConfig{});
+    // As a headless run plays: nobody hears the silent backend, so nothing is mixed.
+    if (auto* audio = engine_->GetSystem<AudioSystem>()) audio->SetMixing(false);
     engine_->SetStore(KeyValueStore::Open(dir_ / "store.db"));
     content::RegisterGameTemplates();
     content::RegisterGameScene();
@@ -86,8 +103,17 @@ class BusyGame {
     // The objects are placed by hand from here on.
     manager_->StopSpawn();
     level_ = manager_->CurrentGameLevel();
+    if (options.rendered)
+      if (auto* render = engine_->GetSystem<RenderSystem>())
+        render->SetBackend(SdlBackend::OpenSurface());
+    if (options.bot)
+      if (auto* input = engine_->GetSystem<InputSystem>())
+        engine_->AddSystem<bot::AutoPlayer>(*input);
     SetUp();
     engine_->RunFrames(2);
+    if (options.countAllocations)
+      engine_->GetFrameStats().SetAllocationCounter(&bench::AllocationCount);
+    engine_->GetFrameStats().Enable();
   }
 
   ~BusyGame() {
@@ -162,8 +188,9 @@ class BusyGame {
   vs::Level* level_ = nullptr;
 };
 
-void BM_GameFrameBusiestLevel(benchmark::State& state) {
-  BusyGame game;
+// Frames of the busy level, each timed on its own; the track is set up again outside the timing.
+void RunBusyFrames(benchmark::State& state, const BusyOptions& options) {
+  BusyGame game(options);
   if (!game.Ready()) {
     state.SkipWithError("the game did not reach a level in play");
     return;
@@ -183,8 +210,46 @@ void BM_GameFrameBusiestLevel(benchmark::State& state) {
   // Game time simulated per second of this computer's time.
   state.counters["x_realtime"] =
       seconds > 0 ? static_cast<double>(state.iterations()) * kFrame / seconds : 0.0;
+  const auto stats = game.Get().GetFrameStats().Summarise();
+  if (options.rendered) {
+    state.counters["p50_ms"] = stats.p50Ms;
+    state.counters["p99_ms"] = stats.p99Ms;
+    state.counters["max_ms"] = stats.maxMs;
+  }
+  if (stats.allocationsCounted) {
+    state.counters["allocs_mean"] = stats.allocationsMean;
+    state.counters["allocs_p99"] = stats.allocationsP99;
+    state.counters["allocs_max"] = stats.allocationsMax;
+  }
+}
+
+void BM_GameFrameBusiestLevel(benchmark::State& state) { RunBusyFrames(state, {}); }
+void BM_GameFrameBusiestLevelWithBot(benchmark::State& state) {
+  RunBusyFrames(state, {.bot = true});
+}
+void BM_GameFrameBusiestLevelRendered(benchmark::State& state) {
+  RunBusyFrames(state, {.rendered = true});
+}
+// Counted, not timed: the allocations each steady frame makes, with the bot playing and without.
+void BM_AllocationsPerSteadyFrame(benchmark::State& state) {
+  RunBusyFrames(state, {.bot = state.range(0) != 0, .countAllocations = true});
 }
 
 }  // namespace
 
 BENCHMARK(BM_GameFrameBusiestLevel)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GameFrameBusiestLevelWithBot)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_GameFrameBusiestLevelRendered)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+BENCHMARK(BM_AllocationsPerSteadyFrame)
+    ->ArgName("bot")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);

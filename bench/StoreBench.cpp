@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +59,28 @@ void BM_SaveCoinsAndLevelInOneBatch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveCoinsAndLevelInOneBatch)->Unit(benchmark::kMicrosecond);
+
+// A level result saved as the game saves it, timed as the main thread sees it: from the first
+// save to the commit returning (goal: no frame waits on the disk). Reports the worst wait too.
+void BM_SaveLatencyMainThread(benchmark::State& state) {
+  ScratchStore store;
+  int value = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+      engine::KeyValueStore::Batch batch(*store);
+      (*store).SaveInt("VS_Coins", ++value);
+      (*store).SaveInt("VS_Level", value);
+      benchmark::DoNotOptimize(batch.Commit());
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    worst = std::max(worst, took.count());
+  }
+  state.counters["max_us"] = worst * 1e6;
+}
+BENCHMARK(BM_SaveLatencyMainThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SaveIntRotatingKeys(benchmark::State& state) {
   ScratchStore store;

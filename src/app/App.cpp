@@ -30,6 +30,7 @@
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
 #include "engine/WallClock.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -145,6 +146,9 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   systems.headless = opt.headless;
   systems.window = !opt.headless;
   engine::InstallSystems(eng, systems);
+  // Nobody hears the silent backend: sounds keep their timing without being made or mixed.
+  if (auto* audio = eng.GetSystem<engine::AudioSystem>(); audio && audio->BackendName() == "silent")
+    audio->SetMixing(false);
   eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
 }
 
@@ -278,6 +282,8 @@ bool UseAssetFolder(const Options& opt) {
   engine::Log::Info("Assets: " + folder->string());
   return true;
 }
+engine::FrameStats::Summary gLastRunFrameStats;
+engine::FrameStats::AllocationCounter gRunAllocationCounter = nullptr;
 
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   engine::Log::SetVerbose(opt.verbose);
@@ -298,6 +304,10 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
   RestoreWindowPlace(eng);
 
+  if (opt.frameStats) {
+    eng.GetFrameStats().SetAllocationCounter(gRunAllocationCounter);
+    eng.GetFrameStats().Enable();
+  }
   auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
   eng.AddSystem<tovu::TovuFpsHotkey>();
   if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
@@ -327,12 +337,21 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (!opt.analyticsExport.empty()) WriteAnalyticsExport(opt.analyticsExport);
   if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
   if (opt.dumpScene) std::cout << eng.DumpScenes();
+  if (opt.frameStats) {
+    gLastRunFrameStats = eng.GetFrameStats().Summarise();
+    std::cout << engine::FrameStats::Format(gLastRunFrameStats) << std::endl;
+  }
   return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
 }
 
 }  // namespace
 
 int Run(const Options& opt) { return RunWith(opt, {}); }
+
+engine::FrameStats::Summary LastRunFrameStats() { return gLastRunFrameStats; }
+void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
+  gRunAllocationCounter = counter;
+}
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
@@ -369,6 +388,8 @@ int Main(int argc, char** argv) {
                  "Hours added to the calendar time (24: tomorrow's daily reward)")
       ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
   cli.add_flag("--dev", opt.dev, "Let the developer keys work (A: coins, S: the boss fight)");
+  cli.add_flag("--frame-stats", opt.frameStats,
+               "Print frame-time statistics and the peak memory at exit");
   ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");

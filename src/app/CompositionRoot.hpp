@@ -39,6 +39,8 @@ struct Options {
   double clockOffsetHours = 0;
   // --dev: the developer keys work in a release build too.
   bool dev = false;
+  // --frame-stats: frame-time statistics and the peak memory printed at exit.
+  bool frameStats = false;
 };
 
 // Registers every scene and template, and every system's start-up hooks, by phase.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
@@ -13,7 +15,48 @@ namespace engine {
 
 Component::~Component() {
   for (auto& r : routines_) r->Stop();
+  ComponentTypes::Leave(*this);
 }
+
+namespace {
+std::unordered_map<std::type_index, int>& ComponentTypeIds() {
+  static std::unordered_map<std::type_index, int> ids;
+  return ids;
+}
+std::vector<std::vector<Component*>>& LiveComponentLists() {
+  static std::vector<std::vector<Component*>> lists;
+  return lists;
+}
+}  // namespace
+
+int ComponentTypes::IdOf(const std::type_info& type) {
+  auto& ids = ComponentTypeIds();
+  auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<int>(ids.size()));
+  (void)added;
+  return it->second;
+}
+
+void ComponentTypes::Join(Component& c) {
+  if (c.registryIndex_ >= 0) return;
+  if (c.typeId_ < 0) c.typeId_ = IdOf(typeid(c));
+  auto& lists = LiveComponentLists();
+  const auto k = static_cast<std::size_t>(c.typeId_);
+  if (k >= lists.size()) lists.resize(k + 1);
+  c.registryIndex_ = static_cast<int>(lists[k].size());
+  lists[k].push_back(&c);
+}
+
+void ComponentTypes::Leave(Component& c) {
+  if (c.registryIndex_ < 0) return;
+  auto& list = LiveComponentLists()[static_cast<std::size_t>(c.typeId_)];
+  const auto i = static_cast<std::size_t>(c.registryIndex_);
+  list[i] = list.back();
+  list[i]->registryIndex_ = static_cast<int>(i);
+  list.pop_back();
+  c.registryIndex_ = -1;
+}
+
+const std::vector<std::vector<Component*>>& ComponentTypes::Live() { return LiveComponentLists(); }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 const std::string& Component::Name() const { return owner_->Name(); }

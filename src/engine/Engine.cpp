@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <sstream>
 
 #include "engine/Guard.hpp"
@@ -129,8 +130,16 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move
 
 // ---- the frame loop ---------------------------------------------------------------------
 
+namespace {
+double EngineWallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void Engine::Frame() {
   Scope current(*this);
+  const bool measured = frameStats_.Enabled();
+  if (measured) frameStats_.BeginFrame(EngineWallSeconds());
   auto& t = time_;
   // 1. Time advances.
   clock_->Tick();
@@ -185,6 +194,7 @@ void Engine::Frame() {
 
   // 8. End of frame: its routines, deferred destroys, finished scene loads and unloads.
   FinishEndOfFrame();
+  if (measured) frameStats_.EndFrame(EngineWallSeconds(), raw);
 }
 
 void Engine::RunFrames(int n) {
@@ -205,8 +215,10 @@ void Engine::FinishEndOfFrame() {
 
 void Engine::RunStarts() {
   if (starts_.empty()) return;
-  auto starts = std::move(starts_);
-  starts_.clear();
+  // Traded with a kept buffer: Start may make components that wait for the next round.
+  std::vector<Component*>& starts = starting_;
+  starts.clear();
+  starts.swap(starts_);
   for (std::size_t i = 0; i < starts.size(); ++i) {
     Component* c = starts[i];
     if (!c || c->started_ || !c->live_) continue;
@@ -215,6 +227,7 @@ void Engine::RunStarts() {
         "Start", [&] { return Who(*c); }, [c] { c->Start(); });
     if (c->live_) pendingLive_.push_back(c);
   }
+  starts.clear();
 }
 
 void Engine::AddTo(Component* c, FrameCall call) {
@@ -339,26 +352,33 @@ void Engine::Destroy(Component& c, float delay) {
 
 void Engine::FlushDestroys() {
   if (!delayedDestroys_.empty()) {
-    double now = time_.gameTime;
-    std::vector<PendingDestroy> keep;
-    for (auto& d : delayedDestroys_) {
-      if (d.at <= now + 1e-9)
+    const double now = time_.gameTime;
+    // Due ones move on, the rest close up in place: no buffer is made.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < delayedDestroys_.size(); ++i) {
+      PendingDestroy& d = delayedDestroys_[i];
+      if (d.at <= now + 1e-9) {
         destroys_.push_back(std::move(d));
-      else
-        keep.push_back(std::move(d));
+      } else {
+        if (kept != i) delayedDestroys_[kept] = std::move(d);
+        ++kept;
+      }
     }
-    delayedDestroys_.swap(keep);
+    delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
+                           delayedDestroys_.end());
   }
-  // OnDestroy may destroy more: those go in the same end of frame.
+  // OnDestroy may destroy more: those go in the same end of frame. The two buffers trade
+  // places each round and keep their capacity.
   for (int round = 0; round < 16 && !destroys_.empty(); ++round) {
-    auto list = std::move(destroys_);
-    destroys_.clear();
-    for (auto& d : list) {
+    destroying_.clear();
+    destroying_.swap(destroys_);
+    for (auto& d : destroying_) {
       if (d.object)
         DestroyNow(*d.object);
       else if (d.component)
         DestroyComponentNow(*d.component);
     }
+    destroying_.clear();
   }
 }
 
@@ -388,8 +408,16 @@ void Engine::DestroyNow(SceneObject& root) {
   Ref<SceneObject> keep(&root);
   root.destroying_ = true;
   root.RefreshActive();  // OnDisable down the subtree, routines stopped
-  // Collect the subtree, parents first.
-  std::vector<SceneObject*> subtree{&root};
+  // Collect the subtree, parents first: into the kept buffer, unless a destroy inside this
+  // one (a scene closed from OnDestroy) is using it already.
+  std::vector<SceneObject*> nested;
+  std::vector<SceneObject*>& subtree = destroyDepth_ == 0 ? subtreeScratch_ : nested;
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } depthGuard{++destroyDepth_};
+  subtree.clear();
+  subtree.push_back(&root);
   for (std::size_t i = 0; i < subtree.size(); ++i)
     for (auto* t : subtree[i]->transform_.Children()) subtree.push_back(&t->Owner());
   for (auto* o : subtree) {
@@ -461,6 +489,49 @@ SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose*
   root.constructing_ = false;
   root.RefreshActive();
   return &root;
+}
+
+void Engine::CollectOfType(ComponentTest is, bool includeInactive,
+                           std::vector<Component*>& out) const {
+  out.clear();
+  foundOrder_.clear();
+  const auto& live = ComponentTypes::Live();
+  for (const auto& list : live) {
+    if (list.empty() || !is(*list.front())) continue;  // one class per list
+    for (Component* c : list) {
+      if (c->destroyed_ || !c->owner_) continue;
+      const SceneObject& o = *c->owner_;
+      if (!includeInactive && !o.ActiveInHierarchy()) continue;
+      // Only this engine's scenes, ranked as the scene walk ranks them.
+      std::size_t scene = scenes_.size() + 1;
+      if (o.scene_ == persistent_.get()) {
+        scene = scenes_.size();
+      } else {
+        for (std::size_t i = 0; i < scenes_.size(); ++i)
+          if (scenes_[i].get() == o.scene_) {
+            scene = i;
+            break;
+          }
+      }
+      if (scene > scenes_.size() || o.sceneIndex_ < 0) continue;
+      std::size_t index = 0;
+      while (index < o.components_.size() && o.components_[index].get() != c) ++index;
+      foundOrder_.push_back({scene, static_cast<std::size_t>(o.sceneIndex_), index, c});
+    }
+  }
+  std::sort(foundOrder_.begin(), foundOrder_.end(),
+            [](const FoundComponent& a, const FoundComponent& b) {
+              if (a.scene != b.scene) return a.scene < b.scene;
+              if (a.object != b.object) return a.object < b.object;
+              return a.component < b.component;
+            });
+  out.reserve(foundOrder_.size());
+  for (const auto& f : foundOrder_) out.push_back(f.c);
+}
+
+Component* Engine::FirstOfType(ComponentTest is, bool includeInactive) const {
+  CollectOfType(is, includeInactive, foundScratch_);
+  return foundScratch_.empty() ? nullptr : foundScratch_.front();
 }
 
 void Engine::ForEachScene(const std::function<void(Scene&)>& f) const {

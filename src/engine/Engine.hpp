@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Event.hpp"
+#include "engine/FrameStats.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
@@ -87,6 +88,9 @@ class Engine {
   void RunFrames(int n);
   void RunSeconds(double seconds);
   Clock& GetClock() { return *clock_; }
+  // Frame times (and allocations, when counted) of this engine's frames, once enabled.
+  FrameStats& GetFrameStats() { return frameStats_; }
+  const FrameStats& GetFrameStats() const { return frameStats_; }
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
   // Application quit: every component hears OnApplicationQuit once.
@@ -151,27 +155,19 @@ class Engine {
   void Destroy(SceneObject& o, float delaySeconds = 0);
   void Destroy(Component& c, float delaySeconds = 0);
   SceneObject* FindObject(std::string_view name) const;  // active objects, every open scene
+  // Found through the live components of each class, in scene order (the open scenes, then
+  // the persistent one; objects and components in the order they were made).
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    T* found = nullptr;
-    ForEachScene([&](Scene& s) {
-      for (auto& o : s.Objects()) {
-        if (found) return;
-        if (!includeInactive && !o->ActiveInHierarchy()) continue;
-        if (auto* t = o->GetComponent<T>()) found = t;
-      }
-    });
-    return found;
+    Component* c = FirstOfType(&ComponentIsA<T>, includeInactive);
+    return c ? ComponentAs<T>(c) : nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    ForEachScene([&](Scene& s) {
-      for (auto& o : s.Objects()) {
-        if (!includeInactive && !o->ActiveInHierarchy()) continue;
-        for (auto* t : o->GetComponents<T>()) out.push_back(t);
-      }
-    });
+    CollectOfType(&ComponentIsA<T>, includeInactive, foundScratch_);
+    out.reserve(foundScratch_.size());
+    for (Component* c : foundScratch_) out.push_back(ComponentAs<T>(c));
     return out;
   }
   void ForEachScene(const std::function<void(Scene&)>& f) const;
@@ -208,6 +204,10 @@ class Engine {
   };
   SceneObject* Build(std::string_view templateName, Transform* parent, const Pose* pose);
   void ForEachComponent(const char* where, const std::function<void(Component&)>& call);
+  using ComponentTest = bool (*)(const Component&);
+  // Live components passing the test, of this engine's scenes, in scene order.
+  void CollectOfType(ComponentTest is, bool includeInactive, std::vector<Component*>& out) const;
+  Component* FirstOfType(ComponentTest is, bool includeInactive) const;
   void RunStarts();
   static bool Idle(const Component& c, FrameCall call);
   void AddTo(Component* c, FrameCall call);
@@ -226,6 +226,7 @@ class Engine {
   Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
   Time::State time_;
+  FrameStats frameStats_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -245,7 +246,14 @@ class Engine {
   Registry registry_;
   Log::Capture* logCaptures_ = nullptr;  // the newest capture opened while this engine ran
 
+  struct FoundComponent {
+    std::size_t scene, object, component;
+    Component* c;
+  };
+  mutable std::vector<FoundComponent> foundOrder_;
+  mutable std::vector<Component*> foundScratch_;
   std::vector<Component*> starts_;
+  std::vector<Component*> starting_;                // the round RunStarts is working through
   std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall
   std::vector<Component*> pendingLive_;
   std::vector<Component*> pendingScratch_;
@@ -258,6 +266,9 @@ class Engine {
   };
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<PendingDestroy> destroys_;
+  std::vector<PendingDestroy> destroying_;    // the round FlushDestroys is working through
+  std::vector<SceneObject*> subtreeScratch_;  // the objects DestroyNow is taking down
+  int destroyDepth_ = 0;
 
   std::unique_ptr<KeyValueStore> store_;
   double lastClock_ = 0;

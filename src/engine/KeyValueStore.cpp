@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -307,6 +310,108 @@ std::string QuickCheck(sqlite3* db, int& rc) {
   return text ? text : "";
 }
 
+// Puts the store's saves on the disk off the main thread. A save writes its journal frames
+// into the system's cache (there a kill cannot lose them) and asks for a sync; this thread then
+// flushes the journal to the disk, so a power cut costs at most the saves of the last moment,
+// and it folds the journal back into the store now and then. Nothing here touches the main
+// connection: the thread has a connection of its own for the folding.
+class StoreDiskSync {
+ public:
+  static constexpr int kCheckpointEvery = 64;  // syncs between two foldings of the journal
+
+  StoreDiskSync(const fs::path& file, sqlite3* checkpointDb)
+      : journal_(WithSuffix(file, "-wal")),
+        folder_(file.parent_path().empty() ? fs::path(".") : file.parent_path()),
+        checkpointDb_(checkpointDb) {
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~StoreDiskSync() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // what was asked for is synced first
+    if (checkpointDb_) sqlite3_close_v2(checkpointDb_);
+  }
+  StoreDiskSync(const StoreDiskSync&) = delete;
+  StoreDiskSync& operator=(const StoreDiskSync&) = delete;
+
+  void Request() {
+    {
+      std::lock_guard lock(mutex_);
+      ++requested_;
+    }
+    wake_.notify_all();
+  }
+  // Returns once every sync asked for so far is done.
+  void Flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = requested_;
+    done_.wait(lock, [&] { return synced_ >= target; });
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || requested_ > synced_; });
+      if (requested_ == synced_) break;  // stopping, and nothing is left
+      const std::uint64_t target = requested_;
+      lock.unlock();
+      SyncNow();
+      lock.lock();
+      synced_ = target;
+      done_.notify_all();
+    }
+  }
+
+  void SyncNow() {
+    const int fd = ::open(journal_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+    if (!folderSynced_) {
+      // The journal's own entry in the folder, once.
+      const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+      }
+      folderSynced_ = true;
+    }
+    if (checkpointDb_ && ++sinceCheckpoint_ >= kCheckpointEvery) {
+      sinceCheckpoint_ = 0;
+      // Passive: never waits for the game's connection, and never makes it wait.
+      sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                nullptr);
+    }
+  }
+
+  const fs::path journal_;
+  const fs::path folder_;
+  sqlite3* checkpointDb_;  // this thread's alone once it runs
+  bool folderSynced_ = false;
+  int sinceCheckpoint_ = 0;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::uint64_t requested_ = 0, synced_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// A second connection to the store's file for folding its journal back on the sync thread;
+// null when it cannot be had (the game's connection then folds the journal itself).
+sqlite3* OpenCheckpointConnection(const fs::path& file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  return db;
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -319,6 +424,8 @@ struct KeyValueStore::Impl {
   int batchDepth = 0;
   bool batchFailed = false;
   std::vector<std::string> batchKeys;
+  // Declared after the connection, so it stops (and syncs what is left) before that closes.
+  std::unique_ptr<StoreDiskSync> diskSync;
 
   static std::optional<Connection> Connect(const std::string& target, bool file,
                                            ConnectError& error);
@@ -408,7 +515,9 @@ std::optional<Connection> KeyValueStore::Impl::Connect(const std::string& target
   if (mode != "wal" && mode != "memory")
     Log::Warning("Key/value store \"" + target + "\": WAL journal unavailable, using " + mode);
 
-  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+  // A commit goes as far as the system's cache (a kill cannot undo it); the sync thread puts it
+  // on the disk. The journal keeps the file whole whatever happens.
+  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return failFromDb(rc);
 
   // A damaged page deep in the file would otherwise only show when its key is read.
@@ -519,10 +628,18 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
     impl->memoryReason = std::move(memoryReason);
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(impl)));
   };
+  // The file's store: its saves reach the disk through the sync thread.
+  auto makeOnFile = [&](Connection connection) {
+    sqlite3* checkpoint = OpenCheckpointConnection(file);
+    if (checkpoint)
+      sqlite3_exec(connection.db.get(), "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    impl->diskSync = std::make_unique<StoreDiskSync>(file, checkpoint);
+    return make(std::move(connection), "");
+  };
 
   ConnectError error;
   if (auto connection = Impl::Connect(file.string(), true, error))
-    return make(std::move(*connection), "");
+    return makeOnFile(std::move(*connection));
 
   std::string reason = PlayerReason(error.code, error.systemErrno);
   if (IsCorrupt(error.code)) {
@@ -531,7 +648,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& file) {
                  error.message + "); moved it to " + Quoted(*aside) + " and started a fresh store");
       error = {};
       if (auto connection = Impl::Connect(file.string(), true, error))
-        return make(std::move(*connection), "");
+        return makeOnFile(std::move(*connection));
       reason = PlayerReason(error.code, error.systemErrno);
     }
   } else if (error.code != SQLITE_OK) {
@@ -566,6 +683,10 @@ KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 
 KeyValueStore::~KeyValueStore() = default;
 
+void KeyValueStore::Flush() {
+  if (impl_->diskSync) impl_->diskSync->Flush();
+}
+
 const fs::path& KeyValueStore::File() const { return impl_->file; }
 bool KeyValueStore::InMemory() const { return impl_->inMemory; }
 
@@ -582,7 +703,10 @@ void KeyValueStore::Impl::LogFailure(std::string_view what, std::string_view key
 
 bool KeyValueStore::Impl::NoteWrite(bool ok, int rc) {
   if (ok) {
-    if (batchDepth == 0) lastWriteProblem.clear();
+    if (batchDepth == 0) {
+      lastWriteProblem.clear();
+      if (diskSync) diskSync->Request();  // a save outside a batch, or a batch, is complete
+    }
     return true;
   }
   lastWriteProblem = PlayerReason(rc, sqlite3_system_errno(Handle()));

@@ -1,8 +1,11 @@
 #pragma once
 // The player's persistent key/value store: one SQLite table of typed values (bool, int, string,
-// date-time). Every save is one autocommit statement in a WAL journal with synchronous=FULL, so
-// it is on disk when the call returns and a crash or kill never leaves a half-written store;
-// saves that belong together go in one Batch, all or nothing.
+// date-time). Every save is one autocommit statement in a WAL journal: when the call returns it
+// is in the system's cache, so a crash or kill of the game loses nothing and never leaves a
+// half-written store, and reads see it at once. A thread of the store's own then puts it on the
+// disk, so no frame waits for the disk and a power cut costs at most the saves of its last
+// moment; closing the store waits for that. Saves that belong together go in one Batch, all or
+// nothing.
 // A file that is not a store (or is corrupt) is moved aside, never overwritten, and the game
 // starts again with defaults. A store that can be read but not written is played on as a copy
 // in memory, and ProblemSaving() says why nothing is kept.
@@ -40,6 +43,9 @@ class KeyValueStore {
   bool SaveString(std::string_view key, std::string_view value);
   bool SaveDateTime(std::string_view key, DateTime value);
   bool DeleteKey(std::string_view key);
+  // Returns once every save made so far is on the disk (a store in memory has nothing to wait
+  // for). The store's end does this itself.
+  void Flush();
 
   // Saves made while a batch is open are one transaction: on disk together when it commits, or
   // none of them. A batch opened inside another joins it; the outermost one commits. Commit()

@@ -44,23 +44,53 @@ Xoshiro256& Generator() {
   return generator;
 }
 
-}  // namespace
+std::uint64_t gRandomSeedValue = 0;
 
-void Random::Seed(std::uint64_t seed) { Generator().Reseed(seed); }
-
-std::uint64_t Random::Next() { return Generator().Next(); }
-
-int Random::Range(int minInclusive, int maxExclusive) {
+// An unbiased draw from [minInclusive, maxExclusive) out of 64-bit draws.
+template <class Draw>
+int RangeFromDraws(int minInclusive, int maxExclusive, Draw next) {
   if (minInclusive >= maxExclusive) return minInclusive;
   std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
                                                   static_cast<std::int64_t>(minInclusive));
   // Draws below the threshold would make the low values a little more likely: draw again.
   std::uint64_t threshold = (0 - span) % span;
   std::uint64_t draw;
-  do draw = Next();
+  do draw = next();
   while (draw < threshold);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
                           static_cast<std::int64_t>(draw % span));
+}
+
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) {
+  gRandomSeedValue = seed;
+  Generator().Reseed(seed);
+}
+
+std::uint64_t Random::SeedValue() { return gRandomSeedValue; }
+
+std::uint64_t Random::Next() { return Generator().Next(); }
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  return RangeFromDraws(minInclusive, maxExclusive, [] { return Generator().Next(); });
+}
+
+void RandomGenerator::Seed(std::uint64_t seed) {
+  Xoshiro256 g(seed);
+  for (std::size_t i = 0; i < 4; ++i) s_[i] = g.s[i];
+}
+
+std::uint64_t RandomGenerator::Next() {
+  Xoshiro256 g(0);
+  for (std::size_t i = 0; i < 4; ++i) g.s[i] = s_[i];
+  const std::uint64_t out = g.Next();
+  for (std::size_t i = 0; i < 4; ++i) s_[i] = g.s[i];
+  return out;
+}
+
+int RandomGenerator::Range(int minInclusive, int maxExclusive) {
+  return RangeFromDraws(minInclusive, maxExclusive, [this] { return Next(); });
 }
 
 float Random::Value() {

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t gHierarchyVersion = 0;
+}  // namespace
+
+std::uint64_t HierarchyVersion() { return gHierarchyVersion; }
+void HierarchyChanged() { ++gHierarchyVersion; }
+
 SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(this) {}
 
@@ -29,6 +36,7 @@ bool SceneObject::ParentActive() const {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  HierarchyChanged();
   RefreshActive();
 }
 
@@ -41,6 +49,7 @@ void SceneObject::ActivateComponent(Component& c) {
   }
   if (c.enabled_ && !c.live_ && !c.destroyed_ && !c.destroying_ && activeInHierarchy_) {
     c.live_ = true;
+    HierarchyChanged();
     Engine::Get().ComponentWentLive(c);
     Guarded(
         "OnEnable", [&] { return Who(c); }, [&] { c.OnEnable(); });
@@ -51,6 +60,7 @@ void SceneObject::DeactivateComponent(Component& c, bool stopRoutines) {
   if (stopRoutines) c.StopAllRoutines();
   if (!c.live_) return;
   c.live_ = false;
+  HierarchyChanged();
   Engine::Get().ComponentLeftLive(c);
   Guarded(
       "OnDisable", [&] { return Who(c); }, [&] { c.OnDisable(); });
@@ -96,6 +106,7 @@ void SceneObject::ParentChanged() {
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = this;
+  ComponentTypes::Join(ref);
   components_.push_back(std::move(c));
   if (activeInHierarchy_) ActivateComponent(ref);
 }

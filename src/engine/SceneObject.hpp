@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a layer, an active flag, a transform and components.
 // Owned by its scene; everything else holds it through Ref<SceneObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 namespace engine {
 
 class Scene;
+
+// Moves on whenever an object's activity, a component's life or the order of the hierarchy
+// changes anywhere in the process: a cache of what the scenes hold compares it to know it is
+// still good. Main thread only.
+std::uint64_t HierarchyVersion();
+void HierarchyChanged();
 
 class SceneObject : public EngineObject {
  public:
@@ -47,14 +54,14 @@ class SceneObject : public EngineObject {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (!c->destroyed_ && ComponentIsA<T>(*c)) return ComponentAs<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_ && ComponentIsA<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
     return out;
   }
   template <class T>
@@ -91,7 +98,7 @@ class SceneObject : public EngineObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_ && ComponentIsA<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
     for (auto* child : transform_.Children())
       child->Owner().CollectInChildren<T>(out, includeInactive);
   }

@@ -42,36 +42,42 @@ bool Scheduler::Resume(WaitEntry& e, bool canceled) {
 }
 
 namespace {
+// One turn of a list: due entries resume, the rest stay in their order, and what parked while
+// the turn ran goes after them. Both buffers keep their capacity from turn to turn.
 template <class Due>
-void RunList(std::vector<WaitEntry>& list, Due due, bool (*resume)(WaitEntry&, bool)) {
+void RunList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& turn, Due due,
+             bool (*resume)(WaitEntry&, bool)) {
   if (list.empty()) return;
-  std::vector<WaitEntry> current;
-  current.swap(list);
-  std::vector<WaitEntry> keep;
-  for (auto& e : current) {
+  turn.clear();
+  turn.swap(list);  // parks made during the turn land in the (empty) list
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < turn.size(); ++i) {
+    WaitEntry& e = turn[i];
     if (e.context && e.context->Stopped()) continue;
     if (e.token.IsCancellationRequested()) {
       resume(e, true);
     } else if (due(e)) {
       resume(e, false);
     } else {
-      keep.push_back(std::move(e));
+      if (kept != i) turn[kept] = std::move(e);
+      ++kept;
     }
   }
-  // What parked while we ran goes after what was already waiting.
-  for (auto& e : list) keep.push_back(std::move(e));
-  list.swap(keep);
+  turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(kept), turn.end());
+  for (auto& e : list) turn.push_back(std::move(e));
+  list.clear();
+  list.swap(turn);
 }
 }  // namespace
 
 void Scheduler::RunFixedStep() {
   RunList(
-      fixed_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+      fixed_, fixedTurn_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
   RunList(
-      frame_,
+      frame_, frameTurn_,
       [&](WaitEntry& e) {
         switch (e.kind) {
           case WaitKind::NextFrame:
@@ -93,7 +99,7 @@ void Scheduler::RunFrame(std::int64_t frame, double game, double real) {
 
 void Scheduler::RunEndOfFrame() {
   RunList(
-      endOfFrame_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
+      endOfFrame_, endOfFrameTurn_, [](WaitEntry&) { return true; }, &Scheduler::Resume);
 }
 
 std::size_t Scheduler::Parked() const { return fixed_.size() + frame_.size() + endOfFrame_.size(); }

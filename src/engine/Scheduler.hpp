@@ -52,6 +52,8 @@ class Scheduler {
  private:
   static bool Resume(WaitEntry& e, bool canceled);
   std::vector<WaitEntry> fixed_, frame_, endOfFrame_;
+  // One kept buffer per list for a turn in progress: waits never regrow once warm.
+  std::vector<WaitEntry> fixedTurn_, frameTurn_, endOfFrameTurn_;
 };
 
 }  // namespace engine

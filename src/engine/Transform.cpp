@@ -103,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
   MarkDirty();
+  HierarchyChanged();
   owner_->ParentChanged();
 }
 
@@ -141,6 +142,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  HierarchyChanged();
 }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -313,6 +313,34 @@ TEST_F(KeyValueStoreTest, EverySaveSurvivesKillNine) {
   }
 }
 
+// Saves are seen at once, by this store and by a second one on the file (they are committed
+// before the call returns; only the disk sync runs later), and the store's end folds every one
+// into the file itself, leaving no journal behind.
+TEST_F(KeyValueStoreTest, SavesAreSeenAtOnceAndTheEndFoldsThemIntoTheFile) {
+  {
+    auto store = KeyValueStore::Open(file);
+    auto other = KeyValueStore::Open(file);
+    for (int i = 1; i <= 200; ++i) {  // enough for the sync thread to fold the journal meanwhile
+      ASSERT_TRUE(store->SaveInt("VS_Coins", i));
+      ASSERT_EQ(store->LoadInt("VS_Coins", -1), i);
+      ASSERT_EQ(other->LoadInt("VS_Coins", -1), i);
+    }
+    {
+      KeyValueStore::Batch batch(*store);
+      store->SaveInt("VS_Level", 7);
+      store->SaveString("LinkDiscord", "d");
+      ASSERT_TRUE(batch.Commit());
+    }
+    store->Flush();
+    EXPECT_EQ(other->LoadInt("VS_Level", -1), 7);
+  }
+  EXPECT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
+  auto reopened = KeyValueStore::Open(file);
+  EXPECT_EQ(reopened->LoadInt("VS_Coins", -1), 200);
+  EXPECT_EQ(reopened->LoadInt("VS_Level", -1), 7);
+  EXPECT_EQ(reopened->LoadString("LinkDiscord", ""), "d");
+}
+
 // Each saver reports (level, coins = 10 x level) after a batch commits; the kill lands anywhere.
 // The store must hold a pair that belongs together, never one without the other.
 TEST_F(KeyValueStoreTest, ABatchSurvivesKillNineWholeOrNotAtAll) {

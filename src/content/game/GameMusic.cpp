@@ -16,6 +16,7 @@
 #include "engine/SceneObject.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSynth.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "game/audio/QLAmdiendManager.hpp"
 
 namespace content::game {
@@ -404,7 +405,10 @@ const Buffer& Composed(std::size_t index) { return Compositions().at(index).get(
 
 }  // namespace
 
-void ComposeGameMusic() { Compositions(); }
+void ComposeGameMusic() {
+  // A run nobody hears (headless) composes nothing: the player plays the pieces by length.
+  if (engine::AudioSystem::MixingNow()) Compositions();
+}
 
 std::vector<engine::AudioClipPtr> MakeGameMusic() {
   std::vector<engine::AudioClipPtr> clips;

@@ -158,8 +158,8 @@ int Animator::TriggerCount(std::string_view name) const {
 }
 
 void Animator::SetMotion(MotionCallback onChange, AdvanceCallback onAdvance) {
-  onChange_ = std::move(onChange);
-  onAdvance_ = std::move(onAdvance);
+  onChange_ = onChange ? std::make_shared<const MotionCallback>(std::move(onChange)) : nullptr;
+  onAdvance_ = onAdvance ? std::make_shared<const AdvanceCallback>(std::move(onAdvance)) : nullptr;
 }
 
 void Animator::ClearMotion() {
@@ -170,16 +170,17 @@ void Animator::ClearMotion() {
 void Animator::Step(float deltaTime) {
   if (!pending_.empty()) {
     // Callbacks may set parameters again: those changes go to the next step.
-    std::vector<std::string> changes = std::move(pending_);
-    pending_.clear();
-    MotionCallback onChange = onChange_;  // a callback may replace the motion
+    std::vector<std::string>& changes = stepping_;
+    changes.clear();
+    changes.swap(pending_);           // both keep their capacity from step to step
+    const auto onChange = onChange_;  // a callback may replace the motion
     for (const auto& name : changes) {
       auto* p = FindParameter(name);
       if (!p || !onChange) continue;
       // A trigger reset before anyone saw it never happened, as far as motion goes.
       if (p->type == AnimatorParameterType::Trigger && !p->boolValue) continue;
       AnimatorParameter value = *p;
-      onChange(name, value);
+      (*onChange)(name, value);
     }
     for (const auto& name : changes) {
       auto it = parameters_.find(name);
@@ -190,8 +191,8 @@ void Animator::Step(float deltaTime) {
     }
   }
   if (onAdvance_) {
-    AdvanceCallback advance = onAdvance_;
-    advance(deltaTime);
+    const auto advance = onAdvance_;  // kept alive should the call replace it
+    (*advance)(deltaTime);
   }
 }
 

@@ -8,6 +8,7 @@
 // parameters and pending triggers, and its motion stands still.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,7 @@ class Animator : public Component {
   // animator step; onAdvance gets the step's time afterwards. Replaces any earlier motion.
   void SetMotion(MotionCallback onChange, AdvanceCallback onAdvance = {});
   void ClearMotion();
-  bool HasMotion() const { return static_cast<bool>(onChange_) || static_cast<bool>(onAdvance_); }
+  bool HasMotion() const { return onChange_ != nullptr || onAdvance_ != nullptr; }
 
   // Normal follows game time (a paused game freezes the motion); UnscaledTime follows real time.
   AnimatorUpdateMode UpdateMode() const { return updateMode_; }
@@ -86,9 +87,12 @@ class Animator : public Component {
 
   std::map<std::string, AnimatorParameter, std::less<>> parameters_;
   std::map<std::string, int, std::less<>> triggerCounts_;
-  std::vector<std::string> pending_;  // each changed name once, in order of first change
-  MotionCallback onChange_;
-  AdvanceCallback onAdvance_;
+  std::vector<std::string> pending_;   // each changed name once, in order of first change
+  std::vector<std::string> stepping_;  // the names a step is working through (kept buffer)
+  // Shared, so a step holds the motion it runs without copying it, even when a callback
+  // replaces it.
+  std::shared_ptr<const MotionCallback> onChange_;
+  std::shared_ptr<const AdvanceCallback> onAdvance_;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   AnimatorSystem* system_ = nullptr;
 };

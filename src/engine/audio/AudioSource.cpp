@@ -61,7 +61,10 @@ bool AudioSource::CheckPlayable(const char* what) const {
 
 std::optional<AudioSource::Voice> AudioSource::MakeVoice(const AudioClipPtr& clip,
                                                          float volumeScale, bool loop) {
-  if (!clip || !clip->LoadAudioData()) return std::nullopt;  // a failed load has its own error line
+  // A run that does not mix plays clips by their length alone, without their samples.
+  const bool mixing = !system_ || system_->Mixing();
+  if (!clip || (mixing && !clip->LoadAudioData()))
+    return std::nullopt;  // a failed load has its own error line
   Voice v;
   v.clip = clip;
   v.data = clip->Data();
@@ -171,13 +174,13 @@ void AudioSource::SyncGains(float listenerGain) {
 
 void AudioSource::Mix(Voice& v, std::size_t n, std::size_t m, std::span<float> left,
                       std::span<float> right) const {
-  const auto& d = *v.data;
   const double rate = static_cast<double>(v.clip->Frequency()) / AudioSystem::kOutputRate;
   const double frames = v.clip->Samples();
   const std::size_t ch = static_cast<std::size_t>(v.clip->Channels());
   const float gain = VoiceGain(v);
   // Only the last m of the step's n samples are kept; a silent voice adds nothing to them.
-  if (gain != 0.0f && frames > 0) {
+  if (gain != 0.0f && frames > 0 && m > 0 && v.data) {
+    const auto& d = *v.data;
     double p = v.position + static_cast<double>(n - m) * rate;
     if (v.loop) p = std::fmod(p, frames);
     std::size_t j = 0;

@@ -30,6 +30,11 @@ AudioSystem* AudioSystem::Current() {
   return Engine::Get().GetSystem<AudioSystem>();
 }
 
+bool AudioSystem::MixingNow() {
+  const AudioSystem* audio = Current();
+  return !audio || audio->Mixing();
+}
+
 void AudioSystem::Register(AudioSource& s) {
   if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
 }
@@ -45,7 +50,8 @@ void AudioSystem::Advance(float seconds) {
   double whole = std::floor(pending_);
   pending_ -= whole;
   std::size_t n = static_cast<std::size_t>(whole);
-  std::size_t m = std::min<std::size_t>(n, AudioRing::kSize);
+  // Without mixing the sources only move on: no sample of the step is kept.
+  std::size_t m = mixing_ ? std::min<std::size_t>(n, AudioRing::kSize) : 0;
   mixLeft_.assign(m, 0.0f);
   mixRight_.assign(m, 0.0f);
   float listenerGain = Listening() ? 1.0f : 0.0f;

@@ -38,6 +38,14 @@ class AudioSystem : public EngineSystem {
   // Moves everything on by seconds of playback (LateFrame passes the frame's real time).
   void Advance(float seconds);
 
+  // Off: nobody can hear this run (the silent backend of a headless run), so sources keep
+  // their playback times but no samples are made or mixed, and clips are not loaded to play.
+  // Spectra and output data then read silence. On by default.
+  void SetMixing(bool on) { mixing_ = on; }
+  bool Mixing() const { return mixing_; }
+  // The running engine's setting; true without an audio system.
+  static bool MixingNow();
+
   std::string BackendName() const { return backend_->Name(); }
   AudioBackend& Backend() { return *backend_; }
   // Some listener is enabled in an active object.
@@ -66,6 +74,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   int listeners_ = 0;
+  bool mixing_ = true;
   double pending_ = 0;  // fraction of a model sample carried to the next frame
   AudioRing output_;
   std::vector<float> mixLeft_, mixRight_;

@@ -96,9 +96,9 @@ void PhysicsSystem::Unregister(Rigidbody& b) {
 void PhysicsSystem::OnObjectDestroyed(SceneObject& o) {
   // Deactivation has normally unregistered them already; this is the safety net.
   for (auto& c : o.Components()) {
-    if (auto* col = dynamic_cast<Collider*>(c.get()))
+    if (auto* col = ComponentAs<Collider>(c.get()))
       Unregister(*col);
-    else if (auto* body = dynamic_cast<Rigidbody*>(c.get()))
+    else if (auto* body = ComponentAs<Rigidbody>(c.get()))
       Unregister(*body);
   }
 }
@@ -164,6 +164,8 @@ void PhysicsSystem::PrepareSlots() {
   for (int i = 0; i < 3; ++i)
     if (var[i] > var[best] * 1.5f) best = i;
   axis_ = best;
+  const int u = (axis_ + 1) % 3, v = (axis_ + 2) % 3;
+  bandAxis_ = var[u] >= var[v] ? u : v;
 }
 
 void PhysicsSystem::UpdateProxies() {
@@ -189,16 +191,58 @@ void PhysicsSystem::UpdateProxies() {
   }
 }
 
+namespace {
+constexpr int kMaxPhysicsBands = 32;
+}  // namespace
+
 void PhysicsSystem::FindTouches() {
   touches_.clear();
   const std::size_t n = proxies_.size();
+  if (n < 2) return;
+  // Bands across the second axis, about two colliders wide, at most kMaxPhysicsBands.
+  const int k = bandAxis_;
+  float lo = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMin[k];
+  float hi = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMax[k];
+  float widths = 0;
+  for (const Proxy& p : proxies_) {
+    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
+    lo = std::min(lo, s.sweptMin[k]);
+    hi = std::max(hi, s.sweptMax[k]);
+    widths += s.sweptMax[k] - s.sweptMin[k];
+  }
+  const float band =
+      std::max({2.0f * widths / static_cast<float>(n), (hi - lo) / kMaxPhysicsBands, 1e-3f});
+  const int count = std::clamp(static_cast<int>((hi - lo) / band) + 1, 1, kMaxPhysicsBands);
+  auto bandOf = [&](float x) {
+    return std::clamp(static_cast<int>((x - lo) / band), 0, count - 1);
+  };
+  if (bands_.size() < static_cast<std::size_t>(count))
+    bands_.resize(static_cast<std::size_t>(count));
+  for (int b = 0; b < count; ++b) {
+    auto& list = bands_[static_cast<std::size_t>(b)];
+    list.clear();
+    if (list.capacity() < n) list.reserve(n);  // room for everything: no band regrows in play
+  }
+  // Proxies are in sweep order, so each band's list is too.
   for (std::size_t i = 0; i < n; ++i) {
-    const Proxy& p = proxies_[i];
-    const Slot& a = slots_[static_cast<std::size_t>(p.slot)];
-    for (std::size_t j = i + 1; j < n && proxies_[j].min <= p.max; ++j) {
-      const Slot& b = slots_[static_cast<std::size_t>(proxies_[j].slot)];
-      if (!BoxesOverlap(a.sweptMin, a.sweptMax, b.sweptMin, b.sweptMax)) continue;
-      Consider(p.slot, proxies_[j].slot);
+    const Slot& s = slots_[static_cast<std::size_t>(proxies_[i].slot)];
+    for (int b = bandOf(s.sweptMin[k]), last = bandOf(s.sweptMax[k]); b <= last; ++b)
+      bands_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
+  }
+  for (int b = 0; b < count; ++b) {
+    const auto& list = bands_[static_cast<std::size_t>(b)];
+    for (std::size_t x = 0; x < list.size(); ++x) {
+      const Proxy& p = proxies_[static_cast<std::size_t>(list[x])];
+      const Slot& a = slots_[static_cast<std::size_t>(p.slot)];
+      for (std::size_t y = x + 1; y < list.size(); ++y) {
+        const Proxy& q = proxies_[static_cast<std::size_t>(list[y])];
+        if (q.min > p.max) break;
+        const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
+        // A pair sharing several bands is taken in the first of them only.
+        if (bandOf(std::max(a.sweptMin[k], other.sweptMin[k])) != b) continue;
+        if (!BoxesOverlap(a.sweptMin, a.sweptMax, other.sweptMin, other.sweptMax)) continue;
+        Consider(p.slot, q.slot);
+      }
     }
   }
 }

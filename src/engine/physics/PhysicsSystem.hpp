@@ -88,6 +88,10 @@ class PhysicsSystem : public EngineSystem {
   std::uint64_t nextSerial_ = 1;
 
   int axis_ = 0;  // sort-and-sweep axis: the one the colliders spread along most
+  // The broad phase splits the sweep into bands across a second axis (the lanes of a track):
+  // only colliders sharing a band are swept against each other.
+  int bandAxis_ = 1;
+  std::vector<std::vector<int>> bands_;  // per band, proxy indices in sweep order (kept)
   std::vector<Proxy> proxies_;
   std::vector<int> remap_;
   std::vector<Touch> touches_;

@@ -126,7 +126,9 @@ void RenderSystem::Render() {
 
   ui::UiPainter painter(*device, Screen::kHeight);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  for (const ui::UiElement& e : ui::UiTree::Collect()) {
+  // Walked afresh: tweens and animators have moved things since the pointer events.
+  ui::UiTree::Invalidate();
+  for (const ui::UiElement& e : ui::UiTree::Current()) {
     if (e.alpha <= 0.002f) continue;  // a hidden group draws nothing
     e.graphic->Draw(painter, e);
     ++stats_.uiElements;

@@ -56,23 +56,34 @@ void EventSystem::HandlePointer(const PointerEvent& e) {
   }
 }
 
+namespace {
+// The top-most graphic that takes the pointer at a position, or null.
+Graphic* TopGraphicAt(Vec2 position) {
+  const auto& elements = UiTree::Current();
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    if (it->graphic->raycastTarget && it->blocksRaycasts && it->rect.Contains(position))
+      return it->graphic;
+  return nullptr;
+}
+}  // namespace
+
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 position) const {
   std::vector<Graphic*> hits;
-  auto elements = UiTree::Collect();
+  const auto& elements = UiTree::Current();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if (it->graphic->raycastTarget && it->blocksRaycasts && it->rect.Contains(position))
       hits.push_back(it->graphic);
   return hits;
 }
 
-bool EventSystem::IsPointerOverUI(Vec2 position) const { return !RaycastAll(position).empty(); }
+bool EventSystem::IsPointerOverUI(Vec2 position) const { return TopGraphicAt(position) != nullptr; }
 
 Button* EventSystem::ButtonAt(Vec2 position) const {
-  auto hits = RaycastAll(position);
-  if (hits.empty()) return nullptr;
-  for (const Transform* t = &hits.front()->GetTransform(); t; t = t->Parent())
-    for (auto* b : t->Owner().GetComponents<Button>())
-      if (b->IsActiveAndEnabled()) return b;
+  Graphic* top = TopGraphicAt(position);
+  if (!top) return nullptr;
+  for (const Transform* t = &top->GetTransform(); t; t = t->Parent())
+    for (const auto& c : t->Owner().Components())
+      if (auto* b = ComponentAs<Button>(c.get()); b && b->IsActiveAndEnabled()) return b;
   return nullptr;
 }
 
@@ -80,11 +91,13 @@ void EventSystem::PointerDown(Vec2 position, int pointerId) {
   PointerMove(position);
   if (auto it = pressed_.find(pointerId); it != pressed_.end()) {
     if (Button* b = it->second.Get()) b->Unpress();
+    UiTree::Invalidate();
     pressed_.erase(it);
   }
   Button* b = ButtonAt(position);
   if (!b || !b->IsInteractable()) return;
   b->Press();
+  UiTree::Invalidate();  // the press ran game code, which may have changed what shows
   pressed_[pointerId] = b;
 }
 
@@ -96,7 +109,11 @@ void EventSystem::PointerUp(Vec2 position, int pointerId) {
   pressed_.erase(it);
   if (!pressed) return;
   pressed->Unpress();
-  if (ButtonAt(position) == pressed.Get()) pressed->Click();
+  UiTree::Invalidate();
+  if (ButtonAt(position) == pressed.Get()) {
+    pressed->Click();
+    UiTree::Invalidate();
+  }
 }
 
 }  // namespace engine::ui

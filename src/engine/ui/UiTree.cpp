@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/Time.hpp"
 #include "engine/render/ComponentRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -20,7 +22,7 @@ struct Walk {
              float alpha, bool interactable, bool blocks, bool root) {
     if (!o.ActiveSelf()) return;
     for (auto& c : o.Components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      auto* g = ComponentAs<CanvasGroup>(c.get());
       if (!g || !g->Enabled() || g->Destroying()) continue;
       alpha *= Clamp01(g->alpha);
       interactable = interactable && g->interactable;
@@ -43,7 +45,7 @@ struct Walk {
       scale = {std::fabs(s.x), std::fabs(s.y)};
     }
     for (auto& c : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = ComponentAs<Graphic>(c.get());
       if (!g || !g->IsActiveAndEnabled()) continue;
       out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
     }
@@ -54,21 +56,60 @@ struct Walk {
 
 }  // namespace
 
-std::vector<UiElement> UiTree::Collect() {
+namespace {
+// Main thread only; the list keeps its capacity between walks.
+struct UiTreeCache {
+  std::vector<UiElement> elements;
   std::vector<Canvas*> roots;
+  const Engine* engine = nullptr;
+  std::int64_t frame = -1;
+  std::uint64_t version = 0;
+  bool valid = false;
+};
+UiTreeCache& TheUiTreeCache() {
+  static UiTreeCache cache;
+  return cache;
+}
+
+void CollectUiInto(std::vector<UiElement>& out, std::vector<Canvas*>& roots) {
+  out.clear();
+  roots.clear();
   for (Canvas* c : ComponentRegistry<Canvas>::Items())
     if (c->IsActiveAndEnabled() && RectTransform::IsRootCanvas(c->Owner())) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  std::vector<UiElement> out;
   Walk walk{out};
   for (Canvas* c : roots) {
     c->PlaceOnScreen();
     Rect screen{0, 0, RectTransform::ScreenFrame().size.x, RectTransform::ScreenFrame().size.y};
     walk.Visit(c->Owner(), RectTransform::ScreenFrame(), screen, 1, true, true, true);
   }
+}
+}  // namespace
+
+std::vector<UiElement> UiTree::Collect() {
+  std::vector<UiElement> out;
+  std::vector<Canvas*> roots;
+  CollectUiInto(out, roots);
   return out;
 }
+
+const std::vector<UiElement>& UiTree::Current() {
+  UiTreeCache& cache = TheUiTreeCache();
+  const Engine* engine = Engine::CurrentOrNull();
+  const std::int64_t frame = Time::FrameCount();
+  if (!cache.valid || cache.engine != engine || cache.frame != frame ||
+      cache.version != HierarchyVersion()) {
+    CollectUiInto(cache.elements, cache.roots);
+    cache.engine = engine;
+    cache.frame = frame;
+    cache.version = HierarchyVersion();
+    cache.valid = true;
+  }
+  return cache.elements;
+}
+
+void UiTree::Invalidate() { TheUiTreeCache().valid = false; }
 
 }  // namespace engine::ui

@@ -11,6 +11,11 @@ namespace engine::ui {
 class UiTree {
  public:
   static std::vector<UiElement> Collect();
+  // The same list, walked at most once a frame while the hierarchy stays as it was: pointer
+  // events and the renderer of one frame share it. Good until the next call.
+  static const std::vector<UiElement>& Current();
+  // Forgets the kept list (something the walk reads changed within the frame).
+  static void Invalidate();
 };
 
 }  // namespace engine::ui

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Log.hpp"
-#include "engine/Random.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 
 namespace vs {
 
@@ -37,7 +37,7 @@ engine::AudioClipPtr QLAmdiendManager::nextClip() {
     return clips.front();
   }
   int index = _numberCurrentClip;
-  while (index == _numberCurrentClip) index = engine::Random::Range(0, count);
+  while (index == _numberCurrentClip) index = random_.Range(0, count);
   _numberCurrentClip = index;
   return clips[static_cast<std::size_t>(index)];
 }
@@ -68,7 +68,8 @@ engine::Routine QLAmdiendManager::ChangeClip() {
     // A playlist of one keeps its piece loaded rather than making it again.
     if (old != next) old->UnloadAudioData();
   }
-  next->LoadAudioData();
+  // A run nobody hears (headless) never makes the piece's samples.
+  if (engine::AudioSystem::MixingNow()) next->LoadAudioData();
   source->SetClip(next);
   // A source switched off during the fade keeps the piece and starts it when switched on.
   if (source->IsActiveAndEnabled()) source->Play();

@@ -1,13 +1,15 @@
 #pragma once
 // The ambient music player: plays its playlist on its own source, 3 s before a piece ends it
 // fades out, picks another piece at random (never the one just played), loads it, plays it and
-// fades back in. Each fade step waits 0.2 s of game time.
+// fades back in. Each fade step waits 0.2 s of game time. It picks from a generator of its own,
+// seeded from the run's seed, so the music never changes how a level plays.
 //
 // A playlist of one piece replays that piece; an empty one plays nothing (one warning).
 #include <array>
 #include <vector>
 
 #include "engine/Component.hpp"
+#include "engine/Random.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
 #include "engine/SceneObject.hpp"
@@ -52,6 +54,8 @@ class QLAmdiendManager : public engine::Component {
   int _numberCurrentClip = 0;
   std::array<float, kSampleCount> _samples{};
   bool warnedEmpty_ = false;
+  // Its own draws: the pieces it picks never move the game's shared sequence.
+  engine::RandomGenerator random_{engine::Random::SeedValue() ^ 0x6d7573696350ull};
 };
 
 }  // namespace vs

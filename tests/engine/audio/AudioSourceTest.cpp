@@ -195,6 +195,30 @@ TEST_F(AudioSourceTest, NoListenerIsSilenceButTimeGoesOn) {
   EXPECT_EQ(PeakBin(heard), 8);
 }
 
+// A run nobody hears keeps every clip's timing, the end of a clip included, without making its
+// samples: the clip is never loaded and what is read back is silence.
+TEST_F(AudioSourceTest, WithoutMixingTimeGoesOnAndNoSampleIsMade) {
+  world.Engine().GetSystem<AudioSystem>()->SetMixing(false);
+  int made = 0;
+  auto clip = AudioClip::Create("made on demand", 44100 / 2, 1, 44100, [&made] {
+    ++made;
+    return std::vector<float>(44100 / 2, 0.5f);
+  });
+  source->SetClip(clip);
+  source->Play();
+  source->PlayOneShot(clip, 1);
+  world.Step(15);
+  EXPECT_NEAR(source->Time(), 0.25f, 1e-4);
+  EXPECT_TRUE(source->IsPlaying());
+  std::array<float, 64> heard{};
+  source->GetSpectrumData(heard, 0, FFTWindow::Blackman);
+  EXPECT_LT(*std::max_element(heard.begin(), heard.end()), 1e-6f);
+  world.Step(15);
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip->Loaded());
+}
+
 TEST_F(AudioSourceTest, DisabledSourceDoesNotPlayAndDisablingStopsIt) {
   source->SetClip(Tone(440, 1));
   source->Play();

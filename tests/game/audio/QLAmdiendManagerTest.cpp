@@ -56,11 +56,12 @@ struct Player {
 };
 
 TEST(QLAmdiendManagerTest, FirstPieceIsNeverTheFirstClip) {
-  // 25 players drawing one after another from the one generator: a first draw that could
-  // land on clip 0 would show in about every third of them.
+  // 25 players, each drawing from a generator of its own seeded from a different run seed: a
+  // first draw that could land on clip 0 would show in about every third of them.
   Player p({40, 40, 40});
   std::vector<QLAmdiendManager*> players{p.player};
   for (int i = 0; i < 24; ++i) {
+    Random::Seed(100u + static_cast<std::uint64_t>(i));
     SceneObject& o = p.world.Engine().ActiveScene()->CreateObject("More music");
     o.AddComponent<AudioSource>();
     auto* more = o.AddComponent<QLAmdiendManager>();
@@ -74,6 +75,17 @@ TEST(QLAmdiendManagerTest, FirstPieceIsNeverTheFirstClip) {
     EXPECT_NE(player->CurrentClip()->Name(), "0");
   }
   EXPECT_TRUE(p.source->IsPlaying());
+}
+
+// The pieces it picks come from its own generator: the game's shared sequence is the same
+// whether music plays, how often it changes, or whether it is switched off.
+TEST(QLAmdiendManagerTest, PicksNeverMoveTheSharedSequence) {
+  Player p({2, 2, 2}, 7);
+  p.PiecesOver(30);
+  ASSERT_GE(p.Changes(), 5);
+  const std::uint64_t next = Random::Next();
+  Random::Seed(7);
+  EXPECT_EQ(next, Random::Next());
 }
 
 TEST(QLAmdiendManagerTest, TwoPiecesAlternateStrictlyAndEachChangeStartsOnce) {
