@@ -141,7 +141,9 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
   const fs::path dir = world.DataDir() / "mutated";
   fs::create_directories(dir);
   for (const auto& file : fs::directory_iterator(shipped_))
-    fs::copy_file(file.path(), dir / file.path().filename(), fs::copy_options::overwrite_existing);
+    if (file.is_regular_file())  // the texts folder holds translations, not settings
+      fs::copy_file(file.path(), dir / file.path().filename(),
+                    fs::copy_options::overwrite_existing);
   Resources::SetRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asset) + c.pointer + " = " + c.value);

@@ -22,7 +22,7 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-constexpr Color kDim{0.02f, 0.03f, 0.08f, 0.5f};
+constexpr Color kOnboardingDim{0.02f, 0.03f, 0.08f, 0.5f};
 constexpr Color kHand = Color::FromRgb(0xfff4e6);
 constexpr Color kMinus = Color::FromRgb(0xff5a4e);
 constexpr Color kPlus = Color::FromRgb(0x5ef08a);
@@ -91,7 +91,7 @@ Transform& Screen(Transform& root, int number, const std::string& title,
                   const std::string& subtitle, float cardHeight,
                   const Ref<vs::VSOnBoarding>& onBoarding) {
   SceneObject& screen = Container(root, "OnBoard" + std::to_string(number));
-  Backdrop(screen.GetTransform(), "Dim", kDim);
+  Backdrop(screen.GetTransform(), "Dim", kOnboardingDim);
   Image& card = Panel(screen.GetTransform(), "Card", {0.5f, 1}, {640, cardHeight}, {0, -170},
                       palette::kPanel, 34);
   card.raycastTarget = false;

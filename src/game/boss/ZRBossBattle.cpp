@@ -17,6 +17,7 @@
 #include "game/tanks/MathParabola.hpp"
 #include "game/ui/GameplayStatus.hpp"
 #include "game/ui/VSUiManager.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -213,6 +214,9 @@ void ZRBossBattle::Update() {
   // A developer shortcut in every build.
   if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_s))
     StartCutScene();
+  // D starts the duel at once, as S does the battle.
+  if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_d))
+    if (VSWinScene::Instance) VSWinScene::Instance->StartDuel();
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {
     case State::BossJump:

@@ -27,6 +27,7 @@
 #include "game/upgrades/ZRUpgrade.hpp"
 #include "game/walls/VSPortal.hpp"
 #include "game/walls/Wall.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -79,6 +80,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   switch (state) {
     case GameplayState::Lobby:
       if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
+      if (VSWinScene::Instance) VSWinScene::Instance->CloseScene();
       SetIsEnabledTankInputSystem(false);
       SetUiStatus(GameplayStatus::MainMenu);
       if (spawnTanks.empty()) CreateTanks();
@@ -87,6 +89,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     case GameplayState::GenerationLevel:
       if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
+      if (VSWinScene::Instance) VSWinScene::Instance->CloseScene();
       SetUiStatus(GameplayStatus::Gameplay);
       ClearObjectLevel();
       GenerationNextLevel().Forget();
@@ -135,6 +138,10 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
 
 engine::Task<> ZRGameManager::FinishWin() {
   engine::Ref<ZRGameManager> self(this);
+  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(level)) {
+    co_await FinishDuel();
+    co_return;
+  }
   engine::Ref<ZRBossBattle> battle = ZRBossBattle::Instance;
   if (!battle) {
     // No battle in this scene: a plain win, no bonus.
@@ -183,6 +190,28 @@ engine::Task<> ZRGameManager::FinishWin() {
     default:
       engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(battle->stateLevelInfo));
   }
+}
+
+engine::Task<> ZRGameManager::FinishDuel() {
+  engine::Ref<ZRGameManager> self(this);
+  engine::Ref<VSWinScene> duel = VSWinScene::Instance;
+  duel->StartDuel();
+  // A lost duel puts the manager into Lose itself; leaving the level ends the wait too.
+  const engine::CancellationToken token = cancellationToken;
+  try {
+    while (self && duel && !duel->isSceneComplete && !duel->IsLost())
+      co_await engine::wait::NextFrame(token);
+  } catch (const engine::OperationCanceledException&) {
+    if (duel) duel->CloseScene();
+    co_return;
+  }
+  if (!self || !duel || duel->IsLost() || currentGameplayState != GameplayState::Win) co_return;
+  duel->CloseScene();
+  // The gauge has paid its multiplied coins already.
+  SetPause(true);
+  level += 1;
+  SaveDataGame();
+  SetUiStatus(GameplayStatus::LevelCompleted);
 }
 
 // ---- coins and level --------------------------------------------------------------------

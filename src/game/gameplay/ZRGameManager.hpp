@@ -129,6 +129,8 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // The Win step after its wait: the boss battle's cut-scene and its result, or a plain win
   // without one.
   engine::Task<> FinishWin();
+  // Every fifth level: the duel in place of the boss battle; its gauge pays the coins.
+  engine::Task<> FinishDuel();
   static void SetUiStatus(GameplayStatus status);
 
   int lastCountCoins = 0;
