@@ -74,8 +74,8 @@ void BuildHealAbility(SceneObject& root, float speedUse, int sizeHeal) {
   crown.AddComponent<Spinner>()->degreesPerSecond = {0, 220, 0};
   for (int i = 0; i < 6; ++i) {
     const float a = static_cast<float>(i) * 60.0f;
-    SceneObject& spark = Part(crown.GetTransform(), "Spark", PrimitiveType::Box, {},
-                              {0.2f, 0.2f, 0.2f}, green);
+    SceneObject& spark =
+        Part(crown.GetTransform(), "Spark", PrimitiveType::Box, {}, {0.2f, 0.2f, 0.2f}, green);
     spark.GetTransform().SetLocalPosition(Quat::Euler(0, a, 0) * Vec3{0, 1.9f, 1.25f});
     spark.GetTransform().SetLocalRotation(Quat::Euler(45, a, 45));
   }
@@ -112,8 +112,8 @@ void BuildShieldWall(SceneObject& root, const char* base, float width, float hei
   for (int i = 0; i < 6; ++i) {
     const float x = (static_cast<float>(i % 3) - 1.0f) * width * 0.33f;
     const float y = (i < 3 ? 0.3f : 0.75f) * height;
-    SceneObject& piece = Part(s, "Fragment", PrimitiveType::Box, {x, y, front},
-                              {0.5f, 0.45f, 0.12f}, stud);
+    SceneObject& piece =
+        Part(s, "Fragment", PrimitiveType::Box, {x, y, front}, {0.5f, 0.45f, 0.12f}, stud);
     auto* body = piece.AddComponent<Rigidbody>();
     body->mass = 1;
     body->useGravity = false;
@@ -134,9 +134,9 @@ void BuildShell(SceneObject& root) {
   shell->particleExplosion = {abilityTemplates::kMortarBlast};
   Part(root.GetTransform(), "Casing", PrimitiveType::Sphere, {}, {0.55f, 0.55f, 0.55f},
        SharedMaterial("Mortar casing", kMortarIron));
-  SceneObject& fuse = Part(root.GetTransform(), "Fuse", PrimitiveType::Sphere, {0, 0.3f, 0},
-                           {0.22f, 0.22f, 0.22f},
-                           SharedMaterial("Mortar fuse", palette::kOrange, true));
+  SceneObject& fuse =
+      Part(root.GetTransform(), "Fuse", PrimitiveType::Sphere, {0, 0.3f, 0}, {0.22f, 0.22f, 0.22f},
+           SharedMaterial("Mortar fuse", palette::kOrange, true));
   shell->particleMissile = &fuse;
 }
 
@@ -193,8 +193,8 @@ SceneObject& BuildMortar(Transform& battery, float x) {
     Part(v, "Wheel", PrimitiveType::Cylinder, {wx, 0.35f, 0}, {0.6f, 0.06f, 0.6f}, iron)
         .GetTransform()
         .SetLocalRotation(Quat::Euler(0, 0, 90));
-  SceneObject& barrel = Part(v, "Barrel", PrimitiveType::Cylinder, {0, 0.95f, 0.15f},
-                             {0.55f, 0.45f, 0.55f}, iron);
+  SceneObject& barrel =
+      Part(v, "Barrel", PrimitiveType::Cylinder, {0, 0.95f, 0.15f}, {0.55f, 0.45f, 0.55f}, iron);
   barrel.GetTransform().SetLocalRotation(Quat::Euler(35, 0, 0));
   SceneObject& muzzle = root.CreateChild("Muzzle");
   muzzle.GetTransform().SetLocalPosition({0, 1.45f, 0.5f});
@@ -227,7 +227,8 @@ void RegisterAbilityTemplates(TemplateRegistrar registrar) {
             [](SceneObject& root) { BuildShieldWall(root, "VS.Wall.12", 2.1f, 1.7f); });
   registrar(abilityTemplates::kWallShield20,
             [](SceneObject& root) { BuildShieldWall(root, "VS.Wall.20", 2.2f, 2.0f); });
-  registrar(abilityTemplates::kAbilityHeal, [](SceneObject& root) { BuildHealAbility(root, 4, 1); });
+  registrar(abilityTemplates::kAbilityHeal,
+            [](SceneObject& root) { BuildHealAbility(root, 4, 1); });
   registrar(abilityTemplates::kAbilityHealStrong,
             [](SceneObject& root) { BuildHealAbility(root, 3, 2); });
   registrar(abilityTemplates::kAbilityShield,
@@ -247,8 +248,7 @@ void BuildMortarBattery(Scene& s) {
   battery->shotPos = {-5.4f, 0, 17};
   battery->endPos = {-5.4f, 0, 36};
   for (float z : {-1.3f, 0.0f, 1.3f})
-    battery->mortals.emplace_back(
-        BuildMortar(root.GetTransform(), z).GetComponent<vs::VSMortal>());
+    battery->mortals.emplace_back(BuildMortar(root.GetTransform(), z).GetComponent<vs::VSMortal>());
   auto* event = s.CreateObject("MortarLevelEvent").AddComponent<vs::VSMortalLevelEvent>();
   event->battery = battery;
   event->jamTemplate = {abilityTemplates::kMortarJam};

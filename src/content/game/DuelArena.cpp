@@ -109,8 +109,8 @@ Color ZoneColor(int multiplier) {
 }
 
 Image& Dot(Transform& parent, const std::string& name, float size, Vec2 at, Color color) {
-  Image& dot = Panel(parent, name, {0.5f, 0.5f}, {size, size}, at, color,
-                     static_cast<int>(size * 0.5f));
+  Image& dot =
+      Panel(parent, name, {0.5f, 0.5f}, {size, size}, at, color, static_cast<int>(size * 0.5f));
   dot.sprite = Sprites::Circle(static_cast<int>(size));
   dot.type = ImageType::Simple;
   dot.raycastTarget = false;
@@ -143,9 +143,8 @@ SceneObject& BuildGauge(Transform& joystickRoot, vs::VSBossJoystick& joystick,
     float degrees;
     const char* text;
   };
-  for (const ZoneCaption& c : {ZoneCaption{0, "x5"}, ZoneCaption{46, "x3"},
-                               ZoneCaption{-46, "x3"}, ZoneCaption{92, "x2"},
-                               ZoneCaption{-92, "x2"}}) {
+  for (const ZoneCaption& c : {ZoneCaption{0, "x5"}, ZoneCaption{46, "x3"}, ZoneCaption{-46, "x3"},
+                               ZoneCaption{92, "x2"}, ZoneCaption{-92, "x2"}}) {
     const float radians = c.degrees * 3.14159265f / 180.0f;
     const float r = kGaugeRadius + 44;
     Label(h, "ZoneCaption", c.text, 30,

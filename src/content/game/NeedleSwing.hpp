@@ -15,8 +15,8 @@ class NeedleSwing : public engine::Component {
  public:
   float amplitudeDegrees = 100;
   float periodSeconds = 1.6f;
-  float length = 230;  // logical pixels from the hub to the tip
-  engine::Ref<engine::ui::RectTransform> needle;       // its rotation is what the gauge reads
+  float length = 230;                             // logical pixels from the hub to the tip
+  engine::Ref<engine::ui::RectTransform> needle;  // its rotation is what the gauge reads
   std::vector<engine::Ref<engine::ui::RectTransform>> dots;  // hub first, tip last
 
   // The needle's angle from upright at that time (degrees, positive to the left).

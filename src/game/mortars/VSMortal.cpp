@@ -25,10 +25,9 @@ engine::Routine VSMortal::Shooting() {
   engine::Ref<engine::SceneObject> shell(engine.Instantiate(
       bulletTemplate, pointSpawnBullet ? &pointSpawnBullet->GetTransform() : &GetTransform()));
   if (animator) animator->SetTrigger("Shot");
-  const engine::Vec3 target{
-      engine::Random::Range(minSpawnPositions.x, maxSpawnPositions.x),
-      engine::Random::Range(minSpawnPositions.y, maxSpawnPositions.y),
-      engine::Random::Range(minSpawnPositions.z, maxSpawnPositions.z)};
+  const engine::Vec3 target{engine::Random::Range(minSpawnPositions.x, maxSpawnPositions.x),
+                            engine::Random::Range(minSpawnPositions.y, maxSpawnPositions.y),
+                            engine::Random::Range(minSpawnPositions.z, maxSpawnPositions.z)};
   if (markerType == MarkerType::Label && markerTemplate)
     if (engine::SceneObject* m =
             engine.Instantiate(markerTemplate.name, target, engine::Quat::Identity()))
@@ -45,8 +44,7 @@ engine::Routine VSMortal::Shooting() {
   ++shotCount_;
   engine::Ref<VSBullet> flying(bullet);
   while (true) {
-    if (flying && flying->IsLife() &&
-        flying->GetTransform().Position().y < LostBelowHeight) {
+    if (flying && flying->IsLife() && flying->GetTransform().Position().y < LostBelowHeight) {
       // Nothing stopped it (no marker, no wall): it is spent.
       flying->SetIsLife(false);
       engine::Destroy(flying->Owner());

@@ -71,8 +71,7 @@ void VSMortalLevelEvent::Update() {
       inPlay_ = false;
       started_ = false;
       startedFor_ = nullptr;
-      if (battery && battery->CurrentPhase() != VSMortalManager::Phase::Idle)
-        battery->StopMortal();
+      if (battery && battery->CurrentPhase() != VSMortalManager::Phase::Idle) battery->StopMortal();
       FreeTanks();
     }
     return;

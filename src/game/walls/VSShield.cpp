@@ -22,8 +22,8 @@ engine::Routine VSShield::force() {
   if (rb) rb->useGravity = true;
   GetTransform().SetParent(nullptr);
   if (rb) {
-    rb->AddForce({engine::Random::Range(-300.0f, 300.0f), engine::Random::Range(300.0f, 500.0f),
-                  100.0f});
+    rb->AddForce(
+        {engine::Random::Range(-300.0f, 300.0f), engine::Random::Range(300.0f, 500.0f), 100.0f});
     rb->AddTorque({300, 300, 300});
   }
   co_await engine::wait::Seconds(LifeSeconds);

@@ -7,8 +7,8 @@
 
 #include "core/TovuLog.hpp"
 #include "engine/Transform.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/winscene/VSWinScene.hpp"
 

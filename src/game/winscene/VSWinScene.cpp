@@ -74,8 +74,8 @@ void VSWinScene::ShowStrikePanel(bool on) {
 
 void VSWinScene::StartScene() {
   if (myEnemy && pointSpawnMyEnemy)
-    myEnemy->GetTransform().SetPositionAndRotation(
-        pointSpawnMyEnemy->GetTransform().Position(), pointSpawnMyEnemy->GetTransform().Rotation());
+    myEnemy->GetTransform().SetPositionAndRotation(pointSpawnMyEnemy->GetTransform().Position(),
+                                                   pointSpawnMyEnemy->GetTransform().Rotation());
   if (targetEnemy && pointSpawnTargetEnemy)
     targetEnemy->GetTransform().SetPositionAndRotation(
         pointSpawnTargetEnemy->GetTransform().Position(),
@@ -221,7 +221,8 @@ engine::Routine VSWinScene::Losing() {
   if (myEnemy) Burst(*myEnemy, deadMaterialEmemy);
   co_await engine::wait::Seconds(2);
   if (!self) co_return;
-  if (ZRGameManager::HasInstance()) ZRGameManager::Instance()->SetGameplayState(GameplayState::Lose);
+  if (ZRGameManager::HasInstance())
+    ZRGameManager::Instance()->SetGameplayState(GameplayState::Lose);
 }
 
 void VSWinScene::Update() {
