@@ -52,8 +52,8 @@ class BatteryWorld : public ::testing::Test {
     return n;
   }
   void RunUntilIdle(double maxSeconds = 60) {
-    for (double t = 0; t < maxSeconds && battery->CurrentPhase() != vs::VSMortalManager::Phase::Idle;
-         t += 0.1)
+    for (double t = 0;
+         t < maxSeconds && battery->CurrentPhase() != vs::VSMortalManager::Phase::Idle; t += 0.1)
       world.StepSeconds(0.1);
   }
 

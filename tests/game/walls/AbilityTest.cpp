@@ -59,7 +59,9 @@ class AbilityWorld : public GameplayWorld {
   static vs::AbilityUseMagicHeal& Healer(Wall& wall) {
     return *wall.abilityInstance->GetComponent<vs::AbilityUseMagicHeal>();
   }
-  static bool Pushing(Wall& wall) { return wall.Owner().GetComponent<Animator>()->GetBool("Pushing"); }
+  static bool Pushing(Wall& wall) {
+    return wall.Owner().GetComponent<Animator>()->GetBool("Pushing");
+  }
 };
 
 TEST_F(AbilityWorld, TwoHealersHealEveryWallOnTheirOwnCyclesAndThemselves) {
@@ -98,7 +100,8 @@ TEST_F(AbilityWorld, TwoHealersHealEveryWallOnTheirOwnCyclesAndThemselves) {
 
 TEST_F(AbilityWorld, AShieldedWallAtTwoDropsItsShieldAtOnceAndItsFragmentsFly) {
   Wall& low = WallWith("AT.Shield", -4, 2, true);
-  SceneObject* shield = low.GetTransform().Find("Shield") ? &low.GetTransform().Find("Shield")->Owner() : nullptr;
+  SceneObject* shield =
+      low.GetTransform().Find("Shield") ? &low.GetTransform().Find("Shield")->Owner() : nullptr;
   ASSERT_NE(shield, nullptr);
   EXPECT_FALSE(shield->ActiveSelf()) << "down on its first frame";
   EXPECT_FALSE(Pushing(low));

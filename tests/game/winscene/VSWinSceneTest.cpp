@@ -18,9 +18,9 @@ TEST(VSBossJoystickZones, TheNeedlesZoneBoundsBelongToTheLowerZone) {
     float z;
     int multiplier;
   };
-  for (const Case c : {Case{0, 5}, Case{0.1f, 5}, Case{0.1001f, 1}, Case{0.31f, 1},
-                       Case{0.3101f, 3}, Case{0.47f, 3}, Case{0.4701f, 1}, Case{0.65f, 1},
-                       Case{0.6501f, 2}, Case{1, 2}})
+  for (const Case c :
+       {Case{0, 5}, Case{0.1f, 5}, Case{0.1001f, 1}, Case{0.31f, 1}, Case{0.3101f, 3},
+        Case{0.47f, 3}, Case{0.4701f, 1}, Case{0.65f, 1}, Case{0.6501f, 2}, Case{1, 2}})
     EXPECT_EQ(VSBossJoystick::Multiplier(c.z), c.multiplier) << "z = " << c.z;
 }
 
