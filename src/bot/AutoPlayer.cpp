@@ -300,9 +300,10 @@ bool AutoPlayer::TapDuel() {
   needleAngle_ = angle;
   needleSeen_ = true;
   const float z = std::abs(std::sin(next * 0.5f));
-  const bool best = vs::VSBossJoystick::Multiplier(z) == 5;
-  // With little time left any zone will do.
-  if (best || duel->Timer() < 0.6f) {
+  // As a player does: the first bright zone (x3 or x5) the needle comes to; with little time
+  // left any zone will do.
+  const bool good = vs::VSBossJoystick::Multiplier(z) >= 3;
+  if (good || duel->Timer() < 0.6f) {
     Release();
     Press({Screen::kWidth * 0.5f, Screen::kHeight * 0.8f}, 2);
     idleFrames_ = 2;

@@ -240,13 +240,13 @@ void RegisterAbilityTemplates(TemplateRegistrar registrar) {
 }
 
 void BuildMortarBattery(Scene& s) {
-  // Parked behind the backstop on the left, facing the tanks; it rolls in beside the track.
+  // Parked far behind the backstop on the left, facing the tanks; it rolls in beside the track.
   SceneObject& root = s.CreateObject("MortarBattery");
-  root.GetTransform().SetPositionAndRotation({-5.4f, 0, 36}, Quat::Euler(0, 180, 0));
+  root.GetTransform().SetPositionAndRotation({-5.4f, 0, 52}, Quat::Euler(0, 180, 0));
   auto* battery = root.AddComponent<vs::VSMortalManager>();
   battery->speed = 4;
   battery->shotPos = {-5.4f, 0, 17};
-  battery->endPos = {-5.4f, 0, 36};
+  battery->endPos = {-5.4f, 0, 52};
   for (float z : {-1.3f, 0.0f, 1.3f})
     battery->mortals.emplace_back(BuildMortar(root.GetTransform(), z).GetComponent<vs::VSMortal>());
   auto* event = s.CreateObject("MortarLevelEvent").AddComponent<vs::VSMortalLevelEvent>();

@@ -18,6 +18,7 @@
 #include "game/audio/VSSoundManager.hpp"
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/Level.hpp"
+#include "game/gameplay/VSDifficulty.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
@@ -122,6 +123,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     }
     case GameplayState::Lose:
+      difficulty_.LevelLost(level);
       if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
       StopSpawn();
       ClearObjectLevel();
@@ -146,6 +148,7 @@ engine::Task<> ZRGameManager::FinishWin() {
   if (!battle) {
     // No battle in this scene: a plain win, no bonus.
     SetPause(true);
+    difficulty_.LevelWon();
     level += 1;
     SaveDataGame();
     SetUiStatus(GameplayStatus::LevelCompleted);
@@ -174,6 +177,7 @@ engine::Task<> ZRGameManager::FinishWin() {
   SetPause(true);
   switch (battle->stateLevelInfo) {
     case StateLevelInfo::Win: {
+      difficulty_.LevelWon();
       level += 1;
       const float scoreLevel = battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
       AddCoin(WinBonus(scoreLevel, CountCoinsFromLevel()));
@@ -182,6 +186,7 @@ engine::Task<> ZRGameManager::FinishWin() {
       break;
     }
     case StateLevelInfo::Lose:
+      difficulty_.LevelLost(level);
       SaveDataGame();
       SetUiStatus(GameplayStatus::LevelLose);
       break;
@@ -209,6 +214,7 @@ engine::Task<> ZRGameManager::FinishDuel() {
   duel->CloseScene();
   // The gauge has paid its multiplied coins already.
   SetPause(true);
+  difficulty_.LevelWon();
   level += 1;
   SaveDataGame();
   SetUiStatus(GameplayStatus::LevelCompleted);
@@ -350,7 +356,7 @@ VSPortal* ColourLanePortal(LevelObject* next, const std::string& tag, bool& port
 // its number to both, then the level's factors scale them) and its lane's colour; false when the
 // object has no Wall.
 bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* current,
-               VSPortal* portal, int level, const std::string& tag) {
+               VSPortal* portal, int level, int lossesInARow, const std::string& tag) {
   Wall* wall = instance->GetComponent<Wall>();
   if (!wall) {
     tovu::TovuLog::LogError(tag, "Level object " + next->ObjectTemplate.name +
@@ -363,18 +369,18 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
   const int authored =
       VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
   if (current->increaseDifficulty && authored < level) {
-    h += level;
+    h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
     c += level;
   }
   wall->maxCoins = ClampToInt(c * current->factorCoins);
-  wall->SetHeals(ClampToInt(h * current->factorHeals));
+  wall->SetHeals(VSDifficulty::EasedHeals(ClampToInt(h * current->factorHeals), lossesInARow));
   wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
   return true;
 }
 
 // Brings the next object out at its lane's portal; false when spawning must stop.
 bool ShowLevelObject(LevelObject* next, vs::Level* current, VSPortal* portal, int level,
-                     const std::string& tag) {
+                     int lossesInARow, const std::string& tag) {
   engine::SceneObject* instance = next->CurrentObject();
   if (!instance) {
     // Its template could not be built (already reported): count it as dealt with.
@@ -389,7 +395,7 @@ bool ShowLevelObject(LevelObject* next, vs::Level* current, VSPortal* portal, in
   }
   switch (next->Type) {
     case LevelObject::TypeObject::Enemy:
-      return SetUpWall(instance, next, current, portal, level, tag);
+      return SetUpWall(instance, next, current, portal, level, lossesInARow, tag);
     case LevelObject::TypeObject::Buff:
       break;
     case LevelObject::TypeObject::Money:
@@ -416,7 +422,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
       LevelObject* next = current->GetNextObject();
       if (!next) break;
       VSPortal* portal = ColourLanePortal(next, tag, portalReported);
-      if (!ShowLevelObject(next, current, portal, level, tag)) co_return;
+      if (!ShowLevelObject(next, current, portal, level, difficulty_.LossesInARow(level), tag))
+        co_return;
       co_await engine::wait::Seconds(next->TimeSpawn, token);
       if (self && self->isPauseGamePlay) {
         // Named first: g++ 12 destroys the captures of a lambda written inside a co_await

@@ -14,6 +14,7 @@
 #include "engine/Task.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/gameplay/VSDifficulty.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/ui/GameplayStatus.hpp"
 
@@ -153,6 +154,7 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // To the tank input mapping; they end with the manager or the mapping, whichever goes first.
   std::vector<engine::Subscription> inputSubscriptions_;
   GameplayState currentGameplayState = GameplayState::Null;
+  VSDifficulty difficulty_;
 };
 
 }  // namespace vs
