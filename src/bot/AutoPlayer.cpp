@@ -296,13 +296,17 @@ bool AutoPlayer::TapDuel() {
   // The needle's signed angle from upright, and where it will be when the tap lands.
   const engine::Quat q = gauge->cursor->GetTransform().LocalRotation();
   const float angle = 2.0f * std::asin(std::clamp(q.z, -1.0f, 1.0f)) * (q.w < 0 ? -1.0f : 1.0f);
-  const float next = needleSeen_ ? angle + (angle - needleAngle_) : angle;
+  const bool seen = needleSeen_;
+  const float next = angle + (angle - needleAngle_);
   needleAngle_ = angle;
   needleSeen_ = true;
-  const float z = std::abs(std::sin(next * 0.5f));
-  // As a player does: the first bright zone (x3 or x5) the needle comes to; with little time
-  // left any zone will do.
-  const bool good = vs::VSBossJoystick::Multiplier(z) >= 3;
+  // The tap is read on the next frame, before or after the needle moves: both places must be
+  // in a bright zone (x3 or x5), the first the needle comes to, as a player aims. With little
+  // time left any zone will do.
+  auto bright = [](float a) {
+    return vs::VSBossJoystick::Multiplier(std::abs(std::sin(a * 0.5f))) >= 3;
+  };
+  const bool good = seen && bright(angle) && bright(next);
   if (good || duel->Timer() < 0.6f) {
     Release();
     Press({Screen::kWidth * 0.5f, Screen::kHeight * 0.8f}, 2);

@@ -1,6 +1,7 @@
 #include "content/game/AbilityTemplates.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/game/ClearAfter.hpp"
@@ -101,8 +102,16 @@ void BuildShieldWall(SceneObject& root, const char* base, float width, float hei
   Part(s, "Renderer", PrimitiveType::Box, {0, height * 0.5f, front},
        {width + 0.3f, height + 0.2f, 0.12f},
        SharedMaterial("Shield plain", Color::FromRgb(0xdfe6f0), true));
-  // Studs at the corners: a shield reads as one even in a colour-blind view.
+  // A bright rim and studs at the corners: a shield reads as one in any colour.
   const auto stud = SharedMaterial("Shield stud", Color::FromRgb(0xf4f6fa), true);
+  const float w = width + 0.42f, ht = height + 0.32f;
+  Part(s, "Rim",
+       MergedBoxes(std::string("Shield rim ") + base,
+                   {{{0, height * 0.5f - ht * 0.5f, 0}, {w, 0.1f, 0.16f}},
+                    {{0, height * 0.5f + ht * 0.5f, 0}, {w, 0.1f, 0.16f}},
+                    {{-w * 0.5f, height * 0.5f, 0}, {0.1f, ht, 0.16f}},
+                    {{w * 0.5f, height * 0.5f, 0}, {0.1f, ht, 0.16f}}}),
+       {0, 0, front + 0.02f}, {1, 1, 1}, stud);
   for (float x : {-0.5f, 0.5f})
     for (float y : {0.2f, 0.85f})
       Part(s, "Stud", PrimitiveType::Sphere, {x * width, y * height, front + 0.08f},

@@ -29,8 +29,8 @@ using vs::VSColor;
 
 // The champion waits behind the middle tank, the opponent by the portals; the jump and the run
 // bring them together about a third of the way up the track, in full view.
-constexpr Vec3 kChampionStart{0, 0, 2.5f};
-constexpr Vec3 kOpponentStart{0, 0, 21};
+constexpr Vec3 kChampionStart{0, 0, 6};
+constexpr Vec3 kOpponentStart{0, 0, 25};
 constexpr float kGaugeRadius = 250;
 
 struct DuelFigure {
@@ -61,6 +61,8 @@ DuelFigure MakeDuelFigure(Scene& s, const std::string& name, float scale) {
 DuelFigure BuildChampion(Scene& s) {
   DuelFigure f = MakeDuelFigure(s, "DuelChampion", 1);
   Transform& v = *f.visual;
+  // The duel grows the champion to three times its size: drawn smaller, it stays in proportion.
+  v.SetLocalScale({0.55f, 0.55f, 0.55f});
   const auto blue = ColorMaterial(VSColor::Blue);
   const auto yellow = ColorMaterial(VSColor::Yellow);
   const auto steel = SharedMaterial("Duel steel", Color::FromRgb(0xd8dee8));
@@ -79,7 +81,7 @@ DuelFigure BuildChampion(Scene& s) {
 
 // A hulking red brute with a club; faces the champion.
 DuelFigure BuildOpponent(Scene& s) {
-  DuelFigure f = MakeDuelFigure(s, "DuelOpponent", 2.2f);
+  DuelFigure f = MakeDuelFigure(s, "DuelOpponent", 1.9f);
   Transform& v = *f.visual;
   const auto hide = SharedMaterial("Brute hide", Color::FromRgb(0xa8322b));
   const auto dark = SharedMaterial("Brute dark", Color::FromRgb(0x3a1512));

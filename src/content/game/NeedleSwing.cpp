@@ -14,8 +14,9 @@ float NeedleSwing::AngleAt(float seconds) const {
 }
 
 void NeedleSwing::OnEnable() {
-  time_ = 0;
-  Place(0);
+  // From the far right: the first bright zone is a moment's swing away, not under the needle.
+  time_ = periodSeconds * 0.75f;
+  Place(AngleAt(time_));
 }
 
 void NeedleSwing::Update() {

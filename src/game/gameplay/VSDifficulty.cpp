@@ -23,6 +23,10 @@ long long VSDifficulty::BeyondAuthoredHeals(long long heals, int level, int auth
   return grown > 1e12 ? 1000000000000LL : static_cast<long long>(grown);
 }
 
+int VSDifficulty::HealsFactor(int factorHeals, int level, int authored) {
+  return level > authored ? std::min(factorHeals, MaxFactorBeyondAuthored) : factorHeals;
+}
+
 void VSDifficulty::LevelLost(int level) {
   if (level != level_) {
     level_ = level;

@@ -11,9 +11,13 @@ class VSDifficulty {
   static constexpr float LowestShare = 0.4f;
 
   // Levels past the authored ones keep getting harder: a wall adds the level number to its hit
-  // points, and the sum grows by a further thirtieth for every level past the last authored one.
-  static constexpr double GrowthPerLevel = 1.0 / 30.0;
+  // points, and the sum grows by a further fortieth for every level past the last authored one.
+  static constexpr double GrowthPerLevel = 1.0 / 40.0;
   static long long BeyondAuthoredHeals(long long heals, int level, int authored);
+  // An authored level's hit-point factor; replayed past the authored levels its spikes are
+  // flattened to this (the growth above takes over).
+  static constexpr int MaxFactorBeyondAuthored = 6;
+  static int HealsFactor(int factorHeals, int level, int authored);
 
   // The share of a wall's hit points left after that many losses in a row.
   static float HealsShare(int lossesInARow);

@@ -373,7 +373,8 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
     c += level;
   }
   wall->maxCoins = ClampToInt(c * current->factorCoins);
-  wall->SetHeals(VSDifficulty::EasedHeals(ClampToInt(h * current->factorHeals), lossesInARow));
+  const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);
+  wall->SetHeals(VSDifficulty::EasedHeals(ClampToInt(h * factor), lossesInARow));
   wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
   return true;
 }

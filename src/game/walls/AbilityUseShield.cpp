@@ -1,5 +1,7 @@
 #include "game/walls/AbilityUseShield.hpp"
 
+#include <memory>
+
 #include "engine/Waits.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/render/Renderer.hpp"
@@ -35,7 +37,13 @@ void AbilityUseShield::Drop(Wall& /*wall*/) {
   if (!shield) return;
   // The pieces of the shield fly off before it goes: they leave their parent as they go.
   fragments_.clear();
+  // The pieces are of the shield's own colour.
+  std::shared_ptr<engine::Material> look;
+  if (engine::Transform* face = shield->GetTransform().Find("Renderer"))
+    if (auto* r = face->Owner().GetComponent<engine::Renderer>()) look = r->SharedMaterial();
   for (VSShield* piece : shield->GetComponentsInChildren<VSShield>(true)) {
+    if (auto* r = piece->Owner().GetComponent<engine::Renderer>(); r && look)
+      r->SetSharedMaterial(look);
     piece->Owner().SetActive(true);
     fragments_.emplace_back(piece);
   }
