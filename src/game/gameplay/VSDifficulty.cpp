@@ -11,7 +11,8 @@ float VSDifficulty::HealsShare(int lossesInARow) {
 
 int VSDifficulty::EasedHeals(int heals, int lossesInARow) {
   if (lossesInARow <= 0 || heals <= 1) return heals;
-  const double eased = std::ceil(static_cast<double>(heals) * HealsShare(lossesInARow));
+  // A hair under the product first: 30 x 0.4 in floats must stay 12.
+  const double eased = std::ceil(static_cast<double>(heals) * HealsShare(lossesInARow) - 1e-4);
   return std::max(1, static_cast<int>(eased));
 }
 
