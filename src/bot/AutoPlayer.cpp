@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"

@@ -14,7 +14,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshFilter.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "game/effects/VSParticle.hpp"
 #include "game/mortars/VSMortal.hpp"
 #include "game/mortars/VSMortalLevelEvent.hpp"

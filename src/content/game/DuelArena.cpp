@@ -8,7 +8,6 @@
 #include "content/game/GameUiKit.hpp"
 #include "content/game/NeedleSwing.hpp"
 #include "content/game/Texts.hpp"
-#include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorMotion.hpp"

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Time.hpp"
+#include "engine/Transform.hpp"
 
 namespace content::game {
 

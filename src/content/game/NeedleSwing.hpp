@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "engine/Component.hpp"
-#include "engine/Math.hpp"
 #include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace content::game {

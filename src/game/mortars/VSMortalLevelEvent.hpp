@@ -9,7 +9,6 @@
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 
 namespace vs {

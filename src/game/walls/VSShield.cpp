@@ -1,6 +1,8 @@
 #include "game/walls/VSShield.hpp"
 
 #include "engine/Random.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/Transform.hpp"
 #include "engine/Waits.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshFilter.hpp"

@@ -3,7 +3,6 @@
 // at each other, then each strike has to be given within TimeDamage seconds by a tap on the
 // swinging needle (VSBossJoystick). Three strikes burst the opponent and the duel is won; a
 // strike timer that runs out loses it, and about 4 s later the level is lost.
-#include <array>
 #include <memory>
 #include <string_view>
 

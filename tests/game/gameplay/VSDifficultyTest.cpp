@@ -30,7 +30,7 @@ TEST(VSDifficulty, EachLossInARowEasesTheLevelDownToAFloorAndAWinStartsAgain) {
 
 TEST(VSDifficulty, LevelsPastTheAuthoredOnesKeepGrowingWithTheirSpikesFlattened) {
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 35, 35), 10) << "an authored level as written";
-  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 36, 35), 47);  // (10 + 36) x 1.025
+  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 36, 35), 47);   // (10 + 36) x 1.025
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 75, 35), 170);  // (10 + 75) x 2
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(1LL << 40, 2000000000, 35), 1000000000000LL);
   EXPECT_EQ(VSDifficulty::HealsFactor(11, 28, 35), 11);
@@ -44,7 +44,8 @@ class EasingWorld : public GameplayWorld {
   void SetUp() override {
     vs::Level level;
     level.factorHeals = 6;
-    level.LevelObjects = {Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, vs::VSColor::Blue, 30)};
+    level.LevelObjects = {
+        Object("GT.Wall", vs::LevelObject::TypeObject::Enemy, 1, vs::VSColor::Blue, 30)};
     InstallLevels({level});
     StartManager();
   }
@@ -56,7 +57,11 @@ class EasingWorld : public GameplayWorld {
                        l->LevelObjects[0].CurrentObject()->ActiveSelf();
               }),
               500);
-    return manager->CurrentGameLevel()->LevelObjects[0].CurrentObject()->GetComponent<vs::Wall>()->Heals();
+    return manager->CurrentGameLevel()
+        ->LevelObjects[0]
+        .CurrentObject()
+        ->GetComponent<vs::Wall>()
+        ->Heals();
   }
   void Lose() {
     manager->SetGameplayState(vs::GameplayState::Lose);
