@@ -13,9 +13,14 @@
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/tanks/Tanks.hpp"
 #include "game/tanks/Tower.hpp"
+#include "game/ui/VSUiManager.hpp"
+#include "game/upgrades/Upgrade.hpp"
+#include "game/upgrades/UpgradeUI.hpp"
 #include "game/walls/Buff.hpp"
 #include "game/walls/Coin.hpp"
 #include "game/walls/Wall.hpp"
+#include "game/winscene/VSBossJoystick.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace bot {
 
@@ -136,7 +141,9 @@ void AutoPlayer::LateFrame() {
     --idleFrames_;
     return;
   }
+  if (TapDuel()) return;
   if (TapBoss()) return;
+  if (BuyUpgrades()) return;
   if (PressButtons()) return;
   const auto* manager = vs::ZRGameManager::ExistingInstance();
   if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game &&
@@ -180,6 +187,131 @@ bool AutoPlayer::PressButtons() {
   Press(centre, 2);
   seenFrames_ = 0;
   idleFrames_ = kButtonSettleFrames;
+  return true;
+}
+
+// ---- upgrades ----------------------------------------------------------------------------------
+
+namespace {
+
+// The visible, interactable button of that name and its centre on the screen.
+engine::ui::Button* FindShownButton(std::string_view name, engine::Vec2& centre) {
+  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
+    if (!button->IsInteractable() || button->Owner().Name() != name) continue;
+    auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
+    if (!rect) continue;
+    const engine::Vec2 c = rect->ScreenRect().Center();
+    if (!OnScreen(c)) continue;
+    centre = c;
+    return button;
+  }
+  return nullptr;
+}
+
+// The drawer's row of the least upgraded gun (the first of equals), or null.
+vs::UpgradeUI* LeastUpgradedRow() {
+  vs::UpgradeUI* best = nullptr;
+  for (auto* row : engine::Engine::Get().FindObjectsOfType<vs::UpgradeUI>()) {
+    if (!row->currentUpgrade) continue;
+    if (!best || row->currentUpgrade->Level() < best->currentUpgrade->Level() ||
+        (row->currentUpgrade->Level() == best->currentUpgrade->Level() &&
+         row->currentUpgrade->Experience() < best->currentUpgrade->Experience()))
+      best = row;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool AutoPlayer::PressNamedButton(const char* name) {
+  engine::Vec2 centre;
+  engine::ui::Button* button = FindShownButton(name, centre);
+  if (!button) return false;
+  if (seenButton_.Get() != button) {
+    seenButton_ = button;
+    seenFrames_ = 0;
+  }
+  Release();
+  if (++seenFrames_ < kButtonSettleFrames) return true;
+  Press(centre, 2);
+  seenFrames_ = 0;
+  idleFrames_ = kButtonSettleFrames;
+  return true;
+}
+
+bool AutoPlayer::BuyUpgrades() {
+  const auto* manager = vs::ZRGameManager::ExistingInstance();
+  const vs::VSUiManager* ui = vs::VSUiManager::Instance();
+  if (!manager || !ui) return false;
+  vs::UpgradeUI* row = LeastUpgradedRow();
+  const bool canBuy = row && manager->Coins() >= row->currentUpgrade->Cost;
+  switch (ui->currentStatus) {
+    case vs::GameplayStatus::LevelCompleted:
+    case vs::GameplayStatus::LevelLose:
+      // A result panel: the lobby when a purchase can be paid.
+      if (!canBuy) return false;
+      shopping_ = true;
+      return PressNamedButton("LobbyButton");
+    case vs::GameplayStatus::MainMenu:
+      if (!canBuy) {
+        shopping_ = false;
+        return false;
+      }
+      return PressNamedButton("buttonUpgradeUI");
+    case vs::GameplayStatus::UpgradePanel: {
+      if (!canBuy) return PressNamedButton("buttonUpgradeUI");  // closed again
+      auto* buy = row->Owner().GetTransform().Find("Buy");
+      auto* rect = buy ? buy->Owner().GetComponent<engine::ui::RectTransform>() : nullptr;
+      if (!rect) return false;
+      const engine::Vec2 c = rect->ScreenRect().Center();
+      Release();
+      // The drawer slides up first; press once it is on the screen and still.
+      if (!OnScreen(c) || ++seenFrames_ < kButtonSettleFrames) return true;
+      Press(c, 2);
+      seenFrames_ = 0;
+      idleFrames_ = 6;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---- the duel -----------------------------------------------------------------------------------
+
+bool AutoPlayer::TapDuel() {
+  const vs::VSWinScene* duel = vs::VSWinScene::Instance.Get();
+  if (!duel || !duel->joystick || !duel->joystick->ActiveInHierarchy()) {
+    needleSeen_ = false;
+    return false;
+  }
+  if (!duel->isTickTimer) {
+    Release();
+    needleSeen_ = false;
+    return true;
+  }
+  const auto* gauge = duel->joystick->GetComponent<vs::VSBossJoystick>();
+  if (!gauge || !gauge->cursor) return false;
+  // The needle's signed angle from upright, and where it will be when the tap lands.
+  const engine::Quat q = gauge->cursor->GetTransform().LocalRotation();
+  const float angle = 2.0f * std::asin(std::clamp(q.z, -1.0f, 1.0f)) * (q.w < 0 ? -1.0f : 1.0f);
+  const bool seen = needleSeen_;
+  const float next = angle + (angle - needleAngle_);
+  needleAngle_ = angle;
+  needleSeen_ = true;
+  // The tap is read on the next frame, before or after the needle moves: both places must be
+  // in a bright zone (x3 or x5), the first the needle comes to, as a player aims. With little
+  // time left any zone will do.
+  auto bright = [](float a) {
+    return vs::VSBossJoystick::Multiplier(std::abs(std::sin(a * 0.5f))) >= 3;
+  };
+  const bool good = seen && bright(angle) && bright(next);
+  if (good || duel->Timer() < 0.6f) {
+    Release();
+    Press({Screen::kWidth * 0.5f, Screen::kHeight * 0.8f}, 2);
+    idleFrames_ = 2;
+    needleSeen_ = false;
+  }
   return true;
 }
 

@@ -64,6 +64,13 @@ class AutoPlayer : public engine::EngineSystem {
   void Press(engine::Vec2 position, int holdFrames);
   bool PressButtons();
   bool TapBoss();
+  // Between levels, with coins for a purchase: the lobby instead of NEXT or RETRY, the upgrade
+  // drawer opened, the least upgraded gun bought until the coins run short, the drawer closed.
+  bool BuyUpgrades();
+  // Presses a visible, interactable button of that name once it has settled; false if none.
+  bool PressNamedButton(const char* name);
+  // The duel: a tap when the swinging needle is about to point at the best zone.
+  bool TapDuel();
   void Play();
   void SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tanks& rightTank);
   void HoldLaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
@@ -78,6 +85,9 @@ class AutoPlayer : public engine::EngineSystem {
   int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
   int seenFrames_ = 0;
+  bool shopping_ = false;  // on the way to the lobby to buy upgrades
+  float needleAngle_ = 0;  // the duel needle's last angle, for where it goes next
+  bool needleSeen_ = false;
 };
 
 }  // namespace bot

@@ -29,6 +29,7 @@
 #include "game/ui/VSLanguage.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace content_test {
 namespace {
@@ -219,7 +220,7 @@ TEST_F(GameUi, TheLanguageButtonSwitchesTheTextsOnScreenAndStoresTheChoice) {
   EXPECT_EQ(world.Store().LoadString(VSLanguage::StoreKey, ""), "en");
 }
 
-// Pressed as a player would, A and S change nothing in a build without the developer keys;
+// Pressed as a player would, A, S and D change nothing in a build without the developer keys;
 // --dev (or a debug build) lets them work.
 TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
   auto* input = world.Engine().GetSystem<InputSystem>();
@@ -233,8 +234,11 @@ TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
   const int coins = Manager().Coins();
   press(SDLK_a);
   press(SDLK_s);
+  press(SDLK_d);
   EXPECT_EQ(Manager().Coins(), coins);
   EXPECT_EQ(vs::ZRBossBattle::Instance->State(), vs::State::Null);
+  ASSERT_TRUE(vs::VSWinScene::Instance);
+  EXPECT_FALSE(vs::VSWinScene::Instance->IsRunning());
 
   vs::VSDeveloperKeys::SetEnabled(true);
   press(SDLK_a);

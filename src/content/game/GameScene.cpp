@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/game/AbilityTemplates.hpp"
 #include "content/game/BossArena.hpp"
+#include "content/game/DuelArena.hpp"
 #include "content/game/GameEffects.hpp"
 #include "content/game/GameInput.hpp"
 #include "content/game/GameLook.hpp"
@@ -212,6 +214,8 @@ void BuildGameScene(Scene& s) {
   BuildTrack(s);
   BuildLanes(s);
   BuildBossArena(s, *cameraRig);
+  BuildMortarBattery(s);
+  BuildDuelArena(s);
   const GameUiParts ui = BuildGameUi(s, &camera);
   AddSaveNotice(ui);
   AddGameEffects(s, *ui.canvas);

@@ -1,9 +1,11 @@
 // The game's templates: what an editor would hold as prefabs, built in code.
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "content/game/AbilityTemplates.hpp"
 #include "content/game/BuffCellLook.hpp"
 #include "content/game/BurstOnStart.hpp"
 #include "content/game/DamageLabelTint.hpp"
@@ -532,6 +534,16 @@ void RegisterGameTemplates() {
   Register(templates::kUpgradeRow, &BuildUpgradeRow);
   Register(templates::kUiController, &BuildUiController);
   Register(templates::kTankInput, &BuildTankInput);
+  RegisterAbilityTemplates(&Register);
+}
+
+void game::BuildBaseWall(SceneObject& root, std::string_view wallName) {
+  for (const WallKind& kind : kWalls)
+    if (wallName == kind.name) {
+      BuildWall(root, kind);
+      return;
+    }
+  throw std::invalid_argument("no plain wall named " + std::string(wallName));
 }
 
 const std::vector<std::string>& GameTemplateNames() { return Names(); }

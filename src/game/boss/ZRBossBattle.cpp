@@ -18,6 +18,7 @@
 #include "game/tanks/MathParabola.hpp"
 #include "game/ui/GameplayStatus.hpp"
 #include "game/ui/VSUiManager.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -211,10 +212,11 @@ bool ZRBossBattle::PointerWentDown() {
 }
 
 void ZRBossBattle::Update() {
-  // A developer shortcut, in debug builds and with --dev.
-  if (auto* input = engine::InputSystem::Current();
-      input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_s))
-    StartCutScene();
+  // Developer shortcuts, in debug builds and with --dev: S starts the battle at once, D the duel.
+  if (auto* input = engine::InputSystem::Current(); input && VSDeveloperKeys::Enabled()) {
+    if (input->GetKeyDown(SDLK_s)) StartCutScene();
+    if (input->GetKeyDown(SDLK_d) && VSWinScene::Instance) VSWinScene::Instance->StartDuel();
+  }
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {
     case State::BossJump:

@@ -58,6 +58,13 @@ void from_json(const nlohmann::json& j, Level& level) {
   ej::Optional(j, "factorCoins", level.factorCoins, ej::AtLeast{0});
   ej::Optional(j, "increaseDifficulty", level.increaseDifficulty);
   ej::Required(j, "LevelObjects", level.LevelObjects, ej::NonEmpty{});
+  ej::Optional(j, "mortarCount", level.mortarCount, ej::AtLeast{0});
+  ej::Optional(j, "mortarAfterObject", level.mortarAfterObject, ej::AtLeast{0});
+  if (level.mortarAfterObject >= level.DistanceLevel())
+    throw ej::FieldError("mortarAfterObject", "object " + std::to_string(level.mortarAfterObject) +
+                                                  " past the level's last object (" +
+                                                  std::to_string(level.DistanceLevel() - 1) + ")");
+  ej::Optional(j, "mortarStunSeconds", level.mortarStunSeconds, ej::AtLeast{0.0f});
 }
 
 }  // namespace vs

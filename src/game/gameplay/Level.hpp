@@ -16,6 +16,11 @@ class Level {
   // Add the player's level number to hit points and coin limits once the authored levels run out.
   bool increaseDifficulty = false;
   std::vector<LevelObject> LevelObjects;
+  // The mortar battery: with mortarCount above 0 it rolls in once the object at index
+  // mortarAfterObject has come out, and a shell landing by the tanks jams a gun that long.
+  int mortarCount = 0;
+  int mortarAfterObject = 0;
+  float mortarStunSeconds = 0;
 
   // Objects in the level.
   int DistanceLevel() const { return static_cast<int>(LevelObjects.size()); }

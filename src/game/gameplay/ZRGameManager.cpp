@@ -19,6 +19,7 @@
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "game/gameplay/VSDifficulty.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
@@ -28,6 +29,7 @@
 #include "game/upgrades/ZRUpgrade.hpp"
 #include "game/walls/VSPortal.hpp"
 #include "game/walls/Wall.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -80,6 +82,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   switch (state) {
     case GameplayState::Lobby:
       if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
+      if (VSWinScene::Instance) VSWinScene::Instance->CloseScene();
       SetIsEnabledTankInputSystem(false);
       SetUiStatus(GameplayStatus::MainMenu);
       if (spawnTanks.empty()) CreateTanks();
@@ -88,6 +91,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     case GameplayState::GenerationLevel:
       if (ZRBossBattle::Instance) ZRBossBattle::Instance->ResetScene();
+      if (VSWinScene::Instance) VSWinScene::Instance->CloseScene();
       SetUiStatus(GameplayStatus::Gameplay);
       ClearObjectLevel();
       GenerationNextLevel().Forget();
@@ -120,6 +124,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     }
     case GameplayState::Lose:
+      difficulty_.LevelLost(level);
       if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
       StopSpawn();
       ClearObjectLevel();
@@ -136,10 +141,15 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
 
 engine::Task<> ZRGameManager::FinishWin() {
   engine::Ref<ZRGameManager> self(this);
+  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(level)) {
+    co_await FinishDuel();
+    co_return;
+  }
   engine::Ref<ZRBossBattle> battle = ZRBossBattle::Instance;
   if (!battle) {
     // No battle in this scene: a plain win, no bonus.
     SetPause(true);
+    difficulty_.LevelWon();
     level += 1;
     SaveDataGame();
     SetUiStatus(GameplayStatus::LevelCompleted);
@@ -168,6 +178,7 @@ engine::Task<> ZRGameManager::FinishWin() {
   SetPause(true);
   switch (battle->stateLevelInfo) {
     case StateLevelInfo::Win: {
+      difficulty_.LevelWon();
       level += 1;
       const float scoreLevel = battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
       AddCoin(WinBonus(scoreLevel, CountCoinsFromLevel()));
@@ -176,6 +187,7 @@ engine::Task<> ZRGameManager::FinishWin() {
       break;
     }
     case StateLevelInfo::Lose:
+      difficulty_.LevelLost(level);
       SaveDataGame();
       SetUiStatus(GameplayStatus::LevelLose);
       break;
@@ -184,6 +196,29 @@ engine::Task<> ZRGameManager::FinishWin() {
     default:
       engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(battle->stateLevelInfo));
   }
+}
+
+engine::Task<> ZRGameManager::FinishDuel() {
+  engine::Ref<ZRGameManager> self(this);
+  engine::Ref<VSWinScene> duel = VSWinScene::Instance;
+  duel->StartDuel();
+  // A lost duel puts the manager into Lose itself; leaving the level ends the wait too.
+  const engine::CancellationToken token = cancellationToken;
+  try {
+    while (self && duel && !duel->isSceneComplete && !duel->IsLost())
+      co_await engine::wait::NextFrame(token);
+  } catch (const engine::OperationCanceledException&) {
+    if (duel) duel->CloseScene();
+    co_return;
+  }
+  if (!self || !duel || duel->IsLost() || currentGameplayState != GameplayState::Win) co_return;
+  duel->CloseScene();
+  // The gauge has paid its multiplied coins already.
+  SetPause(true);
+  difficulty_.LevelWon();
+  level += 1;
+  SaveDataGame();
+  SetUiStatus(GameplayStatus::LevelCompleted);
 }
 
 // ---- coins and level --------------------------------------------------------------------
@@ -322,7 +357,7 @@ VSPortal* ColourLanePortal(LevelObject* next, const std::string& tag, bool& port
 // its number to both, then the level's factors scale them) and its lane's colour; false when the
 // object has no Wall.
 bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* current,
-               VSPortal* portal, int level, const std::string& tag) {
+               VSPortal* portal, int level, int lossesInARow, const std::string& tag) {
   Wall* wall = instance->GetComponent<Wall>();
   if (!wall) {
     tovu::TovuLog::LogError(tag, "Level object " + next->ObjectTemplate.name +
@@ -335,18 +370,19 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
   const int authored =
       VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
   if (current->increaseDifficulty && authored < level) {
-    h += level;
+    h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
     c += level;
   }
   wall->maxCoins = ClampToInt(c * current->factorCoins);
-  wall->SetHeals(ClampToInt(h * current->factorHeals));
+  const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);
+  wall->SetHeals(VSDifficulty::EasedHeals(ClampToInt(h * factor), lossesInARow));
   wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
   return true;
 }
 
 // Brings the next object out at its lane's portal; false when spawning must stop.
 bool ShowLevelObject(LevelObject* next, vs::Level* current, VSPortal* portal, int level,
-                     const std::string& tag) {
+                     int lossesInARow, const std::string& tag) {
   engine::SceneObject* instance = next->CurrentObject();
   if (!instance) {
     // Its template could not be built (already reported): count it as dealt with.
@@ -361,7 +397,7 @@ bool ShowLevelObject(LevelObject* next, vs::Level* current, VSPortal* portal, in
   }
   switch (next->Type) {
     case LevelObject::TypeObject::Enemy:
-      return SetUpWall(instance, next, current, portal, level, tag);
+      return SetUpWall(instance, next, current, portal, level, lossesInARow, tag);
     case LevelObject::TypeObject::Buff:
       break;
     case LevelObject::TypeObject::Money:
@@ -388,7 +424,8 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
       LevelObject* next = current->GetNextObject();
       if (!next) break;
       VSPortal* portal = ColourLanePortal(next, tag, portalReported);
-      if (!ShowLevelObject(next, current, portal, level, tag)) co_return;
+      if (!ShowLevelObject(next, current, portal, level, difficulty_.LossesInARow(level), tag))
+        co_return;
       co_await engine::wait::Seconds(next->TimeSpawn, token);
       if (self && self->isPauseGamePlay) {
         // Named first: g++ 12 destroys the captures of a lambda written inside a co_await

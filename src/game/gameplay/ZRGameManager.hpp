@@ -14,6 +14,7 @@
 #include "engine/Task.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/gameplay/VSDifficulty.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/ui/GameplayStatus.hpp"
 
@@ -129,6 +130,8 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // The Win step after its wait: the boss battle's cut-scene and its result, or a plain win
   // without one.
   engine::Task<> FinishWin();
+  // Every fifth level: the duel in place of the boss battle; its gauge pays the coins.
+  engine::Task<> FinishDuel();
   static void SetUiStatus(GameplayStatus status);
 
   int lastCountCoins = 0;
@@ -151,6 +154,7 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // To the tank input mapping; they end with the manager or the mapping, whichever goes first.
   std::vector<engine::Subscription> inputSubscriptions_;
   GameplayState currentGameplayState = GameplayState::Null;
+  VSDifficulty difficulty_;
 };
 
 }  // namespace vs

@@ -15,6 +15,7 @@
 #include "game/tanks/VSFire.hpp"
 #include "game/ui/VSUiManager.hpp"
 #include "game/upgrades/VSFormatNum.hpp"
+#include "game/walls/Ability.hpp"
 #include "game/walls/VSDamageText.hpp"
 
 namespace vs {
@@ -60,9 +61,11 @@ void Wall::SetColorValue(VSColor value) {
 
 void Wall::SetColor(VSColor value) {
   SetColorValue(value);
-  if (ability) {
+  // The wall's own copy of its ability, made once, its routine run on the wall.
+  if (ability && !abilityInstance) {
     abilityInstance = engine::Engine::Get().Instantiate(ability, &GetTransform());
-    // The ability's Use(wall) routine starts here once abilities exist.
+    if (abilityInstance && Owner().ActiveInHierarchy())
+      if (auto* use = abilityInstance->GetComponent<Ability>()) StartRoutine(use->Use(*this));
   }
 }
 

@@ -77,7 +77,11 @@ TEST(GameplayAssets, MalformedLevelNamesTheFieldAndLoadsNothing) {
         Case{R"({"levels": [{"LevelObjects": [{"Type": 1}]}]})",
              "levels[0].LevelObjects[0].ObjectTemplate"},
         Case{R"({"levels": [{"LevelObjects": [{"ObjectTemplate": "W", "Type": 5}]}]})",
-             "levels[0].LevelObjects[0].Type"}}) {
+             "levels[0].LevelObjects[0].Type"},
+        Case{R"({"levels": [{"mortarCount": -1, "LevelObjects": [{"ObjectTemplate": "W"}]}]})",
+             "levels[0].mortarCount"},
+        Case{R"({"levels": [{"mortarAfterObject": 1, "LevelObjects": [{"ObjectTemplate": "W"}]}]})",
+             "levels[0].mortarAfterObject"}}) {
     WriteAsset(dir, "DataBase", c.json);
     world.LogCapture().Clear();
     EXPECT_EQ(Resources::Load<vs::LevelDataBase>("DataBase"), nullptr) << c.json;

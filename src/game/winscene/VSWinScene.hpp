@@ -1,0 +1,99 @@
+#pragma once
+// The duel that ends every fifth level: the player's champion grows, both figures jump and run
+// at each other, then each strike has to be given within TimeDamage seconds by a tap on the
+// swinging needle (VSBossJoystick). Three strikes burst the opponent and the duel is won; a
+// strike timer that runs out loses it, and about 4 s later the level is lost.
+#include <memory>
+#include <string_view>
+
+#include "engine/Component.hpp"
+#include "engine/Ref.hpp"
+#include "engine/Routine.hpp"
+#include "engine/SceneObject.hpp"
+#include "engine/anim/AnimationCurve.hpp"
+
+namespace engine {
+class Animator;
+class Material;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
+namespace vs {
+
+class VSWinScene : public engine::Component {
+ public:
+  static constexpr int StrikesToWin = 3;
+  static constexpr float NearDistance = 6;
+  // The duel takes the place of the boss battle at the end of every this many levels.
+  static constexpr int DuelEvery = 5;
+
+  // The duel of the open game scene; empty without one.
+  static engine::Ref<VSWinScene> Instance;
+
+  engine::Ref<engine::SceneObject> myEnemy;
+  engine::Ref<engine::SceneObject> targetEnemy;
+  float speedBoss = 6;
+  float speedBossJump = 8;
+  float TimeDamage = 5;
+  engine::Ref<engine::ui::Text> textTime;
+  engine::AnimationCurve posY;
+  int countAttack = 0;
+  std::shared_ptr<engine::Material> deadMaterial;
+  std::shared_ptr<engine::Material> deadMaterialEmemy;
+  engine::Ref<engine::Animator> animatorMyEnemy;
+  engine::Ref<engine::Animator> animatorTargetEnemy;
+  engine::Ref<engine::SceneObject> pointSpawnMyEnemy;
+  engine::Ref<engine::SceneObject> pointSpawnTargetEnemy;
+  bool isSceneComplete = false;
+  bool isStartKatScene = false;
+  bool isTickTimer = false;
+  float timePosY = 0;
+  // Shown exactly while a strike is awaited (the needle's panel); may be empty.
+  engine::Ref<engine::SceneObject> strikePanel;
+  // The gauge's tap reader: on from the first strike's timer to the end of the duel.
+  engine::Ref<engine::SceneObject> joystick;
+
+  // Whether winning this level (0-based, the manager's level count) ends in the duel.
+  static bool IsDuelLevel(int level) { return (level + 1) % DuelEvery == 0; }
+
+  float Timer() const { return timer; }
+  // Also shows the value, one decimal ("0.0"); the text changes only when the tenth does.
+  void SetTimer(float value);
+  bool IsJump() const { return isJump; }
+  void SetIsJump(bool value) { isJump = value; }
+  bool Distance() const;
+  // The duel was lost: the losing routine has begun.
+  bool IsLost() const { return isLost_; }
+  bool IsRunning() const { return katHandle_.IsRunning() || loseHandle_.IsRunning(); }
+
+  void StartScene();
+  engine::Routine KatScene();
+  void CloseScene();
+  void AddMassEnemy(float scale);
+  void AttackJoystick(int damage);
+  // StartScene, then the cut-scene routine.
+  void StartDuel();
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine Strike();
+  engine::Routine Losing();
+  void ShowStrikePanel(bool on);
+  static void SetBoolOn(engine::Animator* animator, std::string_view name, bool value);
+  static void Trigger(engine::Animator* animator, std::string_view name);
+  static void Burst(engine::SceneObject& figure, const std::shared_ptr<engine::Material>& material);
+
+  float timer = 0;
+  int shownTenths_ = -1;
+  bool isJump = false;
+  bool isLost_ = false;
+  engine::RoutineHandle katHandle_;
+  engine::RoutineHandle loseHandle_;
+};
+
+}  // namespace vs
