@@ -60,30 +60,30 @@ TEST(FrameworkSystemsTest, TheAnalyticsExportOfThreeLevelsHoldsTheirStartsAndFin
     if (event["type"] == "session") ++sessions;
   }
   EXPECT_EQ(sessions, 1);
-  std::vector<std::string> finishes;
+  // Each level played is one start and then one finish, both naming it as the summary numbers
+  // it ("level001" for level 1).
+  std::vector<std::string> sequence;
   std::vector<int> scores;
-  int starts = 0;
   for (const auto& event : progression) {
-    if (event["status"] == "Start") {
-      ++starts;
+    sequence.push_back(event["status"].get<std::string>() + " " +
+                       event["progress"].get<std::string>());
+    if (event["status"] == "Start")
       EXPECT_FALSE(event.contains("score"));
-    } else {
-      finishes.push_back(event["status"]);
+    else
       scores.push_back(event["score"]);
-    }
   }
-  // The game reports a start on entering play from the level's generation and again from
-  // its first frame: two per level.
-  EXPECT_EQ(starts, 6);
   std::ifstream summaryFile(dir / "summary.json");
   const auto summary = nlohmann::json::parse(summaryFile);
   std::vector<std::string> expected;
   std::vector<int> coins;
   for (const auto& level : summary["levels"]) {
-    expected.push_back(level["result"] == "won" ? "Complete" : "Fail");
+    const std::string name = "level00" + std::to_string(level["level"].get<int>());
+    expected.push_back("Start " + name);
+    expected.push_back((level["result"] == "won" ? "Complete " : "Fail ") + name);
     coins.push_back(level["coins"]);
   }
-  EXPECT_EQ(finishes, expected);
+  EXPECT_EQ(summary["levels"].size(), 3u);
+  EXPECT_EQ(sequence, expected);
   EXPECT_EQ(scores, coins);
 }
 

@@ -57,6 +57,11 @@ int CurrentLevel() {
   return manager ? manager->Level() : 0;
 }
 
+// The level being played as the player knows it ("LEVEL 1" for the first): the levels won so
+// far and one. A won level has already been counted when its panel opens, so its number is the
+// manager's level itself.
+int PlayedLevel() { return CurrentLevel() + 1; }
+
 // What the level paid so far (the boss bonus included once the caller has added it).
 int CollectedCoins() {
   const ZRGameManager* manager = ZRGameManager::ExistingInstance();
@@ -140,14 +145,18 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
       break;
     case GameplayStatus::MainMenu:
       cameraTo(true);
+      levelStartReported = false;  // a level left for the lobby is over
       break;
     case GameplayStatus::TimerReady:
       cameraTo(false);
       break;
     case GameplayStatus::Gameplay:
       cameraTo(false);
-      // Sent on every entry, resuming from pause included.
-      tovu::TovuAnalytics::OnGameStarted(AnalyticsLevelName(CurrentLevel()));
+      // Once a level: not again when its first frame or a resume opens play once more.
+      if (!levelStartReported) {
+        tovu::TovuAnalytics::OnGameStarted(AnalyticsLevelName(PlayedLevel()));
+        levelStartReported = true;
+      }
       break;
     case GameplayStatus::LevelCompleted: {
       const int level = CurrentLevel();
@@ -165,6 +174,7 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
       }
       tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(level), true,
                                           static_cast<float>(collected));
+      levelStartReported = false;
       if (countMoneyFromWinPanel)
         countMoneyFromWinPanel->text = "x" + VSFormatNum::Format(collected);
       break;
@@ -175,8 +185,9 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
       const int collected = CollectedCoins();
       if (countMoneyFromLosePanel)
         countMoneyFromLosePanel->text = "x" + VSFormatNum::Format(collected);
-      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(CurrentLevel()), false,
+      tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(PlayedLevel()), false,
                                           static_cast<float>(collected));
+      levelStartReported = false;
       break;
     }
     case GameplayStatus::BossScene:

@@ -121,6 +121,10 @@ class VSUiManager : public engine::Component {
   static std::span<const PanelField> PanelsOf(GameplayStatus status);
 
   engine::Ref<engine::SceneObject> tanksMenu;
+  // The level in play has had its start reported: play is entered twice as a level begins
+  // (its generation, then its first frame) and again on every resume, yet analytics hears of
+  // each level once. A finish, or going back to the lobby, ends the level.
+  bool levelStartReported = false;
 };
 
 }  // namespace vs

@@ -83,18 +83,52 @@ TEST(VSUiManagerTest, AnUnknownStatusThrowsAndChangesNothing) {
   EXPECT_EQ(f.ActivePanels(), before);
 }
 
-TEST(VSUiManagerTest, GameplaySendsGameStartOnEveryEntryWithTheLevelName) {
+// Play opens twice as a level begins (its generation, its first frame) and again on every
+// resume; analytics hears one start per level, named as the player sees it, and its finish
+// names the same level.
+TEST(VSUiManagerTest, EachLevelSendsOneStartAndAFinishNamingTheSameLevel) {
+  struct Case {
+    GameplayStatus finish;
+    bool complete;
+  };
+  for (const Case c :
+       {Case{GameplayStatus::LevelCompleted, true}, Case{GameplayStatus::LevelLose, false}}) {
+    UiFixture f;
+    RecordingAnalyticsProvider analytics;
+    f.game->SetLevel(9);  // nine won: "LEVEL 10" is in play
+
+    f.ui->SetGameState(GameplayStatus::Gameplay);  // the level is being built
+    f.ui->SetGameState(GameplayStatus::Gameplay);  // its first frame
+    f.ui->SetGameState(GameplayStatus::PauseGame);
+    f.ui->SetGameState(GameplayStatus::Gameplay);  // resuming from pause
+    EXPECT_EQ(analytics.started, std::vector<std::string>{"level0010"});
+    EXPECT_TRUE(analytics.finished.empty());
+
+    if (c.complete) f.game->SetLevel(10);  // the manager counts the win before the panel
+    f.ui->SetGameState(c.finish);
+    ASSERT_EQ(analytics.finished.size(), 1u);
+    EXPECT_EQ(analytics.finished[0].levelComplete, c.complete);
+    EXPECT_EQ(analytics.finished[0].levelNumber, "level0010");
+
+    // The next level (or the same one again) is a new start.
+    f.ui->SetGameState(GameplayStatus::Gameplay);
+    EXPECT_EQ(analytics.started.back(), c.complete ? "level0011" : "level0010");
+    EXPECT_EQ(analytics.started.size(), 2u);
+  }
+}
+
+TEST(VSUiManagerTest, ALevelLeftForTheLobbyEndsAndTheNextPlayStartsAgain) {
   UiFixture f;
   RecordingAnalyticsProvider analytics;
-  f.game->SetLevel(10);
-
   f.ui->SetGameState(GameplayStatus::Gameplay);
   f.ui->SetGameState(GameplayStatus::PauseGame);
-  f.ui->SetGameState(GameplayStatus::Gameplay);  // resuming from pause
-  f.ui->SetGameState(GameplayStatus::Gameplay);  // the same status again re-runs it
-  EXPECT_EQ(analytics.started, (std::vector<std::string>{"level0010", "level0010", "level0010"}));
+  f.ui->SetGameState(GameplayStatus::MainMenu);  // the pause panel's lobby button
+  f.ui->SetGameState(GameplayStatus::Gameplay);
+  EXPECT_EQ(analytics.started, (std::vector<std::string>{"level001", "level001"}));
   EXPECT_TRUE(analytics.finished.empty());
+}
 
+TEST(VSUiManagerTest, AnalyticsNamesLevelsWithTwoZerosBeforeTheNumber) {
   EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(1), "level001");
   EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(7), "level007");
   EXPECT_EQ(vs::VSUiManager::AnalyticsLevelName(12), "level0012");
@@ -130,7 +164,7 @@ TEST(VSUiManagerTest, LevelLostReportsNotCompleteAndZeroWithoutCoins) {
   ASSERT_EQ(analytics.finished.size(), 1u);
   EXPECT_FALSE(analytics.finished[0].levelComplete);
   EXPECT_FLOAT_EQ(analytics.finished[0].score, 0.0f);
-  EXPECT_EQ(analytics.finished[0].levelNumber, "level003");
+  EXPECT_EQ(analytics.finished[0].levelNumber, "level004") << "three won, the fourth lost";
 }
 
 TEST(VSUiManagerTest, ALosePanelWithoutItsCoinTextStillOpensAndReports) {
