@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex gMutex;
+std::mutex gDataFolderMutex;
 std::optional<fs::path> gFolder;
 
 // Makes the folder and any missing parent, each one open to the player alone.
@@ -102,12 +102,12 @@ void DataFolder::Set(const fs::path& dir) {
   fs::path absolute = fs::absolute(dir, ec);
   if (ec) absolute = dir;
   Create(absolute);  // a folder that cannot be made is reported; the store then says what it does
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gDataFolderMutex);
   gFolder = absolute;
 }
 
 fs::path DataFolder::Get() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gDataFolderMutex);
   if (!gFolder) {
     if (auto pref = PrefPath())
       gFolder = *pref;
@@ -118,7 +118,7 @@ fs::path DataFolder::Get() {
 }
 
 void DataFolder::Reset() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gDataFolderMutex);
   gFolder.reset();
 }
 
