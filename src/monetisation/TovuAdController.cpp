@@ -163,13 +163,11 @@ void TovuAdController::AdvertisingOnRewardedAdSkipped(const std::string& network
 
 void TovuAdController::Update() {
   // An ad the module never reports as over would keep every later request refused.
-  if (!adOnScreen_ ||
-      engine::Time::RealtimeSinceStartup() - adShownAt_ < showTimeoutSeconds)
+  if (!adOnScreen_ || engine::Time::RealtimeSinceStartup() - adShownAt_ < showTimeoutSeconds)
     return;
-  TovuLog::LogError(kAdControllerTag,
-                    "The ads module reported no close or skip within " +
-                        std::to_string(static_cast<int>(showTimeoutSeconds)) +
-                        " s: the ad is given up and its callback told false");
+  TovuLog::LogError(kAdControllerTag, "The ads module reported no close or skip within " +
+                                          std::to_string(static_cast<int>(showTimeoutSeconds)) +
+                                          " s: the ad is given up and its callback told false");
   AdOver(false);
 }
 

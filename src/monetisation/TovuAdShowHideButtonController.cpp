@@ -6,7 +6,7 @@
 
 namespace tovu {
 
-void TovuAdShowHideButtonController::Awake() {
+void TovuAdShowHideButtonController::Start() {
   WaitController(engine::Ref<TovuAdShowHideButtonController>(this)).Forget();
 }
 
@@ -38,7 +38,7 @@ void TovuAdShowHideButtonController::TovuAdControllerOnAdvertisingPurchased(
   Owner().SetActive(controller.AdvertisingPurchased() == activeIfAdvertisingPurchased);
 }
 
-void TovuAdBuyButtonController::Awake() {
+void TovuAdBuyButtonController::Start() {
   WaitController(engine::Ref<TovuAdBuyButtonController>(this)).Forget();
 }
 

@@ -13,7 +13,7 @@ class TovuAdShowHideButtonController : public engine::Component {
  public:
   bool activeIfAdvertisingPurchased = false;
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -28,7 +28,7 @@ class TovuAdShowHideButtonController : public engine::Component {
 // Hides its scene object once, when it finds the removal of ads already bought.
 class TovuAdBuyButtonController : public engine::Component {
  public:
-  void Awake() override;
+  void Start() override;
   void OnDestroy() override { _destroyed = true; }
 
  private:

@@ -227,10 +227,9 @@ void TovuInAppController::UnRegisterUi(TovuInAppPurchaseInvolved& ui) {
   auto found = _tovuInAppPurchaseInvolvedUis.find(ui.productIdForBuy);
   if (found == _tovuInAppPurchaseInvolvedUis.end()) return;
   auto& list = found->second;
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const engine::Ref<TovuInAppPurchaseInvolved>& r) {
-                           return r.Get() == &ui;
-                         });
+  auto it =
+      std::find_if(list.begin(), list.end(),
+                   [&](const engine::Ref<TovuInAppPurchaseInvolved>& r) { return r.Get() == &ui; });
   if (it != list.end()) list.erase(it);
 }
 

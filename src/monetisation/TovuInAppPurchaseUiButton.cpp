@@ -38,6 +38,10 @@ void TovuInAppPurchaseInvolved::OnStartPurchase() {
 void TovuInAppPurchaseUiButton::Start() {
   // The id is taken as set, not trimmed.
   if (!_initialized) DisableUi();
+  // Scenes built in code set the fields after the component is added, so the first
+  // registration waits for the first frame, when they are all in place.
+  disabled = false;
+  RegisterWhenReady(engine::Ref<TovuInAppPurchaseUiButton>(this)).Forget();
 }
 
 void TovuInAppPurchaseUiButton::SetInteractable(bool on) {
@@ -67,13 +71,13 @@ void TovuInAppPurchaseUiButton::SetProduct(const services::Product& p,
   // Invariant notation, no currency sign: "0.99".
   if (priceText) priceText->text = p.metadata.localizedPrice;
   SetInteractable(p.availableToPurchase);
-  if (p.availableToPurchase && p.definition.type == services::ProductType::NonConsumable &&
-      button)
+  if (p.availableToPurchase && p.definition.type == services::ProductType::NonConsumable && button)
     button->Owner().SetActive(!p.HasReceipt());
 }
 
 void TovuInAppPurchaseUiButton::OnEnable() {
   disabled = false;
+  if (!Started()) return;  // Start registers
   RegisterWhenReady(engine::Ref<TovuInAppPurchaseUiButton>(this)).Forget();
 }
 

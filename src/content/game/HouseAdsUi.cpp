@@ -64,9 +64,9 @@ SceneObject& BuildInterstitial(Transform& root, HouseAdsUi& ui,
   HouseAdArt(c, 150);
   ui.tip = &Label(c, "Tip", Tr(kHouseAdTips[0]), 32,
                   {.anchor = {0.5f, 0.5f}, .size = {560, 200}, .pos = {0, -110}});
-  ui.closeIn = &Label(c, "CloseIn", "", 28,
-                      {.anchor = {0.5f, 0}, .size = {560, 50}, .pos = {0, 40}}, palette::kSubtitle,
-                      FontWeight::Regular);
+  ui.closeIn =
+      &Label(c, "CloseIn", "", 28, {.anchor = {0.5f, 0}, .size = {560, 50}, .pos = {0, 40}},
+             palette::kSubtitle, FontWeight::Regular);
   std::weak_ptr<services::HouseAds> weak = service;
   Button& close = TextButton(
       c, "AdCloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
@@ -88,8 +88,8 @@ SceneObject& BuildRewarded(Transform& root, HouseAdsUi& ui,
   card.raycastTarget = false;
   Transform& c = card.GetTransform();
   AdBadge(c);
-  Label(c, "Title", Tr("REWARDED AD"), 52, {.anchor = {0.5f, 1}, .size = {600, 80}, .pos = {0, -90}},
-        palette::kGold);
+  Label(c, "Title", Tr("REWARDED AD"), 52,
+        {.anchor = {0.5f, 1}, .size = {600, 80}, .pos = {0, -90}}, palette::kGold);
   HouseAdArt(c, 170);
   Label(c, "Offer", Tr("Watch to the end to double this level's coins."), 30,
         {.anchor = {0.5f, 0.5f}, .size = {560, 100}, .pos = {0, -20}});
@@ -97,8 +97,9 @@ SceneObject& BuildRewarded(Transform& root, HouseAdsUi& ui,
   ring.sprite = Sprites::Circle(128);
   ring.type = ImageType::Simple;
   ring.raycastTarget = false;
-  ui.countdown = &Label(ring.GetTransform(), "Seconds", "5", 88,
-                        {.anchor = {0.5f, 0.5f}, .size = {160, 160}, .pos = {0, 0}}, palette::kGold);
+  ui.countdown =
+      &Label(ring.GetTransform(), "Seconds", "5", 88,
+             {.anchor = {0.5f, 0.5f}, .size = {160, 160}, .pos = {0, 0}}, palette::kGold);
   std::weak_ptr<services::HouseAds> weak = service;
   TextButton(
       c, "AdSkipButton", Tr("SKIP"), {0.5f, 0}, {260, 90}, {0, 40}, palette::kPanelLight,
@@ -119,8 +120,8 @@ SceneObject& BuildBanner(Transform& root) {
   badge.raycastTarget = false;
   Label(badge.GetTransform(), "Text", "AD", 20,
         {.anchor = {0.5f, 0.5f}, .size = {60, 34}, .pos = {0, 0}}, Color::FromRgb(0x1c2740));
-  Text& line = Label(s, "Line", Tr("VARDO SIEGE: three towers, one siege. Play a level a day!"),
-                     24, {.anchor = {0, 0.5f}, .size = {610, 80}, .pos = {90, 0}});
+  Text& line = Label(s, "Line", Tr("VARDO SIEGE: three towers, one siege. Play a level a day!"), 24,
+                     {.anchor = {0, 0.5f}, .size = {610, 80}, .pos = {90, 0}});
   line.alignment = TextAnchor::MiddleLeft;
   strip.Owner().SetActive(false);
   return strip.Owner();
@@ -148,8 +149,8 @@ void HouseAdsUi::Update() {
   using Showing = services::HouseAds::Showing;
   if (s.showing != shown_) {
     if (s.showing == Showing::Interstitial && tip) {
-      tip->text = Tr(kHouseAdTips[static_cast<std::size_t>(interstitialsShown_) %
-                                  kHouseAdTips.size()]);
+      tip->text =
+          Tr(kHouseAdTips[static_cast<std::size_t>(interstitialsShown_) % kHouseAdTips.size()]);
       ++interstitialsShown_;
     }
     shown_ = s.showing;

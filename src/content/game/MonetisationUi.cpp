@@ -37,8 +37,8 @@ tovu::TovuInAppPurchaseUiButton& PurchaseRow(Transform& card, const std::string&
                                              Color color, float y) {
   SceneObject& row = Container(card, name + "Row");
   RectOf(row).Place({0.5f, 0.5f}, {560, 96}, {0, y});
-  Button& button = TextButton(row.GetTransform(), name + "Button", caption, {0.5f, 0.5f},
-                              {560, 96}, {0, 0}, color, nullptr, 34);
+  Button& button = TextButton(row.GetTransform(), name + "Button", caption, {0.5f, 0.5f}, {560, 96},
+                              {0, 0}, color, nullptr, 34);
   if (auto* captionObject = button.GetTransform().Find("Caption"))
     RectOf(captionObject->Owner()).SetAnchoredPosition({-60, 2});
   Image& tag = Panel(button.GetTransform(), "PriceTag", {1, 0.5f}, {130, 64}, {-16, 0},
@@ -68,25 +68,25 @@ void StartNextLevel() {
 }  // namespace
 
 void BuildShopRows(Transform& settingsPanel, Transform& canvas) {
-  Image& shop = Panel(settingsPanel, "ShopCard", {0.5f, 0.5f}, {620, 300}, {0, -480},
-                      kShopCardColor, 34);
+  Image& shop =
+      Panel(settingsPanel, "ShopCard", {0.5f, 0.5f}, {620, 300}, {0, -480}, kShopCardColor, 34);
   shop.raycastTarget = false;
   Transform& card = shop.GetTransform();
   // "Remove ads" goes once bought; a thank-you takes its place.
   auto& removeAds =
       PurchaseRow(card, "RemoveAds", Tr("Remove ads"), kRemoveAdsProductId, kShopPurple, 66);
-  removeAds.Owner().AddComponent<tovu::TovuAdShowHideButtonController>()
+  removeAds.Owner()
+      .AddComponent<tovu::TovuAdShowHideButtonController>()
       ->activeIfAdvertisingPurchased = false;
   removeAds.Owner().AddComponent<tovu::TovuAdBuyButtonController>();
   Text& owned = Label(card, "AdsRemoved", Tr("Ads removed. Thank you!"), 32,
                       {.anchor = {0.5f, 0.5f}, .size = {560, 96}, .pos = {0, 66}}, palette::kGold);
-  owned.Owner().AddComponent<tovu::TovuAdShowHideButtonController>()
-      ->activeIfAdvertisingPurchased = true;
   owned.Owner().SetActive(false);
+  card.Owner().AddComponent<ShowWhenAdsRemoved>()->target = &owned.Owner();
   PurchaseRow(card, "Donate", Tr("Support the game"), kDonateProductId, kShopPink, -54);
   // Restoring is offered only where the store can; the desktop store cannot.
-  Button& restore = TextButton(card, "RestorePurchasesButton", Tr("Restore purchases"),
-                               {0.5f, 0}, {300, 56}, {0, -4}, palette::kPanelLight, nullptr, 24);
+  Button& restore = TextButton(card, "RestorePurchasesButton", Tr("Restore purchases"), {0.5f, 0},
+                               {300, 56}, {0, -4}, palette::kPanelLight, nullptr, 24);
   restore.Owner().SetActive(false);
   auto* restorer = card.Owner().AddComponent<tovu::TovuInAppRestorePurchases>();
   restorer->restoreSceneObjects.emplace_back(&restore.Owner());
@@ -144,6 +144,21 @@ void BannerWhileShown::OnDisable() {
   if (auto* ads = tovu::TovuAdController::ExistingInstance()) ads->HideBanner();
 }
 
+void ShowWhenAdsRemoved::Start() {
+  if (auto* ads = tovu::TovuAdController::ExistingInstance(); ads && target)
+    target->SetActive(ads->AdvertisingPurchased());
+}
+
+void ShowWhenAdsRemoved::OnEnable() {
+  Ref<ShowWhenAdsRemoved> self(this);
+  subscription_ = tovu::TovuAdController::onAdvertisingPurchased.Subscribe(
+      [self](tovu::TovuAdController& controller) {
+        if (self && self->target) self->target->SetActive(controller.AdvertisingPurchased());
+      });
+}
+
+void ShowWhenAdsRemoved::OnDisable() { subscription_.Reset(); }
+
 void WatchAdForCoins::OnEnable() {
   ++offer_;
   if (button) {
@@ -175,7 +190,8 @@ void WatchAdForCoins::Watch() {
        if (!manager) return;
        manager->AddCoin(manager->CountCoinsFromLevel());
        manager->SaveDataGame();
-       if (self->coinsText) self->coinsText->text = "x" + vs::VSFormatNum::Format(CoinsOfThisLevel());
+       if (self->coinsText)
+         self->coinsText->text = "x" + vs::VSFormatNum::Format(CoinsOfThisLevel());
      })
       .Forget();
 }

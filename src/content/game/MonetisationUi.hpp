@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/Component.hpp"
+#include "engine/Event.hpp"
 #include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
@@ -41,6 +42,19 @@ class BannerWhileShown : public engine::Component {
  public:
   void OnEnable() override;
   void OnDisable() override;
+};
+
+// Shows its target while the removal of ads is owned (the shop's thank-you line). It sits on
+// an object that stays active, so it hears every later purchase.
+class ShowWhenAdsRemoved : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> target;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Subscription subscription_;
 };
 
 // The rewarded button: one ad per completed level; watched to the end, the level's coins are

@@ -26,11 +26,13 @@ StoreDialog& BuildStoreDialog() {
   auto* dialog = canvas.AddComponent<StoreDialog>();
   SceneObject& panel = Container(canvas.GetTransform(), "StorePanel");
   Backdrop(panel.GetTransform(), "Shade", kStoreShade);
-  Image& card = Panel(panel.GetTransform(), "Card", {0.5f, 0.5f}, {600, 640}, {0, 0}, kStoreCard, 30);
+  Image& card =
+      Panel(panel.GetTransform(), "Card", {0.5f, 0.5f}, {600, 640}, {0, 0}, kStoreCard, 30);
   card.raycastTarget = false;
   Transform& c = card.GetTransform();
-  Label(c, "Store", Tr("DESKTOP STORE"), 26, {.anchor = {0.5f, 1}, .size = {560, 40}, .pos = {0, -24}},
-        Color::FromRgb(0x6b7a99), FontWeight::Regular)
+  Label(c, "Store", Tr("DESKTOP STORE"), 26,
+        {.anchor = {0.5f, 1}, .size = {560, 40}, .pos = {0, -24}}, Color::FromRgb(0x6b7a99),
+        FontWeight::Regular)
       .shadow = false;
   Text& title = Label(c, "Title", "", 46, {.anchor = {0.5f, 1}, .size = {560, 70}, .pos = {0, -74}},
                       kStoreInk);
@@ -39,8 +41,9 @@ StoreDialog& BuildStoreDialog() {
       Label(c, "Description", "", 26, {.anchor = {0.5f, 1}, .size = {540, 120}, .pos = {0, -150}},
             Color::FromRgb(0x3a4766), FontWeight::Regular);
   description.shadow = false;
-  Text& price = Label(c, "Price", "", 58, {.anchor = {0.5f, 0.5f}, .size = {400, 80}, .pos = {0, 10}},
-                      Color::FromRgb(0x1f8f45));
+  Text& price =
+      Label(c, "Price", "", 58, {.anchor = {0.5f, 0.5f}, .size = {400, 80}, .pos = {0, 10}},
+            Color::FromRgb(0x1f8f45));
   price.shadow = false;
   Ref<StoreDialog> self(dialog);
   auto answer = [self](services::DesktopStore::Answer a) {

@@ -55,7 +55,8 @@ bool DesktopStore::LoadKept() {
     if (!list.is_array()) throw std::runtime_error("expected an array of transactions");
     for (const auto& t : list)
       pending_.push_back({t.at("transactionId").get<std::string>(),
-                          t.at("productId").get<std::string>(), t.at("receipt").get<std::string>()});
+                          t.at("productId").get<std::string>(),
+                          t.at("receipt").get<std::string>()});
   } catch (const std::exception& e) {
     pending_.clear();
     engine::Log::Error(std::string("Desktop store: the pending transactions under \"") +
@@ -113,9 +114,8 @@ void DesktopStore::Initialize(IStoreListener& listener, const ConfigurationBuild
   for (const auto& t : redeliver) {
     Product* p = Find(t.productId);
     if (!p) {
-      engine::Log::Error("Desktop store: a pending transaction under \"" +
-                         std::string(PendingKey) + "\" is for the unknown product \"" +
-                         t.productId + "\"; it stays pending");
+      engine::Log::Error("Desktop store: a pending transaction under \"" + std::string(PendingKey) +
+                         "\" is for the unknown product \"" + t.productId + "\"; it stays pending");
       continue;
     }
     p->transactionID = t.transactionId;
@@ -135,8 +135,8 @@ void DesktopStore::InitiatePurchase(const Product& product, const std::string& p
     return;
   }
   if (buying_) {
-    Fail(product, PurchaseFailureReason::ExistingPurchasePending,
-         "Another purchase is still open", "ExistingPurchasePending");
+    Fail(product, PurchaseFailureReason::ExistingPurchasePending, "Another purchase is still open",
+         "ExistingPurchasePending");
     return;
   }
   buying_ = product.definition.id;
@@ -173,11 +173,12 @@ void DesktopStore::AnswerDialog(Answer answer) {
   PendingTransaction t;
   t.transactionId = std::string("desktop-") + std::to_string(number);
   t.productId = id;
-  t.receipt = nlohmann::json{{"Store", StoreName},
-                             {"TransactionID", t.transactionId},
-                             {"ProductId", id},
-                             {"Payload", payload_}}
-                  .dump();
+  t.receipt = nlohmann::json{
+      {"Store", StoreName},
+      {"TransactionID", t.transactionId},
+      {"ProductId", id},
+      {"Payload",
+       payload_}}.dump();
   // The transaction is on disk before the game hears of it: a stop now delivers it next time.
   std::vector<PendingTransaction> pending = pending_;
   pending.push_back(t);
@@ -187,8 +188,8 @@ void DesktopStore::AnswerDialog(Answer answer) {
     SavePending(pending);
     kv->SaveInt(NextTransactionKey, number + 1);
     if (p->definition.type != ProductType::Consumable) {
-      nlohmann::json receipts = nlohmann::json::parse(kv->LoadString(ReceiptsKey, "{}"), nullptr,
-                                                      false);
+      nlohmann::json receipts =
+          nlohmann::json::parse(kv->LoadString(ReceiptsKey, "{}"), nullptr, false);
       if (!receipts.is_object()) receipts = nlohmann::json::object();
       receipts[id] = t.receipt;
       kv->SaveString(ReceiptsKey, receipts.dump());
@@ -205,8 +206,7 @@ void DesktopStore::AnswerDialog(Answer answer) {
   if (p->definition.type != ProductType::Consumable) p->receipt = t.receipt;
   Product delivered = *p;
   delivered.receipt = t.receipt;
-  if (listener_ &&
-      listener_->ProcessPurchase(delivered) == PurchaseProcessingResult::Complete)
+  if (listener_ && listener_->ProcessPurchase(delivered) == PurchaseProcessingResult::Complete)
     ConfirmPendingPurchase(delivered);
 }
 

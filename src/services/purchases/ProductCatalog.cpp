@@ -33,8 +33,8 @@ void from_json(const nlohmann::json& j, CatalogProduct& product) {
   else if (type == "Subscription")
     product.type = ProductType::Subscription;
   else
-    throw FieldError("type", "must be Consumable, NonConsumable or Subscription, got \"" + type +
-                                 "\"");
+    throw FieldError("type",
+                     "must be Consumable, NonConsumable or Subscription, got \"" + type + "\"");
   Optional(j, "storeIds", product.storeIds);
   Required(j, "title", product.metadata.localizedTitle, NonEmpty{});
   Optional(j, "description", product.metadata.localizedDescription);
@@ -44,8 +44,8 @@ void from_json(const nlohmann::json& j, CatalogProduct& product) {
                                   product.metadata.localizedPrice + "\"");
   Required(j, "currency", product.metadata.isoCurrencyCode);
   const std::string& currency = product.metadata.isoCurrencyCode;
-  if (currency.size() != 3 || currency.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") !=
-                                  std::string::npos)
+  if (currency.size() != 3 ||
+      currency.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
     throw FieldError("currency", "must be a three-letter ISO code, got \"" + currency + "\"");
   if (!Optional(j, "priceString", product.metadata.localizedPriceString))
     product.metadata.localizedPriceString =
