@@ -7,7 +7,9 @@ namespace tovu {
 
 void TovuPurchaseProcessor::Start() {
   purchaseKey = TovuTrimmedId(purchaseKey);
-  if (auto* controller = TovuInAppController::Instance()) controller->AddPurchaseProcessor(*this);
+  // The controller starts behind the splash, before any scene with processors.
+  if (auto* controller = TovuInAppController::ExistingInstance())
+    controller->AddPurchaseProcessor(*this);
 }
 
 bool TovuPurchaseProcessor::Purchase(const services::Product& product) {

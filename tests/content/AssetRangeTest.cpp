@@ -17,6 +17,7 @@
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/ui/VSGameSettingsSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
+#include "services/purchases/ProductCatalog.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "support/TestWorld.hpp"
 #include "ui/TovuPacketLoader.hpp"
@@ -44,6 +45,9 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
     };
     m["GameManagerSO"] = [](const std::string& n) {
       return Resources::Load<vs::ZRGameManagerSO>(n) != nullptr;
+    };
+    m["ProductCatalog"] = [](const std::string& n) {
+      return Resources::Load<services::ProductCatalog>(n) != nullptr;
     };
     m["VSGameSettings"] = [](const std::string& n) {
       return Resources::Load<vs::VSGameSettingsSo>(n) != nullptr;
@@ -134,6 +138,7 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
       {"UpgradeGunLeft", "/name", "\"\"", "field name: must not be empty"},
       {"VSGameSettings", "/uiControllerTemplate", "\"\"",
        "field uiControllerTemplate: must not be empty"},
+      {"ProductCatalog", "/products/0/price", "\"2,99\"", "field products[0].price: must be a"},
       {"TovuPacketLoader", "/timeDelayMs", "-1", "field timeDelayMs: must be ≥ 0, got -1"},
       {"TovuPacketLoader", "/timeDelayMs", "1e10", "field timeDelayMs: number 10000000000.0"},
       {"TovuGameSettings", "/splashScreenColor", "[2, 0, 0]", "field splashScreenColor: colour"},
@@ -141,7 +146,9 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
   const fs::path dir = world.DataDir() / "mutated";
   fs::create_directories(dir);
   for (const auto& file : fs::directory_iterator(shipped_))
-    fs::copy_file(file.path(), dir / file.path().filename(), fs::copy_options::overwrite_existing);
+    if (file.is_regular_file())  // the texts/ folder holds translations, not assets
+      fs::copy_file(file.path(), dir / file.path().filename(),
+                    fs::copy_options::overwrite_existing);
   Resources::SetRoot(dir);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asset) + c.pointer + " = " + c.value);
