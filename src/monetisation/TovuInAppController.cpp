@@ -256,11 +256,12 @@ void TovuInAppController::RestoreStart(const std::function<void(bool)>& callback
   };
   auto* service = services::IPurchaseService::Current();
   const auto platform = engine::Application::Platform();
-  if (service && _isSamsungAppsStoreSelected) {
-    service->RestoreTransactions(inner);
-  } else if (service && InAppIsWindowsStorePlatform(platform)) {
+  // Samsung and Google Play are Android's, the Windows store and Apple's their own players:
+  // at most one of them applies.
+  if (service && InAppIsWindowsStorePlatform(platform)) {
     service->RestoreTransactions({});  // the Windows store reports nothing back
-  } else if (service && (_isGooglePlayStoreSelected || InAppIsApplePlatform(platform))) {
+  } else if (service && (_isSamsungAppsStoreSelected || _isGooglePlayStoreSelected ||
+                         InAppIsApplePlatform(platform))) {
     service->RestoreTransactions(inner);
   } else if (callback) {
     callback(false);

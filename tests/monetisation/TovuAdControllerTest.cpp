@@ -153,8 +153,8 @@ TEST_F(TovuAdControllerTest, ASecondRequestWhileAnAdIsOnScreenNeverCallsItsCallb
   world.Step(2);
   EXPECT_EQ(firstCalls, 1);
   EXPECT_EQ(secondCalls, 0);
-  EXPECT_TRUE(world.LogCapture().Contains(
-      "ShowReward  ad has been Skipped. scripted location:test"));
+  EXPECT_TRUE(
+      world.LogCapture().Contains("ShowReward  ad has been Skipped. scripted location:test"));
 }
 
 TEST_F(TovuAdControllerTest, OutcomesReachTheLastStoredCallbackEachTime) {

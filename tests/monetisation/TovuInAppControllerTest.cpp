@@ -10,7 +10,6 @@
 #include "engine/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiObjects.hpp"
 #include "monetisation/TovuAdController.hpp"
 #include "monetisation/TovuInAppController.hpp"
 #include "monetisation/TovuInAppPurchaseUiButton.hpp"
@@ -151,7 +150,8 @@ TEST_F(TovuInAppControllerTest, BadInputLeavesPurchasesUnavailableAndTheGameRunn
   services::IPurchaseService::Install(store);
   TovuInAppController::Initialize();
   controller = TovuInAppController::Instance();
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Warning, "No products available for purchase!"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Warning, "No products available for purchase!"));
   controller->PurchaseButtonClick("donate");
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Purchasing is not initialized"));
 }
@@ -255,7 +255,8 @@ TEST_F(DesktopStorePurchaseTest, APendingPurchaseSurvivesARestartAndIsDeliveredO
 }
 
 TEST_F(DesktopStorePurchaseTest, CancelAndTheTestFailureReportAFailedPurchase) {
-  for (auto answer : {services::DesktopStore::Answer::Cancel, services::DesktopStore::Answer::Fail}) {
+  for (auto answer :
+       {services::DesktopStore::Answer::Cancel, services::DesktopStore::Answer::Fail}) {
     controller->PurchaseButtonClick("donate");
     desktop->AnswerDialog(answer);
     EXPECT_FALSE(controller->PurchaseInProgress());
@@ -277,9 +278,8 @@ TEST_F(DesktopStorePurchaseTest, StoredTransactionsThatDoNotParseAreKeptAndNameT
       << "nothing the player paid for is thrown away";
 
   // A pending purchase of a product the catalogue no longer has stays pending.
-  world.Store().SaveString(
-      services::DesktopStore::PendingKey,
-      R"([{"transactionId":"desktop-9","productId":"gone","receipt":"r"}])");
+  world.Store().SaveString(services::DesktopStore::PendingKey,
+                           R"([{"transactionId":"desktop-9","productId":"gone","receipt":"r"}])");
   Restart();
   EXPECT_TRUE(controller->Initialized());
   EXPECT_TRUE(world.LogCapture().Contains("unknown product \"gone\""));

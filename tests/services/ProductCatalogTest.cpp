@@ -35,6 +35,11 @@ TEST(ProductCatalogTest, TheShippedShapeReads) {
 
 TEST(ProductCatalogTest, BadEntriesNameTheirField) {
   const std::string good = R"("title": "A", "price": "0.99", "currency": "USD")";
+  std::string twice = R"({"products": [{"id": "a", "type": "Consumable", )";
+  twice += good;
+  twice += R"(}, {"id": "a", "type": "Consumable", )";
+  twice += good;
+  twice += "}]}";
   struct Case {
     std::string json;
     std::string field;
@@ -42,8 +47,7 @@ TEST(ProductCatalogTest, BadEntriesNameTheirField) {
   for (const Case& c : {
            Case{R"({})", "products"},
            Case{R"({"products": [{"type": "Consumable", )" + good + "}]}", "products[0].id"},
-           Case{R"({"products": [{"id": "a", "type": "Gift", )" + good + "}]}",
-                "products[0].type"},
+           Case{R"({"products": [{"id": "a", "type": "Gift", )" + good + "}]}", "products[0].type"},
            Case{R"({"products": [{"id": "a", "type": "Consumable", "title": "A", "price": "0,99",
                 "currency": "USD"}]})",
                 "products[0].price"},
@@ -56,9 +60,7 @@ TEST(ProductCatalogTest, BadEntriesNameTheirField) {
            Case{R"({"products": [{"id": "a", "type": "Consumable", "title": "A", "price": "1",
                 "currency": "dollars"}]})",
                 "products[0].currency"},
-           Case{R"({"products": [{"id": "a", "type": "Consumable", )" + good +
-                    R"(}, {"id": "a", "type": "Consumable", )" + good + "}]}",
-                "products[1].id"},
+           Case{twice, "products[1].id"},
        }) {
     const std::string error = CatalogError(c.json);
     EXPECT_NE(error.find(c.field), std::string::npos) << c.json << " gave: " << error;

@@ -15,6 +15,7 @@
 #include "game/upgrades/VSFormatNum.hpp"
 #include "monetisation/TovuAdController.hpp"
 #include "monetisation/TovuAdShowHideButtonController.hpp"
+#include "monetisation/TovuAndroidExit.hpp"
 #include "monetisation/TovuInAppPurchaseUiButton.hpp"
 #include "monetisation/TovuInAppRestorePurchases.hpp"
 #include "monetisation/TovuPurchaseProcessor.hpp"
@@ -98,6 +99,8 @@ void BuildShopRows(Transform& settingsPanel, Transform& canvas) {
   canvas.Owner().AddComponent<tovu::TovuPurchaseProcessorRemoveAd>()->purchaseKey =
       kRemoveAdsProductId;
   canvas.Owner().AddComponent<tovu::TovuPurchaseProcessorDonate>()->purchaseKey = kDonateProductId;
+  // The back key of an Android phone quits from the game scene.
+  canvas.Owner().AddComponent<tovu::TovuAndroidExit>();
   // The lobby carries the banner.
   if (auto* lobby = canvas.Find("startUI")) lobby->Owner().AddComponent<BannerWhileShown>();
 }

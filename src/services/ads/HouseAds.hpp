@@ -10,7 +10,6 @@
 // frame, calls Tick(), and hands the player's close and skip back. ensureView makes that view
 // when something is about to be shown.
 #include <functional>
-#include <string>
 #include <utility>
 
 #include "services/ads/IAdsService.hpp"

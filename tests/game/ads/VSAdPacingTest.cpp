@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ReturningWith([](S& s) { s.secondsSinceLastAd = 89.9; }), false},
         PacingCase{"RemoveAdsOwned", ReturningWith([](S& s) { s.removeAdsOwned = true; }), false},
         PacingCase{"DuringPlay", ReturningWith([](S& s) { s.state = GameplayState::Game; }), false},
-        PacingCase{"DuringTheBossFight",
-                   ReturningWith([](S& s) { s.state = GameplayState::Boss; }), false},
+        PacingCase{"DuringTheBossFight", ReturningWith([](S& s) { s.state = GameplayState::Boss; }),
+                   false},
         PacingCase{"Paused", ReturningWith([](S& s) { s.state = GameplayState::Pause; }), false}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return info.param.name; });
 
