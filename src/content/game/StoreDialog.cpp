@@ -20,6 +20,11 @@ constexpr Color kStoreShade{0.02f, 0.03f, 0.08f, 0.75f};
 constexpr Color kStoreCard = Color::FromRgb(0xf4f6fb);
 constexpr Color kStoreInk = Color::FromRgb(0x1c2740);
 
+// The buttons find the one dialog when pressed.
+void AnswerStoreDialog(services::DesktopStore::Answer answer) {
+  if (auto* dialog = Engine::Get().FindObjectOfType<StoreDialog>(true)) dialog->Answer(answer);
+}
+
 StoreDialog& BuildStoreDialog() {
   SceneObject& canvas = CreateCanvas(StoreDialog::CanvasName, StoreDialog::SortingOrder,
                                      &Engine::Get().PersistentScene());
@@ -45,18 +50,16 @@ StoreDialog& BuildStoreDialog() {
       Label(c, "Price", "", 58, {.anchor = {0.5f, 0.5f}, .size = {400, 80}, .pos = {0, 10}},
             Color::FromRgb(0x1f8f45));
   price.shadow = false;
-  Ref<StoreDialog> self(dialog);
-  auto answer = [self](services::DesktopStore::Answer a) {
-    return [self, a] {
-      if (self) self->Answer(a);
-    };
-  };
-  TextButton(c, "StoreBuyButton", Tr("BUY"), {0.5f, 0}, {520, 100}, {0, 160}, palette::kGreen,
-             answer(services::DesktopStore::Answer::Buy), 40);
-  TextButton(c, "StoreCancelButton", Tr("CANCEL"), {0.5f, 0}, {250, 86}, {-135, 40},
-             Color::FromRgb(0x8a94ab), answer(services::DesktopStore::Answer::Cancel), 30);
-  TextButton(c, "StoreFailButton", Tr("FAIL (TEST)"), {0.5f, 0}, {250, 86}, {135, 40},
-             palette::kRedButton, answer(services::DesktopStore::Answer::Fail), 28);
+  using Answer = services::DesktopStore::Answer;
+  TextButton(
+      c, "StoreBuyButton", Tr("BUY"), {0.5f, 0}, {520, 100}, {0, 160}, palette::kGreen,
+      [] { AnswerStoreDialog(Answer::Buy); }, 40);
+  TextButton(
+      c, "StoreCancelButton", Tr("CANCEL"), {0.5f, 0}, {250, 86}, {-135, 40},
+      Color::FromRgb(0x8a94ab), [] { AnswerStoreDialog(Answer::Cancel); }, 30);
+  TextButton(
+      c, "StoreFailButton", Tr("FAIL (TEST)"), {0.5f, 0}, {250, 86}, {135, 40}, palette::kRedButton,
+      [] { AnswerStoreDialog(Answer::Fail); }, 28);
   dialog->panel = &panel;
   dialog->title = &title;
   dialog->description = &description;
