@@ -9,6 +9,8 @@
 #include "analytics/TovuGameAnalyticsWrapper.hpp"
 #include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
+#include "content/game/HouseAdsUi.hpp"
+#include "content/game/StoreDialog.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
@@ -21,10 +23,16 @@
 #include "game/notifications/VSNotifications.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
+#include "monetisation/TovuAdController.hpp"
 #include "monetisation/TovuDailyRewards.hpp"
+#include "monetisation/TovuInAppController.hpp"
+#include "monetisation/TovuMobile.hpp"
+#include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "services/notifications/DbusNotificationPresenter.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
+#include "services/purchases/DesktopStore.hpp"
+#include "services/purchases/ProductCatalog.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "settings/TovuUsesGameSettings.hpp"
@@ -119,11 +127,33 @@ void InstallLocalNotifications(bool headless) {
       std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
 }
 
+// The desktop stand-ins for the mobile-services library and the purchase service: house ads
+// and the store dialog, both drawn by the game on canvases of their own.
+void InstallAdsAndPurchases() {
+  auto ads = std::make_shared<services::HouseAds>();
+  std::weak_ptr<services::HouseAds> weakAds = ads;
+  ads->SetEnsureView([weakAds] {
+    if (auto live = weakAds.lock()) content::game::HouseAdsUi::Ensure(live);
+  });
+  services::IAdsService::Install(ads);
+  const auto* catalog =
+      engine::Resources::Load<services::ProductCatalog>(services::ProductCatalog::AssetName);
+  auto store =
+      std::make_shared<services::DesktopStore>(catalog ? &catalog->products : nullptr, nullptr);
+  std::weak_ptr<services::DesktopStore> weakStore = store;
+  store->SetOpenDialog([weakStore](const services::DesktopStore::DialogRequest& request) {
+    content::game::StoreDialog::Open(weakStore, request);
+  });
+  services::IPurchaseService::Install(store);
+}
+
 // What starts behind the splash, by the loader's lists. Each list runs in the order of the
-// lines here. Systems that do not exist yet get their line when they arrive:
-//   first priority:      the mobile services;
+// lines here:
+//   analytics factories: the Adjust and GameAnalytics providers;
+//   first priority:      the window manager, the user settings, the mobile services;
 //   normal:              the game's settings, the ad controller, the purchase controller;
-//   last priority:       the level construct, the game UI loader.
+//   last priority:       the level construct, the game UI loader;
+//   in-game systems:     the daily rewards, the daily reminder.
 // The splash screen joins the progress-text list by itself once it is on screen.
 void RegisterLoaderSystems() {
   tovu::TovuLoader::ResetLists();
@@ -132,7 +162,11 @@ void RegisterLoaderSystems() {
   tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(
       &tovu::TovuUiManager::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(&InitializeUserSettings);
+  tovu::TovuLoader::SystemsInitializeFuncListFirstPriority->push_back(
+      &tovu::TovuMobile::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncList->push_back(&vs::VSGameSettings::Initialize);
+  tovu::TovuLoader::SystemsInitializeFuncList->push_back(&tovu::TovuAdController::StartAd);
+  tovu::TovuLoader::SystemsInitializeFuncList->push_back(&tovu::TovuInAppController::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
       &vs::VSLevelConstruct::Initialize);
   tovu::TovuLoader::SystemsInitializeFuncListLastPriority->push_back(
@@ -161,6 +195,7 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration, &InstallAnalytics);
   startup.Add(StartupPhase::SubsystemRegistration,
               [headless = options.headless] { InstallLocalNotifications(headless); });
+  startup.Add(StartupPhase::SubsystemRegistration, &InstallAdsAndPurchases);
   startup.Add(StartupPhase::SubsystemRegistration, &RegisterLoaderSystems);
   startup.Add(StartupPhase::SubsystemRegistration,
               &tovu::TovuAdjustProvider::SubsystemRegistration);
@@ -169,7 +204,11 @@ void Compose(engine::Startup& startup, const Options& options) {
   startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuUiManager::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration,
               &tovu::TovuUsesGameSettings::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuMobile::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSGameSettings::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration, &tovu::TovuAdController::SubsystemRegistration);
+  startup.Add(StartupPhase::SubsystemRegistration,
+              &tovu::TovuInAppController::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSLevelConstruct::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSUiLoader::SubsystemRegistration);
   startup.Add(StartupPhase::SubsystemRegistration, &vs::VSDailyReward::SubsystemRegistration);

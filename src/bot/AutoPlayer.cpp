@@ -21,6 +21,7 @@
 #include "game/walls/Wall.hpp"
 #include "game/winscene/VSBossJoystick.hpp"
 #include "game/winscene/VSWinScene.hpp"
+#include "monetisation/TovuAdController.hpp"
 
 namespace bot {
 
@@ -36,13 +37,18 @@ constexpr float kSwipeDistance = 180;
 // Frames a button must have been on screen before it is pressed (panels fade in).
 constexpr int kButtonSettleFrames = 20;
 // The buttons that go on, the first visible one wins.
+// An interstitial's close button comes first.
 constexpr std::initializer_list<const char*> kGoOnButtons = {
-    "CloseOnBoard", "NextButton", "RetryButton", "ResumeButton", "StartButton"};
+    "AdCloseButton", "CloseOnBoard", "NextButton", "RetryButton", "ResumeButton", "StartButton"};
+constexpr std::initializer_list<const char*> kRewardedAdButton = {"WatchAdButton"};
+// The bot takes the rewarded ad after every this many levels won, so the runs between meet
+// the interstitials too (a rewarded ad holds them off for a while).
+constexpr int kLevelsPerRewardedAd = 4;
 
-// The button's place in kGoOnButtons, or the list's size for any other button.
-std::size_t GoOnRank(const std::string& name) {
+// The button's place in the list, or the list's size for any other button.
+std::size_t GoOnRank(std::initializer_list<const char*> names, const std::string& name) {
   std::size_t i = 0;
-  for (const char* n : kGoOnButtons) {
+  for (const char* n : names) {
     if (name == n) return i;
     ++i;
   }
@@ -143,8 +149,10 @@ void AutoPlayer::LateFrame() {
   }
   if (TapDuel()) return;
   if (TapBoss()) return;
+  if (SitThroughAd()) return;
+  if (WatchRewardedAd()) return;
   if (BuyUpgrades()) return;
-  if (PressButtons()) return;
+  if (PressButtons(kGoOnButtons)) return;
   const auto* manager = vs::ZRGameManager::ExistingInstance();
   if (manager && manager->CurrentGameplayState() == vs::GameplayState::Game &&
       !manager->IsPause()) {
@@ -156,14 +164,14 @@ void AutoPlayer::LateFrame() {
 
 // ---- lobby and panels ---------------------------------------------------------------------------
 
-bool AutoPlayer::PressButtons() {
+bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
   // The visible button whose name comes earliest in the list.
   engine::ui::Button* found = nullptr;
   engine::Vec2 centre;
-  std::size_t foundRank = kGoOnButtons.size();
+  std::size_t foundRank = names.size();
   for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
     if (!button->IsInteractable()) continue;
-    const std::size_t rank = GoOnRank(button->Owner().Name());
+    const std::size_t rank = GoOnRank(names, button->Owner().Name());
     if (rank >= foundRank) continue;
     auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
     if (!rect) continue;
@@ -313,6 +321,36 @@ bool AutoPlayer::TapDuel() {
     needleSeen_ = false;
   }
   return true;
+}
+
+// ---- ads ------------------------------------------------------------------------------------
+
+// While an ad is being prepared or is on screen, the only button the bot presses is an
+// interstitial's close button once it is there; a rewarded ad is watched to its end.
+bool AutoPlayer::SitThroughAd() {
+  const auto* ads = tovu::TovuAdController::ExistingInstance();
+  if (!ads || !ads->showAdStarted) return false;
+  if (InterstitialCloseShown()) return PressButtons(kGoOnButtons);
+  Release();
+  seenButton_ = nullptr;
+  seenFrames_ = 0;
+  return true;
+}
+
+// On the completed panel of every fourth level won, the rewarded ad for coins.
+bool AutoPlayer::WatchRewardedAd() {
+  const auto* manager = vs::ZRGameManager::ExistingInstance();
+  if (!manager || manager->Level() % kLevelsPerRewardedAd != 0) return false;
+  if (!ButtonShown(*kRewardedAdButton.begin())) return false;
+  return PressButtons(kRewardedAdButton);
+}
+
+bool AutoPlayer::InterstitialCloseShown() { return ButtonShown("AdCloseButton"); }
+
+bool AutoPlayer::ButtonShown(std::string_view name) {
+  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>())
+    if (button->Owner().Name() == name && button->IsInteractable()) return true;
+  return false;
 }
 
 // ---- the boss fight

@@ -5,12 +5,15 @@
 // gameplay manager or a UI handler.
 //
 // Each frame (after the game's updates) it either goes on with a gesture in progress or picks
-// the next one: the button that goes on (a tutorial's close button, NEXT, RETRY, PLAY) pressed
-// at its centre; quick taps during the boss fight; during play, a swipe that brings the towers
-// matching the lanes' next walls into place, and a hold on the tank whose lane's next object it
-// would hurt or collect. Decisions depend only on game state and the frame count.
+// the next one: the button that goes on (an ad's close button, a tutorial's close button, the
+// rewarded ad for coins after every fourth level, NEXT, RETRY, PLAY) pressed at its centre, a
+// rewarded ad watched to its end; quick taps during the boss fight; during play, a swipe that
+// brings the towers matching the lanes' next walls into place, and a hold on the tank whose lane's
+// next object it would hurt or collect. Decisions depend only on game state and the frame count.
 #include <array>
 #include <deque>
+#include <initializer_list>
+#include <string_view>
 
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"
@@ -62,7 +65,7 @@ class AutoPlayer : public engine::EngineSystem {
   void Touch(engine::PointerEvent::Kind kind, engine::Vec2 position);
   void Release();
   void Press(engine::Vec2 position, int holdFrames);
-  bool PressButtons();
+  bool PressButtons(std::initializer_list<const char*> names);
   bool TapBoss();
   // Between levels, with coins for a purchase: the lobby instead of NEXT or RETRY, the upgrade
   // drawer opened, the least upgraded gun bought until the coins run short, the drawer closed.
@@ -71,6 +74,10 @@ class AutoPlayer : public engine::EngineSystem {
   bool PressNamedButton(const char* name);
   // The duel: a tap when the swinging needle is about to point at the best zone.
   bool TapDuel();
+  bool SitThroughAd();
+  bool WatchRewardedAd();
+  static bool InterstitialCloseShown();
+  static bool ButtonShown(std::string_view name);
   void Play();
   void SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tanks& rightTank);
   void HoldLaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,

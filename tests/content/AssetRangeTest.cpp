@@ -19,6 +19,7 @@
 #include "game/ui/VSGameSettingsSo.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "monetisation/TovuDailyRewardsSettingsSo.hpp"
+#include "services/purchases/ProductCatalog.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "settings/TovuUserGameSettingsSo.hpp"
 #include "support/TestWorld.hpp"
@@ -48,6 +49,9 @@ const std::map<std::string, std::function<bool(const std::string&)>>& Loaders() 
     };
     m["GameManagerSO"] = [](const std::string& n) {
       return Resources::Load<vs::ZRGameManagerSO>(n) != nullptr;
+    };
+    m["ProductCatalog"] = [](const std::string& n) {
+      return Resources::Load<services::ProductCatalog>(n) != nullptr;
     };
     m["VSGameSettings"] = [](const std::string& n) {
       return Resources::Load<vs::VSGameSettingsSo>(n) != nullptr;
@@ -156,6 +160,7 @@ TEST_F(AssetRange, AValueOutOfRangeNamesTheFileAndTheFieldAndLoadsNothing) {
        "field rewards[6].buff: no buff asset \"NoSuchBuff\" exists"},
       {"VSGameSettings", "/uiControllerTemplate", "\"\"",
        "field uiControllerTemplate: must not be empty"},
+      {"ProductCatalog", "/products/0/price", "\"2,99\"", "field products[0].price: must be a"},
       {"TovuPacketLoader", "/timeDelayMs", "-1", "field timeDelayMs: must be ≥ 0, got -1"},
       {"TovuPacketLoader", "/timeDelayMs", "1e10", "field timeDelayMs: number 10000000000.0"},
       {"TovuGameSettings", "/splashScreenColor", "[2, 0, 0]", "field splashScreenColor: colour"},

@@ -12,6 +12,7 @@
 #include "content/game/GamepadMenus.hpp"
 #include "content/game/LevelCaption.hpp"
 #include "content/game/LevelProgressView.hpp"
+#include "content/game/MonetisationUi.hpp"
 #include "content/game/OnboardingUi.hpp"
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
@@ -370,9 +371,10 @@ void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
                     {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -50}}, palette::kGold);
   won.alignment = TextAnchor::MiddleLeft;
   ui.countMoneyFromWinPanel = &won;
+  BuildWatchAdButton(card, root, ui);
   LobbyButton(card, {-146, -230}, {260, 116});
   TextButton(card, "NextButton", "NEXT \u25B6", {0.5f, 0.5f}, {260, 116}, {146, -230},
-             palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 40);
+             palette::kGreen, BetweenLevelsAction(), 40);
   ui.panelCompletedUI = &Hidden(completed);
 }
 
@@ -400,7 +402,7 @@ void BuildLevelLost(Transform& root, vs::VSUiManager& ui) {
   ui.countMoneyFromLosePanel = &kept;
   LobbyButton(card, {-146, -240}, {260, 116});
   TextButton(card, "RetryButton", "RETRY \u21BB", {0.5f, 0.5f}, {260, 116}, {146, -240},
-             palette::kOrange, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 36);
+             palette::kOrange, BetweenLevelsAction(), 36);
   ui.panelLevelLose = &Hidden(lost);
 }
 
@@ -495,6 +497,7 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
       },
       40);
   BuildUserSettingsRows(settingsPanel.GetTransform());
+  BuildShopRows(settingsPanel.GetTransform(), root);
   ui.panelSettingsGame = &Hidden(settingsPanel);
 }
 

@@ -1,0 +1,14 @@
+#include "monetisation/TovuAndroidExit.hpp"
+
+#include "engine/Application.hpp"
+#include "engine/input/InputSystem.hpp"
+
+namespace tovu {
+
+void TovuAndroidExit::Update() {
+  if (engine::Application::Platform() != engine::RuntimePlatform::Android) return;
+  auto* input = engine::InputSystem::Current();
+  if (input && input->GetKeyDown(SDLK_ESCAPE)) engine::Application::Quit();
+}
+
+}  // namespace tovu

@@ -1,0 +1,271 @@
+#include "monetisation/TovuInAppController.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/TovuLog.hpp"
+#include "engine/Application.hpp"
+#include "engine/Log.hpp"
+#include "engine/Waits.hpp"
+#include "monetisation/TovuInAppPurchaseUiButton.hpp"
+#include "monetisation/TovuPurchaseProcessor.hpp"
+
+namespace tovu {
+
+namespace {
+
+constexpr const char* kInAppTag = "TovuInAppController";
+
+// The seven values a product line shows, joined with " - ".
+std::string InAppProductLine(const services::Product& p) {
+  const auto& m = p.metadata;
+  return m.localizedTitle + " - " + m.localizedDescription + " - " + m.isoCurrencyCode + " - " +
+         m.localizedPrice + " - " + m.localizedPriceString + " - " + p.transactionID + " - " +
+         p.receipt;
+}
+
+bool InAppIsApplePlatform(engine::RuntimePlatform p) {
+  using engine::RuntimePlatform;
+  return p == RuntimePlatform::IPhonePlayer || p == RuntimePlatform::OSXPlayer ||
+         p == RuntimePlatform::TvOS;
+}
+
+bool InAppIsWindowsStorePlatform(engine::RuntimePlatform p) {
+  using engine::RuntimePlatform;
+  return p == RuntimePlatform::WSAPlayerX86 || p == RuntimePlatform::WSAPlayerX64 ||
+         p == RuntimePlatform::WSAPlayerARM;
+}
+
+}  // namespace
+
+void TovuInAppController::SubsystemRegistration() { Log("SubsystemRegistration"); }
+
+void TovuInAppController::Initialize() { InstantiateSingleton(true); }
+
+void TovuInAppController::Log(std::string_view message) { TovuLog::Log(kInAppTag, message); }
+void TovuInAppController::LogWarning(std::string_view message) {
+  TovuLog::LogWarning(kInAppTag, message);
+}
+void TovuInAppController::LogError(std::string_view message) {
+  TovuLog::LogError(kInAppTag, message);
+}
+
+void TovuInAppController::Awake() {
+  TovuSingleton::Awake();
+  SetUpService();
+}
+
+void TovuInAppController::SetUpService() {
+  Log("Awake");
+  auto* service = services::IPurchaseService::Current();
+  if (!service) {
+    LogError("No in-app purchase service is installed: purchases are unavailable");
+    return;
+  }
+  services::ConfigurationBuilder builder;
+  builder.windowsMockBilling = false;
+  const bool android = engine::Application::Platform() == engine::RuntimePlatform::Android;
+  _isGooglePlayStoreSelected = android && service->SelectedStore() == "GooglePlay";
+  _isSamsungAppsStoreSelected = android && service->SelectedStore() == "SamsungApps";
+  if (const auto* catalog = service->DefaultCatalog()) {
+    for (const auto& product : *catalog) {
+      if (product.storeIds.empty())
+        builder.AddProduct(product.id, product.type);
+      else
+        builder.AddProduct(product.id, product.type, product.storeIds);
+    }
+  }
+  builder.samsungAlwaysSucceed = true;
+  Log("Purchasing.Initialize");
+  service->Initialize(*this, builder);
+}
+
+void TovuInAppController::OnInitialized(services::IStoreController& controller) {
+  Log("In-App loaded!");
+  Log("InAppPurchasing Initialized");
+  _storeController = &controller;
+  engine::Log::Info("Available items:");
+  for (const auto& p : controller.Products())
+    if (p.availableToPurchase) engine::Log::Info(InAppProductLine(p));
+  UpdateUI(controller.Products());
+  LogProductDefinitions();
+}
+
+void TovuInAppController::LogProductDefinitions() const {
+  if (!_storeController) return;
+  for (const auto& p : _storeController->Products())
+    engine::Log::Info("id: " + p.definition.id +
+                      "\nstore-specific id: " + p.definition.storeSpecificId +
+                      "\ntype: " + std::string(services::ProductTypeName(p.definition.type)) +
+                      "\nenabled: " + (p.definition.enabled ? "enabled" : "disabled") + "\n||" +
+                      InAppProductLine(p));
+}
+
+void TovuInAppController::OnInitializeFailed(services::InitializationFailureReason reason) {
+  LogWarning("In-App dont loaded!");
+  switch (reason) {
+    case services::InitializationFailureReason::PurchasingUnavailable:
+      engine::Log::Warning("Billing disabled!");
+      break;
+    case services::InitializationFailureReason::NoProductsAvailable:
+      engine::Log::Warning("No products available for purchase!");
+      break;
+    case services::InitializationFailureReason::AppNotKnown:
+      engine::Log::Warning("Is your App correctly uploaded on the relevant publisher console?");
+      break;
+  }
+}
+
+std::function<void(const std::string&)> TovuInAppController::ClickCallback() {
+  engine::Ref<TovuInAppController> self(this);
+  return [self](const std::string& id) {
+    if (self) self->PurchaseButtonClick(id);
+  };
+}
+
+void TovuInAppController::PurchaseButtonClick(const std::string& productID) {
+  if (_purchaseInProgress) {
+    engine::Log::Info("Please wait, purchase in progress");
+    return;
+  }
+  if (!_storeController) {
+    engine::Log::Error("Purchasing is not initialized");
+    return;
+  }
+  const services::Product* product = _storeController->WithId(productID);
+  if (!product) {
+    engine::Log::Error("No product has id " + productID);
+    return;
+  }
+  _purchaseInProgress = true;
+  _storeController->InitiatePurchase(*product, Payload);
+}
+
+services::PurchaseProcessingResult TovuInAppController::ProcessPurchase(
+    const services::Product& product) {
+  engine::Log::Info("Purchase OK: " + product.definition.id);
+  engine::Log::Info("Receipt: " + product.receipt);
+  _purchaseInProgress = false;
+  ConfirmPendingPurchaseAfterDelay(product).Forget();
+  return services::PurchaseProcessingResult::Pending;
+}
+
+engine::Task<> TovuInAppController::ConfirmPendingPurchaseAfterDelay(services::Product p) {
+  engine::Ref<TovuInAppController> self(this);
+  co_await engine::wait::NextFrame();
+  if (!self) co_return;
+  const std::string& id = p.definition.id;
+  bool delivered = false;
+  auto found = tovuPurchaseProcessors.find(id);
+  if (found != tovuPurchaseProcessors.end() && !found->second.empty()) {
+    const auto processors = found->second;  // a processor may register meanwhile
+    for (const auto& processor : processors) {
+      if (processor && processor->Purchase(p))
+        delivered = true;
+      else
+        engine::Log::Error("product error" + id);
+    }
+  } else {
+    engine::Log::Error("Not found product" + id);
+  }
+  std::erase_if(undelivered_, [&](const services::Product& u) {
+    return u.transactionID == p.transactionID && u.definition.id == id;
+  });
+  if (delivered) {
+    if (_storeController) _storeController->ConfirmPendingPurchase(p);
+  } else {
+    // Confirming would take the player's money for nothing: the service keeps it pending and
+    // hands it over again, at the next start or when a processor for it registers.
+    LogError("The purchase " + p.transactionID + " of " + id +
+             " was not delivered; it stays pending until a processor takes it");
+    undelivered_.push_back(p);
+  }
+  if (_storeController)
+    if (const services::Product* now = _storeController->WithId(id)) UpdateUI({*now});
+}
+
+void TovuInAppController::OnPurchaseFailed(const services::Product& product,
+                                           services::PurchaseFailureReason reason) {
+  engine::Log::Info("Purchase failed: " + product.definition.id);
+  engine::Log::Info(std::string(services::PurchaseFailureReasonName(reason)));
+  if (auto* service = services::IPurchaseService::Current()) {
+    engine::Log::Info("Store specific error code: " +
+                      service->LastStoreSpecificPurchaseErrorCode());
+    if (auto description = service->LastPurchaseFailureDescription())
+      engine::Log::Info("Purchase failure description message: " + *description);
+  }
+  _purchaseInProgress = false;
+}
+
+void TovuInAppController::OnDeferred(const services::Product& product) {
+  engine::Log::Info("Purchase deferred: " + product.definition.id);
+  UpdateUI({product});
+}
+
+void TovuInAppController::AddPurchaseProcessor(TovuPurchaseProcessor& purchaseProcessor) {
+  tovuPurchaseProcessors[purchaseProcessor.purchaseKey].emplace_back(&purchaseProcessor);
+  // A purchase that found no processor so far is delivered now.
+  // Taken off the list at once, so a second processor registering in the same frame does not
+  // deliver it twice.
+  std::vector<services::Product> waiting;
+  std::erase_if(undelivered_, [&](const services::Product& u) {
+    if (u.definition.id != purchaseProcessor.purchaseKey) return false;
+    waiting.push_back(u);
+    return true;
+  });
+  for (auto& u : waiting) ConfirmPendingPurchaseAfterDelay(std::move(u)).Forget();
+}
+
+void TovuInAppController::RegisterUi(TovuInAppPurchaseInvolved& ui) {
+  _tovuInAppPurchaseInvolvedUis[ui.productIdForBuy].emplace_back(&ui);
+  if (!_storeController) return;
+  for (const auto& p : _storeController->Products())
+    if (p.definition.id == ui.productIdForBuy) ui.SetProduct(p, ClickCallback());
+}
+
+void TovuInAppController::UnRegisterUi(TovuInAppPurchaseInvolved& ui) {
+  auto found = _tovuInAppPurchaseInvolvedUis.find(ui.productIdForBuy);
+  if (found == _tovuInAppPurchaseInvolvedUis.end()) return;
+  auto& list = found->second;
+  auto it =
+      std::find_if(list.begin(), list.end(),
+                   [&](const engine::Ref<TovuInAppPurchaseInvolved>& r) { return r.Get() == &ui; });
+  if (it != list.end()) list.erase(it);
+}
+
+void TovuInAppController::UpdateUI(const std::vector<services::Product>& productsAll) {
+  for (const auto& p : productsAll) {
+    auto found = _tovuInAppPurchaseInvolvedUis.find(p.definition.id);
+    if (found == _tovuInAppPurchaseInvolvedUis.end()) continue;
+    const auto uis = found->second;
+    for (const auto& ui : uis)
+      if (ui) ui->SetProduct(p, ClickCallback());
+  }
+}
+
+bool TovuInAppController::RestoreAvailableOnPlatform() const {
+  const auto platform = engine::Application::Platform();
+  return InAppIsApplePlatform(platform) || InAppIsWindowsStorePlatform(platform) ||
+         _isSamsungAppsStoreSelected || _isGooglePlayStoreSelected;
+}
+
+void TovuInAppController::RestoreStart(const std::function<void(bool)>& callback) {
+  auto inner = [callback](bool success) {
+    engine::Log::Info(std::string("Transactions restored.") + (success ? "True" : "False"));
+    if (callback) callback(success);
+  };
+  auto* service = services::IPurchaseService::Current();
+  const auto platform = engine::Application::Platform();
+  // Samsung and Google Play are Android's, the Windows store and Apple's their own players:
+  // at most one of them applies.
+  if (service && InAppIsWindowsStorePlatform(platform)) {
+    service->RestoreTransactions({});  // the Windows store reports nothing back
+  } else if (service && (_isSamsungAppsStoreSelected || _isGooglePlayStoreSelected ||
+                         InAppIsApplePlatform(platform))) {
+    service->RestoreTransactions(inner);
+  } else if (callback) {
+    callback(false);
+  }
+}
+
+}  // namespace tovu

@@ -1,0 +1,77 @@
+#pragma once
+// The game's side of in-app purchases, and the purchase service's listener: sets the service
+// up from the product catalogue, hands products to the purchase buttons, starts purchases,
+// and one frame after the service reports one, lets the product's processors deliver it and
+// confirms it. A purchase no processor delivered stays pending with the service, so it is
+// delivered again (at the next start, or as soon as a processor for it registers).
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/TovuSingleton.hpp"
+#include "engine/Ref.hpp"
+#include "engine/Task.hpp"
+#include "services/purchases/IPurchaseService.hpp"
+
+namespace tovu {
+
+class TovuPurchaseProcessor;
+class TovuInAppPurchaseInvolved;
+
+class TovuInAppController : public TovuSingleton<TovuInAppController>,
+                            public services::IStoreListener {
+ public:
+  static constexpr const char* Payload = "developerPayload";
+
+  std::map<std::string, std::vector<engine::Ref<TovuPurchaseProcessor>>> tovuPurchaseProcessors;
+
+  // Start-up hook: logs; the composition root adds Initialize to the normal list.
+  static void SubsystemRegistration();
+  // The loader's entry: makes the controller under the singleton root.
+  static void Initialize();
+
+  void Awake() override;
+
+  // The service's callbacks.
+  void OnInitialized(services::IStoreController& controller) override;
+  void OnInitializeFailed(services::InitializationFailureReason reason) override;
+  services::PurchaseProcessingResult ProcessPurchase(const services::Product& product) override;
+  void OnPurchaseFailed(const services::Product& product,
+                        services::PurchaseFailureReason reason) override;
+  void OnDeferred(const services::Product& product);
+
+  void PurchaseButtonClick(const std::string& productID);
+  engine::Task<> ConfirmPendingPurchaseAfterDelay(services::Product p);
+  void AddPurchaseProcessor(TovuPurchaseProcessor& purchaseProcessor);
+  void RegisterUi(TovuInAppPurchaseInvolved& ui);
+  void UnRegisterUi(TovuInAppPurchaseInvolved& ui);
+  void UpdateUI(const std::vector<services::Product>& productsAll);
+  bool RestoreAvailableOnPlatform() const;
+  void RestoreStart(const std::function<void(bool)>& callback);
+  void LogProductDefinitions() const;
+
+  bool Initialized() const { return _storeController != nullptr; }
+  bool PurchaseInProgress() const { return _purchaseInProgress; }
+  // Purchases the service reported that no processor has delivered yet.
+  const std::vector<services::Product>& Undelivered() const { return undelivered_; }
+
+  static void Log(std::string_view message);
+  static void LogWarning(std::string_view message);
+  static void LogError(std::string_view message);
+
+ private:
+  void SetUpService();
+  std::function<void(const std::string&)> ClickCallback();
+
+  std::map<std::string, std::vector<engine::Ref<TovuInAppPurchaseInvolved>>>
+      _tovuInAppPurchaseInvolvedUis;
+  services::IStoreController* _storeController = nullptr;
+  bool _isGooglePlayStoreSelected = false;
+  bool _isSamsungAppsStoreSelected = false;
+  bool _purchaseInProgress = false;
+  std::vector<services::Product> undelivered_;
+};
+
+}  // namespace tovu

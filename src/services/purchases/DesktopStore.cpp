@@ -1,0 +1,227 @@
+#include "services/purchases/DesktopStore.hpp"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Engine.hpp"
+#include "engine/KeyValueStore.hpp"
+#include "engine/Log.hpp"
+
+namespace services {
+
+namespace {
+
+engine::KeyValueStore* DesktopStoreKv() { return engine::Engine::CurrentStore(); }
+
+}  // namespace
+
+DesktopStore::DesktopStore(const std::vector<CatalogProduct>* catalog, OpenDialog openDialog)
+    : catalog_(catalog), openDialog_(std::move(openDialog)) {}
+
+Product* DesktopStore::Find(std::string_view id) {
+  for (auto& p : products_)
+    if (p.definition.id == id) return &p;
+  return nullptr;
+}
+
+const Product* DesktopStore::WithId(std::string_view id) const {
+  for (const auto& p : products_)
+    if (p.definition.id == id) return &p;
+  return nullptr;
+}
+
+// The kept receipts and pending transactions; false (after an error line naming the key) when
+// one of them does not parse. Nothing is changed in the store then.
+bool DesktopStore::LoadKept() {
+  auto* kv = DesktopStoreKv();
+  if (!kv) return true;
+  const std::string receipts = kv->LoadString(ReceiptsKey, "{}");
+  const std::string pending = kv->LoadString(PendingKey, "[]");
+  try {
+    const nlohmann::json r = nlohmann::json::parse(receipts);
+    if (!r.is_object()) throw std::runtime_error("expected an object of product id to receipt");
+    for (const auto& [id, receipt] : r.items())
+      if (Product* p = Find(id)) p->receipt = receipt.get<std::string>();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Desktop store: the receipts under \"") + ReceiptsKey +
+                       "\" do not parse (" + e.what() +
+                       "); they are kept as they are and purchases are unavailable this run");
+    return false;
+  }
+  try {
+    const nlohmann::json list = nlohmann::json::parse(pending);
+    if (!list.is_array()) throw std::runtime_error("expected an array of transactions");
+    for (const auto& t : list)
+      pending_.push_back({t.at("transactionId").get<std::string>(),
+                          t.at("productId").get<std::string>(),
+                          t.at("receipt").get<std::string>()});
+  } catch (const std::exception& e) {
+    pending_.clear();
+    engine::Log::Error(std::string("Desktop store: the pending transactions under \"") +
+                       PendingKey + "\" do not parse (" + e.what() +
+                       "); they are kept as they are and purchases are unavailable this run");
+    return false;
+  }
+  return true;
+}
+
+bool DesktopStore::SavePending(const std::vector<PendingTransaction>& pending) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& t : pending)
+    list.push_back(
+        {{"transactionId", t.transactionId}, {"productId", t.productId}, {"receipt", t.receipt}});
+  auto* kv = DesktopStoreKv();
+  return kv && kv->SaveString(PendingKey, list.dump());
+}
+
+void DesktopStore::Initialize(IStoreListener& listener, const ConfigurationBuilder& builder) {
+  listener_ = &listener;
+  products_.clear();
+  pending_.clear();
+  for (const auto& entry : builder.products) {
+    const CatalogProduct* known = nullptr;
+    if (catalog_)
+      for (const auto& c : *catalog_)
+        if (c.id == entry.id) known = &c;
+    if (!known) {
+      engine::Log::Error("Desktop store: the product \"" + entry.id +
+                         "\" is not in the catalogue; it is not offered");
+      continue;
+    }
+    Product p;
+    p.definition.id = entry.id;
+    p.definition.type = entry.type;
+    auto own = entry.storeIds.find(StoreName);
+    p.definition.storeSpecificId = own != entry.storeIds.end() ? own->second : entry.id;
+    p.metadata = known->metadata;
+    p.availableToPurchase = true;
+    products_.push_back(std::move(p));
+  }
+  if (products_.empty()) {
+    listener.OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
+    return;
+  }
+  if (!LoadKept()) {
+    products_.clear();
+    listener.OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+    return;
+  }
+  listener.OnInitialized(*this);
+  // What was paid for but never confirmed is delivered again.
+  const std::vector<PendingTransaction> redeliver = pending_;
+  for (const auto& t : redeliver) {
+    Product* p = Find(t.productId);
+    if (!p) {
+      engine::Log::Error("Desktop store: a pending transaction under \"" + std::string(PendingKey) +
+                         "\" is for the unknown product \"" + t.productId + "\"; it stays pending");
+      continue;
+    }
+    p->transactionID = t.transactionId;
+    if (p->definition.type != ProductType::Consumable) p->receipt = t.receipt;
+    Product delivered = *p;
+    delivered.receipt = t.receipt;
+    if (listener.ProcessPurchase(delivered) == PurchaseProcessingResult::Complete)
+      ConfirmPendingPurchase(delivered);
+  }
+}
+
+void DesktopStore::InitiatePurchase(const Product& product, const std::string& payload) {
+  const Product* p = WithId(product.definition.id);
+  if (!p || !p->availableToPurchase) {
+    Fail(product, PurchaseFailureReason::ProductUnavailable, "The product is not on sale",
+         "ProductUnavailable");
+    return;
+  }
+  if (buying_) {
+    Fail(product, PurchaseFailureReason::ExistingPurchasePending, "Another purchase is still open",
+         "ExistingPurchasePending");
+    return;
+  }
+  buying_ = product.definition.id;
+  payload_ = payload;
+  if (openDialog_)
+    openDialog_({p->metadata.localizedTitle, p->metadata.localizedDescription,
+                 p->metadata.localizedPriceString});
+}
+
+void DesktopStore::Fail(const Product& product, PurchaseFailureReason reason,
+                        std::string description, std::string code) {
+  lastFailure_ = std::move(description);
+  lastErrorCode_ = std::move(code);
+  if (listener_) listener_->OnPurchaseFailed(product, reason);
+}
+
+void DesktopStore::AnswerDialog(Answer answer) {
+  if (!buying_) return;
+  const std::string id = *std::exchange(buying_, std::nullopt);
+  Product* p = Find(id);
+  if (!p) return;
+  if (answer == Answer::Cancel) {
+    Fail(*p, PurchaseFailureReason::UserCancelled, "The player cancelled the purchase",
+         "UserCancelled");
+    return;
+  }
+  if (answer == Answer::Fail) {
+    Fail(*p, PurchaseFailureReason::PaymentDeclined, "The payment was declined (test)",
+         "PaymentDeclined");
+    return;
+  }
+  auto* kv = DesktopStoreKv();
+  const int number = kv ? kv->LoadInt(NextTransactionKey, 1) : 1;
+  PendingTransaction t;
+  t.transactionId = std::string("desktop-") + std::to_string(number);
+  t.productId = id;
+  t.receipt = nlohmann::json{
+      {"Store", StoreName},
+      {"TransactionID", t.transactionId},
+      {"ProductId", id},
+      {"Payload",
+       payload_}}.dump();
+  // The transaction is on disk before the game hears of it: a stop now delivers it next time.
+  std::vector<PendingTransaction> pending = pending_;
+  pending.push_back(t);
+  bool kept = false;
+  if (kv) {
+    engine::KeyValueStore::Batch batch(*kv);
+    SavePending(pending);
+    kv->SaveInt(NextTransactionKey, number + 1);
+    if (p->definition.type != ProductType::Consumable) {
+      nlohmann::json receipts =
+          nlohmann::json::parse(kv->LoadString(ReceiptsKey, "{}"), nullptr, false);
+      if (!receipts.is_object()) receipts = nlohmann::json::object();
+      receipts[id] = t.receipt;
+      kv->SaveString(ReceiptsKey, receipts.dump());
+    }
+    kept = batch.Commit();
+  }
+  if (!kept) {
+    Fail(*p, PurchaseFailureReason::Unknown,
+         "The purchase could not be kept on this computer; nothing was charged", "StoreNotSaved");
+    return;
+  }
+  pending_ = std::move(pending);
+  p->transactionID = t.transactionId;
+  if (p->definition.type != ProductType::Consumable) p->receipt = t.receipt;
+  Product delivered = *p;
+  delivered.receipt = t.receipt;
+  if (listener_ && listener_->ProcessPurchase(delivered) == PurchaseProcessingResult::Complete)
+    ConfirmPendingPurchase(delivered);
+}
+
+void DesktopStore::ConfirmPendingPurchase(const Product& product) {
+  std::vector<PendingTransaction> pending = pending_;
+  const auto before = pending.size();
+  std::erase_if(pending, [&](const PendingTransaction& t) {
+    return t.transactionId == product.transactionID;
+  });
+  if (pending.size() == before) return;
+  if (!SavePending(pending)) {
+    engine::Log::Error("Desktop store: the confirmation of " + product.transactionID +
+                       " could not be saved under \"" + PendingKey +
+                       "\"; it will be delivered again at the next start");
+  }
+  pending_ = std::move(pending);
+}
+
+}  // namespace services
