@@ -16,7 +16,7 @@ using testing_support::Joined;
 using testing_support::RunGame;
 
 // A plain start names what each of the loader's lists brings up, in the loader's order:
-// the analytics providers, then the first-priority, normal and last-priority systems.
+// the analytics providers, then the first-priority, normal, last-priority and in-game systems.
 TEST(FrameworkSystemsTest, APlainStartListsTheRegistrantsInTheLoadersOrder) {
   GameRun run = RunGame("--headless --verbose --seconds 5");
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
@@ -28,8 +28,10 @@ TEST(FrameworkSystemsTest, APlainStartListsTheRegistrantsInTheLoadersOrder) {
   expected.emplace_back("GameAnalytics initialized, tracking pending events: 0");
   if (debugBuild) expected.emplace_back("LoadingAdditionalSystems");
   for (const char* line :
-       {"Ui Manager init", "Init user settings", "[vs::VSGameSettings] Instantiated",
-        "[vs::VSLevelConstruct] Instantiated"})
+       {"Ui Manager init", "Init user settings", "[TovuMobile] Mobile services started",
+        "[vs::VSGameSettings] Instantiated", "[tovu::TovuAdController] Instantiated",
+        "[tovu::TovuInAppController] Instantiated", "[vs::VSLevelConstruct] Instantiated",
+        "[tovu::TovuDailyRewards] Instantiated", "[vs::VSNotifications] Instantiated"})
     expected.emplace_back(line);
   if (debugBuild) expected.emplace_back("LoadingAfterSplashScene");
   int at = 0;
