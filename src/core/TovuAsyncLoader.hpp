@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <type_traits>
+#include <type_traits>  // IWYU pragma: keep (used in the templates below)
 
 #include "core/TovuRoutine.hpp"
 #include "core/TovuTypeName.hpp"

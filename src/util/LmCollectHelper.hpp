@@ -2,7 +2,6 @@
 // Merging dictionaries and walking sequences. Works on any map with find, insert_or_assign and
 // try_emplace (std::map, std::unordered_map).
 #include <stdexcept>
-#include <utility>
 
 namespace tovu {
 

@@ -1,7 +1,6 @@
 #pragma once
 // A two-level dictionary: T1 to (T2 to T3).
 #include <map>
-#include <utility>
 
 namespace tovu {
 

@@ -3,7 +3,7 @@
 // with entry i of valueData). Before it is written the lists are refilled from the dictionary;
 // after it is read the dictionary is refilled from the lists, pair by pair up to the shorter
 // list, a later duplicate key replacing an earlier one. Derive a named type per key and value.
-#include <algorithm>
+#include <algorithm>  // IWYU pragma: keep (std::min in a template)
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,8 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
+#include <utility>  // IWYU pragma: keep (std::move in a template)
 #include <vector>
 
 namespace tovu {

@@ -2,7 +2,6 @@
 // Removes its object whenever it is enabled: editor-only helpers never reach a running scene.
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
-#include "engine/SceneObject.hpp"
 
 namespace tovu {
 
