@@ -23,6 +23,7 @@ class SdlBackend : public RenderBackend {
 
   const RenderDevice* Device() const override { return device_.get(); }
   SDL_Texture* FrameTarget() const override;
+  SDL_Surface* FramePixels() const override { return window_ ? nullptr : surface_.get(); }
   void Present() override;
   void PollEvents() override;
   bool HasWindow() const override { return window_ != nullptr; }
