@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
@@ -22,12 +21,6 @@ namespace {
 // Screen-space triangles this far outside the target are cut down first: SDL's rasteriser
 // works in fixed point and should never see huge coordinates.
 constexpr float kGuard = 2048;
-
-// Faces whose bounding box on screen is larger than this are cut into bands of kBandRows.
-constexpr float kBandMinArea = 64 * 64;
-constexpr float kBandRows = 32;
-// A band's inside narrower than this is not worth a rectangle of its own.
-constexpr int kMinRectWidth = 8;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
@@ -137,12 +130,9 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
 
   triangles_.clear();
   vertices_.clear();
-  rects_.clear();
   kept_.clear();
   face_ = 0;
   if (!WritableFrame(pixels)) pixels = nullptr;
-  flatDirect_ = pixels != nullptr;
-  bands_ = BandsOn(device);
   for (Renderer* r : ComponentRegistry<Renderer>::Items()) {
     if (!r->IsActiveAndEnabled()) continue;
     int layer = r->Owner().Layer();
@@ -166,20 +156,8 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
 
   SortTriangles();
   stats.calls = Flush(device.Renderer(), pixels);
-  stats.rects = static_cast<int>(rects_.size());
-  stats.triangles = static_cast<int>(triangles_.size()) - stats.rects;
+  stats.triangles = static_cast<int>(triangles_.size());
   return stats;
-}
-
-bool GeometryPass::BandsOn(const RenderDevice& device) {
-  if (banding_) return *banding_;
-  if (bandingDevice_ != device.Key()) {
-    bandingDevice_ = device.Key();
-    SDL_RendererInfo info;
-    bandingSoftware_ = SDL_GetRendererInfo(device.Renderer(), &info) == 0 && info.name &&
-                       std::string_view(info.name) == "software";
-  }
-  return bandingSoftware_;
 }
 
 GeometryPass::ViewVolume GeometryPass::SetUpView(const Camera& camera, int width, int height) {
@@ -294,12 +272,10 @@ void GeometryPass::SortTriangles() {
     if (x.depth != y.depth) return x.depth > y.depth;
     return x.face < y.face;
   });
-  // Three slots an entry, so a run of triangles is one span; a rectangle's slots stay unused.
   sorted_.resize(triangles_.size() * 3);
   for (std::size_t i = 0; i < triangles_.size(); ++i)
-    if (!triangles_[i].rect)
-      std::copy_n(vertices_.begin() + triangles_[i].first, 3,
-                  sorted_.begin() + static_cast<std::ptrdiff_t>(i * 3));
+    std::copy_n(vertices_.begin() + triangles_[i].first, 3,
+                sorted_.begin() + static_cast<std::ptrdiff_t>(i * 3));
 }
 
 int GeometryPass::Flush(SDL_Renderer* sdl, SDL_Surface* pixels) {
@@ -310,9 +286,9 @@ int GeometryPass::Flush(SDL_Renderer* sdl, SDL_Surface* pixels) {
   if (pixels) SDL_RenderFlush(sdl);
   std::size_t start = 0;
   while (start < triangles_.size()) {
-    if (pixels && !triangles_[start].rect && !triangles_[start].texture) {
+    if (pixels && !triangles_[start].texture) {
       std::size_t end = start;
-      for (; end < triangles_.size() && !triangles_[end].rect && !triangles_[end].texture; ++end) {
+      for (; end < triangles_.size() && !triangles_[end].texture; ++end) {
         const SDL_Vertex* v = sorted_.data() + end * 3;
         const SDL_Color c = v[0].color;
         FillFlatTriangle(*pixels, v,
@@ -321,26 +297,9 @@ int GeometryPass::Flush(SDL_Renderer* sdl, SDL_Surface* pixels) {
       start = end;
       continue;
     }
-    if (triangles_[start].rect) {
-      // A run of rectangles of one colour is one fill.
-      const SDL_Color c = rects_[static_cast<std::size_t>(triangles_[start].first)].color;
-      rectRun_.clear();
-      std::size_t end = start;
-      for (; end < triangles_.size() && triangles_[end].rect; ++end) {
-        const FlatRect& f = rects_[static_cast<std::size_t>(triangles_[end].first)];
-        if (f.color.r != c.r || f.color.g != c.g || f.color.b != c.b) break;
-        rectRun_.push_back(f.rect);
-      }
-      SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, 255);
-      SDL_RenderFillRects(sdl, rectRun_.data(), static_cast<int>(rectRun_.size()));
-      if (pixels) SDL_RenderFlush(sdl);
-      start = end;
-      continue;
-    }
     SDL_Texture* tex = triangles_[start].texture;
     std::size_t end = start + 1;
-    while (end < triangles_.size() && !triangles_[end].rect && triangles_[end].texture == tex)
-      ++end;
+    while (end < triangles_.size() && triangles_[end].texture == tex) ++end;
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     if (SDL_RenderGeometry(sdl, tex, sorted_.data() + start * 3,
                            static_cast<int>((end - start) * 3), nullptr, 0) != 0 &&
@@ -531,29 +490,6 @@ void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Colo
     count = m;
   }
   ++face_;
-  // Only flat faces drawn by SDL's triangles are worth cutting: a span fill costs what it
-  // covers, and a textured face's pieces cost more than the pixels they save.
-  if (bands_ && !flatDirect_ && !texture) {
-    float minX = out[0].p.x, maxX = minX, minY = out[0].p.y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-      minX = std::min(minX, out[i].p.x);
-      maxX = std::max(maxX, out[i].p.x);
-      minY = std::min(minY, out[i].p.y);
-      maxY = std::max(maxY, out[i].p.y);
-    }
-    minX = std::max(minX, 0.0f);
-    maxX = std::min(maxX, width_);
-    minY = std::max(minY, 0.0f);
-    maxY = std::min(maxY, height_);
-    if ((maxX - minX) * (maxY - minY) > kBandMinArea && maxY - minY > kBandRows) {
-      // Cut to the target itself first: no band is spent on rows nobody sees.
-      ClipVertex inX[kMaxPolygon], inXY[kMaxPolygon];
-      int m = ClipToBand(out, count, bufA, inX, kX, 0.0f, width_);
-      m = ClipToBand(inX, m, bufA, inXY, kY, 0.0f, height_);
-      if (m >= 3) EmitBands(inXY, m, depth, color, texture);
-      return;
-    }
-  }
   EmitFan(out, count, depth, color, texture);
 }
 
@@ -564,63 +500,6 @@ void GeometryPass::EmitFan(const ClipVertex* poly, int count, float depth, SDL_C
     for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]})
       vertices_.push_back(SDL_Vertex{SDL_FPoint{v->p.x, v->p.y}, color,
                                      SDL_FPoint{Clamp01(v->uv.x), Clamp01(v->uv.y)}});
-  }
-}
-
-void GeometryPass::EmitBands(const ClipVertex* poly, int count, float depth, SDL_Color color,
-                             SDL_Texture* texture) {
-  float minY = poly[0].p.y, maxY = minY;
-  for (int i = 1; i < count; ++i) {
-    minY = std::min(minY, poly[i].p.y);
-    maxY = std::max(maxY, poly[i].p.y);
-  }
-  // Bands start on whole rows, so a band's rectangle covers exactly the pixels whose centres
-  // lie inside it and its neighbours' triangles the rest.
-  const int firstBand = static_cast<int>(std::floor(minY / kBandRows));
-  const int lastBand = static_cast<int>(std::ceil(maxY / kBandRows));
-  for (int b = firstBand; b < lastBand; ++b) {
-    const float top = static_cast<float>(b) * kBandRows, bottom = top + kBandRows;
-    ClipVertex scratch[kMaxPolygon], band[kMaxPolygon];
-    const int n = ClipToBand(poly, count, scratch, band, kY, top, bottom);
-    if (n < 3) continue;
-    // A band the face crosses from top to bottom has a rectangle inside: between the inner
-    // ends of its top and bottom rows (the face is convex, so every row in between is wider).
-    const bool spans = minY <= top && maxY >= bottom;
-    if (!spans) {
-      EmitFan(band, n, depth, color, texture);
-      continue;
-    }
-    constexpr float kOnRow = 1e-3f;
-    float topLeft = width_, topRight = 0, bottomLeft = width_, bottomRight = 0;
-    bool hasTop = false, hasBottom = false;
-    for (int i = 0; i < n; ++i) {
-      const Vec3& p = band[i].p;
-      if (std::abs(p.y - top) < kOnRow) {
-        hasTop = true;
-        topLeft = std::min(topLeft, p.x);
-        topRight = std::max(topRight, p.x);
-      }
-      if (std::abs(p.y - bottom) < kOnRow) {
-        hasBottom = true;
-        bottomLeft = std::min(bottomLeft, p.x);
-        bottomRight = std::max(bottomRight, p.x);
-      }
-    }
-    const int left = static_cast<int>(std::ceil(std::max(topLeft, bottomLeft)));
-    const int right = static_cast<int>(std::floor(std::min(topRight, bottomRight)));
-    if (!hasTop || !hasBottom || right - left < kMinRectWidth) {
-      EmitFan(band, n, depth, color, texture);
-      continue;
-    }
-    ClipVertex end[kMaxPolygon];
-    const int l = ClipAt<Keep::AtOrBelow>(band, n, end, kX, static_cast<float>(left));
-    if (l >= 3) EmitFan(end, l, depth, color, texture);
-    const int r = ClipAt<Keep::AtOrAbove>(band, n, end, kX, static_cast<float>(right));
-    if (r >= 3) EmitFan(end, r, depth, color, texture);
-    triangles_.push_back(
-        {order_, depth, static_cast<int>(rects_.size()), nullptr, face_, /*rect=*/true});
-    rects_.push_back(
-        {SDL_Rect{left, static_cast<int>(top), right - left, static_cast<int>(kBandRows)}, color});
   }
 }
 

@@ -7,12 +7,9 @@
 //
 // SDL's software renderer fills a triangle by testing every pixel of its bounding box, and pays
 // a good deal for each triangle besides. So where the frame's pixels can be written directly,
-// flat faces are filled here, one span of pixels a row. Elsewhere on that renderer a large face
-// (the ground, the road) is cut into horizontal bands first: each band draws its inside as one
-// filled rectangle and only its slanted ends as triangles.
+// flat faces are filled here instead, one span of pixels a row, to the same pixels.
 #include <SDL.h>
 
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,16 +31,11 @@ class GeometryPass {
     int renderers = 0;  // drawn (not culled)
     int triangles = 0;  // sent to SDL
     int calls = 0;      // SDL_RenderGeometry calls
-    int rects = 0;      // band insides drawn as filled rectangles
   };
   // Draws into the renderer's current target, which is width x height pixels. With pixels (the
   // target's own surface, 32-bit ARGB), flat faces are filled straight into it, row by row.
   Stats Draw(const RenderDevice& device, const Camera& camera, int width, int height,
              std::span<RenderPass* const> passes = {}, SDL_Surface* pixels = nullptr);
-
-  // Whether large faces are cut into bands (by default only on SDL's software renderer, whose
-  // fill cost is the bounding box): null follows the renderer, true or false forces it.
-  void SetBanding(std::optional<bool> on) { banding_ = on; }
 
   // For the passes, while Draw runs: the kept renderers whose material carries `pass`, drawn
   // in that pass.
@@ -88,14 +80,9 @@ class GeometryPass {
   struct Triangle {
     int order;  // the renderer's sorting order
     float depth;
-    int first;  // index of its first vertex in vertices_, or of its rectangle in rects_
+    int first;  // index of its first vertex in vertices_
     SDL_Texture* texture;
-    int face = 0;       // the face it was cut from: ties in depth keep the order faces came in
-    bool rect = false;  // a filled rectangle (a flat band's inside), not a triangle
-  };
-  struct FlatRect {
-    SDL_Rect rect;
-    SDL_Color color;
+    int face = 0;  // the face it was cut from: ties in depth keep the order faces came in
   };
   // A triangle grows by one corner per cut; four texture cuts, the near plane and four screen
   // edges stay well inside this.
@@ -108,18 +95,9 @@ class GeometryPass {
   // The convex screen polygon as a fan of triangles.
   void EmitFan(const ClipVertex* poly, int count, float depth, SDL_Color color,
                SDL_Texture* texture);
-  // The convex screen polygon, inside the target, in horizontal bands.
-  void EmitBands(const ClipVertex* poly, int count, float depth, SDL_Color color,
-                 SDL_Texture* texture);
-  // Whether this device's renderer pays for a triangle's bounding box.
-  bool BandsOn(const RenderDevice& device);
+
   int order_ = 0;  // of the renderer being projected
   bool reportedFailure_ = false;
-  std::optional<bool> banding_;
-  bool bands_ = false;      // this frame
-  bool flatDirect_ = false;  // this frame: flat faces are filled straight into the pixels
-  const void* bandingDevice_ = nullptr;
-  bool bandingSoftware_ = false;
   int face_ = 0;  // faces emitted this frame
 
   float width_ = 0, height_ = 0;
@@ -134,8 +112,6 @@ class GeometryPass {
   std::vector<Triangle> triangles_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<SDL_Vertex> sorted_;
-  std::vector<FlatRect> rects_;
-  std::vector<SDL_Rect> rectRun_;
 };
 
 }  // namespace engine
