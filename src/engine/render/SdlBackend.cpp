@@ -131,6 +131,10 @@ void SdlBackend::Present() {
   SDL_RenderClear(r);
   if (SDL_Texture* frame = FrameTarget()) SDL_RenderCopy(r, frame, nullptr, nullptr);
   SDL_RenderPresent(r);
+  if (!presented_) {
+    presented_ = true;
+    Log::Info("Render: first frame presented");
+  }
   if (!vsync_) {
     // No vertical sync to pace us: don't spin faster than the display would.
     Uint64 now = SDL_GetTicks64();

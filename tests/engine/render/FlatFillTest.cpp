@@ -32,9 +32,9 @@ class FlatFillTest : public RenderFixture {
     slab.GetTransform().SetRotation(Quat::Euler(8, 23, 5));
     slab.GetTransform().SetLocalScale({5.3f, 0.4f, 9.1f});
     for (int i = 0; i < 7; ++i) {
-      auto& box = CreatePrimitive(
-          PrimitiveType::Box, "Box", nullptr,
-          std::make_shared<Material>(Color::FromRgb(i % 2 ? 0x2f7bff : 0xff3b30)));
+      auto& box =
+          CreatePrimitive(PrimitiveType::Box, "Box", nullptr,
+                          std::make_shared<Material>(Color::FromRgb(i % 2 ? 0x2f7bff : 0xff3b30)));
       box.GetTransform().SetPosition({-3.1f + 1.03f * static_cast<float>(i), 0.6f, 1.7f});
       box.GetTransform().SetRotation(Quat::Euler(0, 17.0f * static_cast<float>(i), 0));
     }
