@@ -131,7 +131,6 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   triangles_.clear();
   vertices_.clear();
   kept_.clear();
-  face_ = 0;
   if (!WritableFrame(pixels)) pixels = nullptr;
   for (Renderer* r : ComponentRegistry<Renderer>::Items()) {
     if (!r->IsActiveAndEnabled()) continue;
@@ -268,9 +267,7 @@ void GeometryPass::Project(const RenderDevice& device, const Renderer& r, const 
 void GeometryPass::SortTriangles() {
   // Far to near within each sorting order.
   std::sort(triangles_.begin(), triangles_.end(), [](const Triangle& x, const Triangle& y) {
-    if (x.order != y.order) return x.order < y.order;
-    if (x.depth != y.depth) return x.depth > y.depth;
-    return x.face < y.face;
+    return x.order != y.order ? x.order < y.order : x.depth > y.depth;
   });
   sorted_.resize(triangles_.size() * 3);
   for (std::size_t i = 0; i < triangles_.size(); ++i)
@@ -489,14 +486,13 @@ void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Colo
     out = bufB;
     count = m;
   }
-  ++face_;
   EmitFan(out, count, depth, color, texture);
 }
 
 void GeometryPass::EmitFan(const ClipVertex* poly, int count, float depth, SDL_Color color,
                            SDL_Texture* texture) {
   for (int i = 1; i + 1 < count; ++i) {
-    triangles_.push_back({order_, depth, static_cast<int>(vertices_.size()), texture, face_});
+    triangles_.push_back({order_, depth, static_cast<int>(vertices_.size()), texture});
     for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]})
       vertices_.push_back(SDL_Vertex{SDL_FPoint{v->p.x, v->p.y}, color,
                                      SDL_FPoint{Clamp01(v->uv.x), Clamp01(v->uv.y)}});

@@ -82,7 +82,6 @@ class GeometryPass {
     float depth;
     int first;  // index of its first vertex in vertices_
     SDL_Texture* texture;
-    int face = 0;  // the face it was cut from: ties in depth keep the order faces came in
   };
   // A triangle grows by one corner per cut; four texture cuts, the near plane and four screen
   // edges stay well inside this.
@@ -98,7 +97,6 @@ class GeometryPass {
 
   int order_ = 0;  // of the renderer being projected
   bool reportedFailure_ = false;
-  int face_ = 0;  // faces emitted this frame
 
   float width_ = 0, height_ = 0;
   float focalX_ = 0, focalY_ = 0;

@@ -14,6 +14,17 @@ namespace {
 
 constexpr Uint32 kFrameMs = 16;
 
+// SDL's software renderer draws into the window's surface, and by default SDL shows that
+// surface through a GL texture, loading the whole GL driver (tens of MB) for one copy a frame.
+// Asked for the software renderer, the surface goes to the window as X images instead, unless
+// the framebuffer hint says otherwise.
+void KeepSoftwareWindowOffGl() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0 &&
+      !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 }  // namespace
 
 Vec2 SdlBackend::TouchToScreen(const WindowSize& size, float nx, float ny) {
@@ -46,6 +57,7 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenSurface() {
 
 std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
   std::unique_ptr<SdlBackend> b(new SdlBackend());
+  KeepSoftwareWindowOffGl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Warning(std::string("Render: no display (") + SDL_GetError() +
                  "); trying SDL's offscreen driver");
