@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -12,7 +13,11 @@ namespace engine {
 
 namespace {
 
-constexpr Uint32 kFrameMs = 16;
+// Without vertical sync, frames are paced a hair faster than a 60 Hz display, so the pacing
+// itself never makes a frame late; the last stretch is waited out awake, since a sleep may
+// overshoot by a millisecond or more.
+constexpr double kFrameSeconds = 1.0 / 60.0 - 0.0002;
+constexpr double kAwakeSeconds = 0.002;
 
 // SDL's software renderer draws into the window's surface, and by default SDL shows that
 // surface through a GL texture, loading the whole GL driver (tens of MB) for one copy a frame.
@@ -148,11 +153,19 @@ void SdlBackend::Present() {
     Log::Info("Render: first frame presented");
   }
   if (!vsync_) {
-    // No vertical sync to pace us: don't spin faster than the display would.
-    Uint64 now = SDL_GetTicks64();
-    if (lastPresent_ && now - lastPresent_ < kFrameMs)
-      SDL_Delay(static_cast<Uint32>(kFrameMs - (now - lastPresent_)));
-    lastPresent_ = SDL_GetTicks64();
+    // No vertical sync to pace us: don't run faster than the display would.
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastPresent_) {
+      const Uint64 due = lastPresent_ + static_cast<Uint64>(kFrameSeconds * frequency);
+      for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+        const double left = static_cast<double>(due - now) / frequency;
+        if (left > kAwakeSeconds)
+          SDL_Delay(static_cast<Uint32>((left - kAwakeSeconds) * 1000.0));
+        else
+          std::this_thread::yield();
+      }
+    }
+    lastPresent_ = SDL_GetPerformanceCounter();
   }
 }
 
