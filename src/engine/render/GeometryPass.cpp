@@ -80,37 +80,82 @@ int ClipToBand(const Vertex* in, int n, Vertex* scratch, Vertex* out, Coordinate
   return ClipAt<Keep::AtOrBelow>(scratch, m, out, coordinate, hi);
 }
 
+// Where an edge crosses the centres of successive rows, as the first pixel column whose centre
+// is at or right of it: ceil(x - 1/2), kept exactly in whole numbers from row to row.
+class EdgeColumns {
+ public:
+  // The edge from (xa, ya) down to (xb, yb), ya < yb, starting at row y.
+  EdgeColumns(long xa, long ya, long xb, long yb, long y) : den_(2 * (yb - ya)) {
+    // x - 1/2 at row y's centre is num / den_.
+    const long num = (2 * xa - 1) * (yb - ya) + (xb - xa) * (2 * (y - ya) + 1);
+    column_ = CeilDiv(num, den_);
+    rest_ = column_ * den_ - num;
+    const long step = 2 * (xb - xa);
+    stepColumns_ = FloorDiv(step, den_);
+    stepRest_ = step - stepColumns_ * den_;
+  }
+  long Column() const { return column_; }
+  void NextRow() {
+    column_ += stepColumns_;
+    rest_ -= stepRest_;
+    if (rest_ < 0) {
+      rest_ += den_;
+      ++column_;
+    }
+  }
+
+ private:
+  static long FloorDiv(long a, long b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+  static long CeilDiv(long a, long b) { return -FloorDiv(-a, b); }
+  long den_;
+  long column_ = 0, rest_ = 0;  // column * den - num, in 0..den
+  long stepColumns_ = 0, stepRest_ = 0;
+};
+
 // Fills the triangle's pixels with one opaque colour, exactly as SDL's software renderer
 // would: corners cut to whole pixels (towards zero), then every pixel whose centre lies inside,
 // a centre on a left or top edge counting in and one on a right or bottom edge out.
 void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
-  SDL_FPoint corner[3];
+  struct Corner {
+    long x, y;
+  };
+  Corner c[3];
   for (int i = 0; i < 3; ++i)
-    corner[i] = {std::trunc(v[i].position.x), std::trunc(v[i].position.y)};
-  std::sort(std::begin(corner), std::end(corner),
-            [](const SDL_FPoint& a, const SDL_FPoint& b) { return a.y < b.y; });
-  const SDL_FPoint &top = corner[0], &mid = corner[1], &bottom = corner[2];
-  if (!(bottom.y > top.y)) return;
-  // Rows whose centres lie in top.y <= y + 0.5 < bottom.y.
-  const int firstRow = std::max(0, static_cast<int>(std::ceil(top.y - 0.5f)));
-  const int endRow = std::min(surface.h, static_cast<int>(std::ceil(bottom.y - 0.5f)));
-  const float longSlope = (bottom.x - top.x) / (bottom.y - top.y);
-  const float upperSlope = mid.y > top.y ? (mid.x - top.x) / (mid.y - top.y) : 0.0f;
-  const float lowerSlope = bottom.y > mid.y ? (bottom.x - mid.x) / (bottom.y - mid.y) : 0.0f;
+    c[i] = {static_cast<long>(v[i].position.x), static_cast<long>(v[i].position.y)};
+  std::sort(std::begin(c), std::end(c), [](const Corner& a, const Corner& b) { return a.y < b.y; });
+  const Corner &top = c[0], &mid = c[1], &bottom = c[2];
+  if (bottom.y <= top.y) return;
+  // With whole-pixel corners, the rows whose centres are inside are top.y .. bottom.y - 1.
+  const long firstRow = std::max(0L, top.y);
+  const long endRow = std::min(static_cast<long>(surface.h), bottom.y);
+  if (firstRow >= endRow) return;
   // Which side the long edge is on: the middle corner against it.
-  const bool longOnLeft = top.x + longSlope * (mid.y - top.y) < mid.x;
+  const bool longOnLeft =
+      (bottom.x - top.x) * (mid.y - top.y) < (mid.x - top.x) * (bottom.y - top.y);
+  EdgeColumns longEdge(top.x, top.y, bottom.x, bottom.y, firstRow);
   auto* base = static_cast<std::uint8_t*>(surface.pixels);
-  for (int y = firstRow; y < endRow; ++y) {
-    const float yc = static_cast<float>(y) + 0.5f;
-    const float xLong = top.x + longSlope * (yc - top.y);
-    const float xShort =
-        yc < mid.y ? top.x + upperSlope * (yc - top.y) : mid.x + lowerSlope * (yc - mid.y);
-    const float left = longOnLeft ? xLong : xShort, right = longOnLeft ? xShort : xLong;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-    const int x1 = std::min(surface.w, static_cast<int>(std::ceil(right - 0.5f)));
-    if (x1 <= x0) continue;
-    auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * surface.pitch);
-    std::fill(row + x0, row + x1, argb);
+  const long width = surface.w;
+  auto fillRows = [&](EdgeColumns& shortEdge, long from, long to) {
+    for (long y = from; y < to; ++y) {
+      const long left = longOnLeft ? longEdge.Column() : shortEdge.Column();
+      const long right = longOnLeft ? shortEdge.Column() : longEdge.Column();
+      const long x0 = std::max(0L, left), x1 = std::min(width, right);
+      if (x1 > x0) {
+        auto* row = reinterpret_cast<Uint32*>(base + y * surface.pitch);
+        std::fill(row + x0, row + x1, argb);
+      }
+      longEdge.NextRow();
+      shortEdge.NextRow();
+    }
+  };
+  const long split = std::clamp(mid.y, firstRow, endRow);
+  if (split > firstRow) {
+    EdgeColumns upper(top.x, top.y, mid.x, mid.y, firstRow);
+    fillRows(upper, firstRow, split);
+  }
+  if (endRow > split) {
+    EdgeColumns lower(mid.x, mid.y, bottom.x, bottom.y, split);
+    fillRows(lower, split, endRow);
   }
 }
 

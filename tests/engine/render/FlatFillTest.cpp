@@ -7,7 +7,6 @@
 
 #include "engine/render/GeometryPass.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderFixture.hpp"
 #include "engine/render/Screen.hpp"
@@ -57,7 +56,8 @@ class FlatFillTest : public RenderFixture {
                               static_cast<std::size_t>(surface->h));
       for (int y = 0; y < surface->h; ++y)
         SDL_memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w),
-                   static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                   static_cast<const Uint8*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(y) * surface->pitch,
                    static_cast<std::size_t>(surface->w) * 4);
       return out;
     }
