@@ -43,7 +43,9 @@ using namespace engine::ui;
 
 const Color kSplash = Color::FromRgb(0x14213d);  // when the settings asset is missing
 
-constexpr double kIntroSeconds = 2.0;
+// The intro is drawn over kIntroDrawnSeconds and played faster, in kIntroSeconds.
+constexpr double kIntroSeconds = 1.0;
+constexpr double kIntroDrawnSeconds = 2.0;
 
 Color SplashColor() {
   const auto* so = Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName);
@@ -63,7 +65,7 @@ VideoClipPtr IntroClip(Color background) {
   clip->length = kIntroSeconds;
   clip->frameRate = 30;
   clip->picture = [background](double time, float u, float v) {
-    const float t = static_cast<float>(time);
+    const auto t = static_cast<float>(time * (kIntroDrawnSeconds / kIntroSeconds));
     const float x = u * 720, y = v * 1280;
     Color c = background;
     const float ringRadius = 40 + 420 * Smooth(0.9f, 1.8f, t);

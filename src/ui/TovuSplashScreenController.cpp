@@ -4,6 +4,7 @@
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Waits.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/video/VideoPlayer.hpp"
 #include "settings/TovuGameSettings.hpp"
@@ -54,6 +55,15 @@ void TovuSplashScreenController::Start() {
   if (splashScreenCamera && settingsSo)
     splashScreenCamera->backgroundColor = settingsSo->splashScreenColor;
   StartRoutine(Instantiate());
+}
+
+void TovuSplashScreenController::Update() {
+  if (!videoPlayer || !videoPlayer->IsPlaying()) return;
+  const engine::InputSystem* input = engine::InputSystem::Current();
+  if (input && (input->PrimaryPointer().pressedThisFrame || input->AnyKeyDown())) {
+    engine::Log::Info("Tovu Video skipped");
+    videoPlayer->SkipToEnd();
+  }
 }
 
 engine::Routine TovuSplashScreenController::Instantiate() {

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the splash: plays the intro video once the core is past its start (or skips it), then
 // puts up the loaded window, and raises the settings' splashScreenLoaded flag at the video's
-// end so the loader goes on.
+// end so the loader goes on. A click, a tap or a key while the video plays ends it there.
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
@@ -32,6 +32,7 @@ class TovuSplashScreenController : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
 
  private:
   void Subscribe(bool on);

@@ -72,8 +72,8 @@ TEST(TovuGameCoreTest, BootRunsThePhasesInOrderBringsUpTheSingletonsAndOpensTheS
   EXPECT_EQ(world.Engine().ActiveScene()->Name(), "[Tovu]SplashScreen");
   auto messages = CoreMessages(world.LogCapture());
   EXPECT_EQ(messages.back(), "[Tovu]SplashScreenloaded");
-  // Without a loader nothing moves the core on.
-  world.Step(120);
+  // While the intro plays (a second) nothing moves the core on.
+  world.Step(50);
   EXPECT_EQ(TovuGameCore::State(), CoreState::LoadedWaitSystems);
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);
 }

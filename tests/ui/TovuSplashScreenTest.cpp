@@ -7,6 +7,7 @@
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
 #include "engine/Engine.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
@@ -211,6 +212,30 @@ TEST(TovuSplashScreenControllerTest, TheVideoPlaysShowsItsSurfaceLateAndReleases
   EXPECT_FALSE(splash.player->IsPlaying());
   EXPECT_NE(splash.WindowObject(), nullptr);
   EXPECT_FALSE(splash.start->Owner().ActiveSelf());
+}
+
+// A key or a click while the intro plays ends it at once, and the loader goes on as at its end.
+TEST(TovuSplashScreenControllerTest, AKeyOrAClickDuringTheVideoSkipsToItsEnd) {
+  for (bool key : {true, false}) {
+    SCOPED_TRACE(key ? "key" : "click");
+    ControllerWorld splash(false);
+    TovuGameCore::SetState(CoreState::LoadedWaitSystems);
+    splash.world.Step(6);
+    ASSERT_TRUE(splash.player->IsPlaying());
+    auto* input = InputSystem::Current();
+    ASSERT_NE(input, nullptr);
+    if (key)
+      input->InjectKey(SDLK_SPACE, true);
+    else
+      input->InjectMouseButton(MouseButton::Left, true, {360, 640});
+    splash.world.Step(2);
+    EXPECT_TRUE(splash.world.LogCapture().ContainsAt(LogLevel::Info, "Tovu Video skipped"));
+    EXPECT_TRUE(
+        splash.world.LogCapture().ContainsAt(LogLevel::Info, "Tovu VideoPlayerOnLoopPointReached"));
+    EXPECT_TRUE(splash.Settings().splashScreenLoaded);
+    EXPECT_FALSE(splash.player->IsPlaying());
+    EXPECT_LT(splash.player->Time(), 0.5 + 1e-9);
+  }
 }
 
 }  // namespace

@@ -382,26 +382,26 @@ const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch},
 // Composing a piece takes tens of milliseconds, too long for the main thread: the first time
 // any piece is wanted, every piece is composed on a thread of its own, and each is kept for the
 // rest of the run (a few MB). The player unloads a piece when it moves on; loading it again
-// copies the kept samples.
-std::vector<std::shared_future<Buffer>>& Compositions() {
+// shares the kept samples.
+std::vector<std::shared_future<std::shared_ptr<const Buffer>>>& Compositions() {
   // The tables exist before the compositions, so they are destroyed after them: a run that ends
   // while a piece is still being composed waits for it (the last future joins its thread)
   // before the tables go.
   WaveTable(kFlute);
   static std::once_flag started;
-  static std::vector<std::shared_future<Buffer>> pieces;
+  static std::vector<std::shared_future<std::shared_ptr<const Buffer>>> pieces;
   std::call_once(started, [] {
     for (const PieceInfo& p : kPieces)
       pieces.push_back(std::async(std::launch::async, [&p] {
                          Buffer b = p.compose();
                          b.resize(static_cast<std::size_t>(p.Frames()), 0.0f);
-                         return b;
+                         return std::make_shared<const Buffer>(std::move(b));
                        }).share());
   });
   return pieces;
 }
 
-const Buffer& Composed(std::size_t index) { return Compositions().at(index).get(); }
+std::shared_ptr<const Buffer> Composed(std::size_t index) { return Compositions().at(index).get(); }
 
 }  // namespace
 
@@ -413,8 +413,8 @@ void ComposeGameMusic() {
 std::vector<engine::AudioClipPtr> MakeGameMusic() {
   std::vector<engine::AudioClipPtr> clips;
   for (std::size_t i = 0; i < std::size(kPieces); ++i)
-    clips.push_back(engine::AudioClip::Create(kPieces[i].name, kPieces[i].Frames(), 1, kRate,
-                                              [i] { return Composed(i); }));
+    clips.push_back(engine::AudioClip::CreateShared(kPieces[i].name, kPieces[i].Frames(), 1, kRate,
+                                                    [i] { return Composed(i); }));
   return clips;
 }
 

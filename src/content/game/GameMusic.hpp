@@ -1,7 +1,7 @@
 #pragma once
 // The game's background music, synthesised: a bright march for play and a calmer evening
-// tune. The pieces are composed once a run, off the main thread; a clip's samples are copied in
-// when the player loads it and freed when it moves on.
+// tune. The pieces are composed once a run, off the main thread; a clip shares the composed samples
+// while the player has it loaded.
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"

@@ -28,6 +28,16 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateShared(std::string name, int lengthSamples,
+                                                   int channels, int frequency,
+                                                   SharedGenerator generator) {
+  std::shared_ptr<AudioClip> clip(
+      new AudioClip(std::move(name), lengthSamples, channels, frequency));
+  if (!generator) throw std::invalid_argument("audio clip \"" + clip->name_ + "\": no generator");
+  clip->sharedGenerator_ = std::move(generator);
+  return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,
                                                   int channels, int frequency) {
   if (channels < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0)
@@ -58,22 +68,26 @@ bool AudioClip::LoadAudioData() {
     state_ = AudioDataLoadState::Loaded;
     return true;
   }
-  std::vector<float> made;
+  std::shared_ptr<const std::vector<float>> made;
   try {
-    made = generator_();
+    if (sharedGenerator_)
+      made = sharedGenerator_();
+    else
+      made = std::make_shared<const std::vector<float>>(generator_());
   } catch (const std::exception& e) {
     Log::Error("Audio clip \"" + name_ + "\": making its data failed: " + e.what());
     state_ = AudioDataLoadState::Failed;
     return false;
   }
   std::size_t expected = static_cast<std::size_t>(samples_) * static_cast<std::size_t>(channels_);
-  if (made.size() != expected) {
-    Log::Error("Audio clip \"" + name_ + "\": made " + std::to_string(made.size()) +
-               " values, expected " + std::to_string(expected));
+  const std::size_t got = made ? made->size() : 0;
+  if (got != expected) {
+    Log::Error("Audio clip \"" + name_ + "\": made " + std::to_string(got) + " values, expected " +
+               std::to_string(expected));
     state_ = AudioDataLoadState::Failed;
     return false;
   }
-  data_ = std::make_shared<const std::vector<float>>(std::move(made));
+  data_ = std::move(made);
   state_ = AudioDataLoadState::Loaded;
   return true;
 }

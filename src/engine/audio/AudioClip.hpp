@@ -17,11 +17,16 @@ class AudioClip {
  public:
   // Makes interleaved frames (samples x channels values) when the data is loaded.
   using Generator = std::function<std::vector<float>()>;
+  // Hands over frames kept elsewhere (a piece composed once a run): loading shares them.
+  using SharedGenerator = std::function<std::shared_ptr<const std::vector<float>>()>;
 
   // Throws std::invalid_argument for a clip that cannot exist (no frames, no channels, more
   // than two channels, a rate of 0). The data is made lazily: on LoadAudioData or first play.
   static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                            int frequency, Generator generator);
+  // The same, for frames the recipe keeps itself: loading takes a share of them, not a copy.
+  static std::shared_ptr<AudioClip> CreateShared(std::string name, int lengthSamples, int channels,
+                                                 int frequency, SharedGenerator generator);
   // The data as given (loaded at once); reloading after an unload reuses the same samples.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
                                                 int channels, int frequency);
@@ -56,6 +61,7 @@ class AudioClip {
   int frequency_;
   AudioDataLoadState state_ = AudioDataLoadState::Unloaded;
   Generator generator_;
+  SharedGenerator sharedGenerator_;
   std::shared_ptr<const std::vector<float>> kept_;  // FromSamples: the source never goes
   std::shared_ptr<const std::vector<float>> data_;
 };

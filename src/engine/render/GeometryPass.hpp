@@ -4,6 +4,10 @@
 // directional light, and the triangles are drawn far to near (painter's order), opaque, in
 // as few SDL_RenderGeometry calls as the textures allow. Render passes add their triangles to
 // the same sort before it is drawn.
+//
+// SDL's software renderer fills a triangle by testing every pixel of its bounding box, and pays
+// a good deal for each triangle besides. So where the frame's pixels can be written directly,
+// flat faces are filled here instead, one span of pixels a row, to the same pixels.
 #include <SDL.h>
 
 #include <span>
@@ -28,9 +32,10 @@ class GeometryPass {
     int triangles = 0;  // sent to SDL
     int calls = 0;      // SDL_RenderGeometry calls
   };
-  // Draws into the renderer's current target, which is width x height pixels.
+  // Draws into the renderer's current target, which is width x height pixels. With pixels (the
+  // target's own surface, 32-bit ARGB), flat faces are filled straight into it, row by row.
   Stats Draw(const RenderDevice& device, const Camera& camera, int width, int height,
-             std::span<RenderPass* const> passes = {});
+             std::span<RenderPass* const> passes = {}, SDL_Surface* pixels = nullptr);
 
   // For the passes, while Draw runs: the kept renderers whose material carries `pass`, drawn
   // in that pass.
@@ -67,7 +72,7 @@ class GeometryPass {
                const Mat4& mv, const Lighting& lighting);
   void SortTriangles();
   // Draws the sorted triangles; returns the SDL_RenderGeometry calls made.
-  int Flush(SDL_Renderer* sdl);
+  int Flush(SDL_Renderer* sdl, SDL_Surface* pixels);
   struct ClipVertex {
     Vec3 p;   // camera space, or screen space once projected
     Vec2 uv;  // SDL texture coordinates
@@ -86,6 +91,10 @@ class GeometryPass {
   void Submit(const ClipVertex* poly, int count, float depth, SDL_Color color,
               SDL_Texture* texture);
   void Emit(const ClipVertex* poly, int count, float depth, SDL_Color color, SDL_Texture* texture);
+  // The convex screen polygon as a fan of triangles.
+  void EmitFan(const ClipVertex* poly, int count, float depth, SDL_Color color,
+               SDL_Texture* texture);
+
   int order_ = 0;  // of the renderer being projected
   bool reportedFailure_ = false;
 

@@ -17,6 +17,9 @@ class RenderBackend {
   virtual const RenderDevice* Device() const = 0;
   // The texture frames are drawn into; null means the renderer's own output.
   virtual SDL_Texture* FrameTarget() const { return nullptr; }
+  // The frame's own pixels when the CPU may write them directly (a software surface drawn
+  // without a frame texture), else null. Draws queued on the renderer must be flushed first.
+  virtual SDL_Surface* FramePixels() const { return nullptr; }
   // Shows the finished frame.
   virtual void Present() {}
   // Window and input events.

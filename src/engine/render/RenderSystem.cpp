@@ -74,7 +74,10 @@ void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
   const RenderingData data{&camera, width, height};
   for (auto& f : features_) f->AddRenderPasses(passes_, data);
   passes_.SortByEvent();
-  GeometryPass::Stats g = geometry_.Draw(device, camera, width, height, passes_.Passes());
+  // The backend's own pixels, when this camera draws straight into them.
+  SDL_Surface* pixels =
+      camera.TargetTexture() || backend_->FrameTarget() ? nullptr : backend_->FramePixels();
+  GeometryPass::Stats g = geometry_.Draw(device, camera, width, height, passes_.Passes(), pixels);
   ++stats_.cameras;
   stats_.renderers += g.renderers;
   stats_.triangles += g.triangles;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -12,7 +13,22 @@ namespace engine {
 
 namespace {
 
-constexpr Uint32 kFrameMs = 16;
+// Without vertical sync, frames are paced a hair faster than a 60 Hz display, so the pacing
+// itself never makes a frame late; the last stretch is waited out awake, since a sleep may
+// overshoot by a millisecond or more.
+constexpr double kFrameSeconds = 1.0 / 60.0 - 0.0002;
+constexpr double kAwakeSeconds = 0.002;
+
+// SDL's software renderer draws into the window's surface, and by default SDL shows that
+// surface through a GL texture, loading the whole GL driver (tens of MB) for one copy a frame.
+// Asked for the software renderer, the surface goes to the window as X images instead, unless
+// the framebuffer hint says otherwise.
+void KeepSoftwareWindowOffGl() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0 &&
+      !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 }  // namespace
 
@@ -46,6 +62,7 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenSurface() {
 
 std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
   std::unique_ptr<SdlBackend> b(new SdlBackend());
+  KeepSoftwareWindowOffGl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Warning(std::string("Render: no display (") + SDL_GetError() +
                  "); trying SDL's offscreen driver");
@@ -131,12 +148,24 @@ void SdlBackend::Present() {
   SDL_RenderClear(r);
   if (SDL_Texture* frame = FrameTarget()) SDL_RenderCopy(r, frame, nullptr, nullptr);
   SDL_RenderPresent(r);
+  if (!presented_) {
+    presented_ = true;
+    Log::Info("Render: first frame presented");
+  }
   if (!vsync_) {
-    // No vertical sync to pace us: don't spin faster than the display would.
-    Uint64 now = SDL_GetTicks64();
-    if (lastPresent_ && now - lastPresent_ < kFrameMs)
-      SDL_Delay(static_cast<Uint32>(kFrameMs - (now - lastPresent_)));
-    lastPresent_ = SDL_GetTicks64();
+    // No vertical sync to pace us: don't run faster than the display would.
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (lastPresent_) {
+      const Uint64 due = lastPresent_ + static_cast<Uint64>(kFrameSeconds * frequency);
+      for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+        const double left = static_cast<double>(due - now) / frequency;
+        if (left > kAwakeSeconds)
+          SDL_Delay(static_cast<Uint32>((left - kAwakeSeconds) * 1000.0));
+        else
+          std::this_thread::yield();
+      }
+    }
+    lastPresent_ = SDL_GetPerformanceCounter();
   }
 }
 

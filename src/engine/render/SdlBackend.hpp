@@ -23,6 +23,7 @@ class SdlBackend : public RenderBackend {
 
   const RenderDevice* Device() const override { return device_.get(); }
   SDL_Texture* FrameTarget() const override;
+  SDL_Surface* FramePixels() const override { return window_ ? nullptr : surface_.get(); }
   void Present() override;
   void PollEvents() override;
   bool HasWindow() const override { return window_ != nullptr; }
@@ -63,6 +64,7 @@ class SdlBackend : public RenderBackend {
   std::unique_ptr<RenderDevice> device_;
   GpuTexture frame_;
   bool vsync_ = false;
+  bool presented_ = false;
   Uint64 lastPresent_ = 0;
   std::shared_ptr<WindowSize> windowSize_ = std::make_shared<WindowSize>();
   std::shared_ptr<SdlBackend*> self_;  // the event pump reaches the backend only while it lives

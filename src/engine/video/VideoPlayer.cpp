@@ -71,6 +71,10 @@ void VideoPlayer::Stop() {
   time_ = 0;
 }
 
+void VideoPlayer::SkipToEnd() {
+  if (playing_ && clip_) time_ = clip_->length;
+}
+
 long VideoPlayer::Frame() const {
   if (!clip_ || !prepared_) return -1;
   long last = std::max(0L, clip_->FrameCount() - 1);

@@ -32,6 +32,9 @@ class VideoPlayer : public Component {
   void Pause();
   // Back to the start and unprepared.
   void Stop();
+  // While playing: jumps to the last frame, so the next update ends the clip as playing to
+  // the end would (a looping clip goes round to its start).
+  void SkipToEnd();
 
   bool IsPrepared() const { return prepared_; }
   bool IsPlaying() const { return playing_; }

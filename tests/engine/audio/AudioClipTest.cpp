@@ -61,6 +61,24 @@ TEST(AudioClipTest, LazyDataLoadsUnloadsAndReloads) {
   EXPECT_EQ(made, 2);
 }
 
+TEST(AudioClipTest, ASharedRecipeLendsItsFramesInsteadOfCopyingThem) {
+  auto kept = std::make_shared<const std::vector<float>>(std::vector<float>{0, 0.5f, 1, 0.5f});
+  auto clip = AudioClip::CreateShared("piece", 4, 1, 4, [kept] { return kept; });
+  ASSERT_TRUE(clip->LoadAudioData());
+  EXPECT_EQ(clip->Data(), kept);
+  clip->UnloadAudioData();
+  ASSERT_TRUE(clip->LoadAudioData());
+  EXPECT_EQ(clip->Data(), kept);
+
+  Log::Capture capture;
+  auto none = AudioClip::CreateShared("missing", 4, 1, 4,
+                                      [] { return std::shared_ptr<const std::vector<float>>{}; });
+  EXPECT_FALSE(none->LoadAudioData());
+  EXPECT_TRUE(
+      capture.ContainsAt(LogLevel::Error, "Audio clip \"missing\": made 0 values, expected 4"));
+  EXPECT_THROW(AudioClip::CreateShared("no recipe", 4, 1, 4, nullptr), std::invalid_argument);
+}
+
 TEST(AudioClipTest, BrokenRecipeFailsWithAnErrorLine) {
   Log::Capture capture;
   auto wrong = AudioClip::Create("short", 10, 1, 44100, [] { return std::vector<float>(3); });

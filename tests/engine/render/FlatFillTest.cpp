@@ -1,0 +1,96 @@
+// On the software renderer the geometry pass fills flat faces straight into the frame's pixels
+// when it can: the picture must be the one SDL's own triangles draw, pixel for pixel.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/GeometryPass.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderDevice.hpp"
+#include "engine/render/RenderFixture.hpp"
+#include "engine/render/Screen.hpp"
+
+using namespace engine;
+using testing_support::RenderFixture;
+
+namespace {
+
+class FlatFillTest : public RenderFixture {
+ protected:
+  // A ground plane running past every edge of the view and under the camera (cut by the near
+  // plane), a tilted slab filling much of the screen, and a row of turned boxes.
+  void BuildScene() {
+    MakeCamera({0.3f, 6.5f, -7.2f}, {0.2f, 0, 6});
+    auto& ground = CreatePrimitive(PrimitiveType::Plane, "Ground", nullptr,
+                                   std::make_shared<Material>(Color::FromRgb(0x648e44)));
+    ground.GetTransform().SetLocalScale({6, 1, 8});
+    auto& slab = CreatePrimitive(PrimitiveType::Box, "Slab", nullptr,
+                                 std::make_shared<Material>(Color::FromRgb(0x444955)));
+    slab.GetTransform().SetPosition({-0.7f, 0.2f, 4});
+    slab.GetTransform().SetRotation(Quat::Euler(8, 23, 5));
+    slab.GetTransform().SetLocalScale({5.3f, 0.4f, 9.1f});
+    for (int i = 0; i < 7; ++i) {
+      auto& box =
+          CreatePrimitive(PrimitiveType::Box, "Box", nullptr,
+                          std::make_shared<Material>(Color::FromRgb(i % 2 ? 0x2f7bff : 0xff3b30)));
+      box.GetTransform().SetPosition({-3.1f + 1.03f * static_cast<float>(i), 0.6f, 1.7f});
+      box.GetTransform().SetRotation(Quat::Euler(0, 17.0f * static_cast<float>(i), 0));
+    }
+  }
+
+  struct Target {
+    Target() {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32,
+                                               SDL_PIXELFORMAT_ARGB8888);
+      renderer = SDL_CreateSoftwareRenderer(surface);
+      device = std::make_unique<RenderDevice>(renderer);
+    }
+    ~Target() {
+      device.reset();
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+    }
+    std::vector<Uint32> Pixels() const {
+      std::vector<Uint32> out(static_cast<std::size_t>(surface->w) *
+                              static_cast<std::size_t>(surface->h));
+      for (int y = 0; y < surface->h; ++y)
+        SDL_memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w),
+                   static_cast<const Uint8*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                   static_cast<std::size_t>(surface->w) * 4);
+      return out;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<RenderDevice> device;
+  };
+
+  enum class Way { SdlTriangles, Direct };
+  std::vector<Uint32> Draw(Way way) {
+    Target target;
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    GeometryPass pass;
+    pass.Draw(*target.device, *Camera::Main(), Screen::kWidth, Screen::kHeight, {},
+              way == Way::Direct ? target.surface : nullptr);
+    SDL_RenderFlush(target.renderer);
+    return target.Pixels();
+  }
+};
+
+TEST_F(FlatFillTest, FlatFacesFilledDirectlyArePixelForPixelWhatSdlDraws) {
+  BuildScene();
+  world.Step();
+  const auto reference = Draw(Way::SdlTriangles);
+  std::size_t covered = 0;
+  for (Uint32 p : reference) covered += (p & 0xffffff) != 0;
+  ASSERT_GT(covered, reference.size() / 2) << "the scene covers most of the screen";
+
+  const auto direct = Draw(Way::Direct);
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < reference.size(); ++i) differ += direct[i] != reference[i];
+  EXPECT_EQ(differ, 0u);
+}
+
+}  // namespace
