@@ -154,7 +154,8 @@ bool AutoPlayer::PressButtons() {
   engine::ui::Button* found = nullptr;
   engine::Vec2 centre;
   std::size_t foundRank = kGoOnButtons.size();
-  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
+  engine::Engine::Get().FindObjectsOfType(buttons_);
+  for (auto* button : buttons_) {
     if (!button->IsInteractable()) continue;
     const std::size_t rank = GoOnRank(button->Owner().Name());
     if (rank >= foundRank) continue;

@@ -11,6 +11,7 @@
 // would hurt or collect. Decisions depend only on game state and the frame count.
 #include <array>
 #include <deque>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"
@@ -77,6 +78,7 @@ class AutoPlayer : public engine::EngineSystem {
   int holdLane_ = -1;
   int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
+  std::vector<engine::ui::Button*> buttons_;  // the button search's buffer, kept between frames
   int seenFrames_ = 0;
 };
 
