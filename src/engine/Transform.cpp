@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/SceneObject.hpp"
 
@@ -21,9 +22,9 @@ namespace {
 // the terms that are zero.
 Mat4 MultiplyPlacements(const Mat4& a, const Mat4& b) {
   Mat4 r;
-  for (int c = 0; c < 4; ++c) {
+  for (std::size_t c = 0; c < 4; ++c) {
     const float* bc = &b.m[c * 4];
-    for (int row = 0; row < 3; ++row) {
+    for (std::size_t row = 0; row < 3; ++row) {
       float v = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
       if (c == 3) v += a.m[12 + row];
       r.m[c * 4 + row] = v;
