@@ -19,7 +19,10 @@ void VSDamageText::Show(std::string_view value) {
   age_ = 0;
   if (auto* label = Label()) {
     label->text.assign(value);
-    if (startAlpha_ < 0) startAlpha_ = label->color.a;
+    if (startAlpha_ < 0)
+      startAlpha_ = label->color.a;
+    else
+      label->color.a = startAlpha_;  // a label shown again starts unfaded
   }
 }
 
