@@ -169,7 +169,8 @@ bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
   engine::ui::Button* found = nullptr;
   engine::Vec2 centre;
   std::size_t foundRank = names.size();
-  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
+  engine::Engine::Get().FindObjectsOfType(buttons_);
+  for (auto* button : buttons_) {
     if (!button->IsInteractable()) continue;
     const std::size_t rank = GoOnRank(names, button->Owner().Name());
     if (rank >= foundRank) continue;

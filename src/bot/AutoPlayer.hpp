@@ -14,6 +14,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/Math.hpp"
@@ -91,6 +92,7 @@ class AutoPlayer : public engine::EngineSystem {
   int holdLane_ = -1;
   int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
+  std::vector<engine::ui::Button*> buttons_;  // the button search's buffer, kept between frames
   int seenFrames_ = 0;
   bool shopping_ = false;  // on the way to the lobby to buy upgrades
   float needleAngle_ = 0;  // the duel needle's last angle, for where it goes next

@@ -96,7 +96,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return {};
   }
   std::erase_if(routines_, [](const std::shared_ptr<RoutineCore>& r) { return r->Finished(); });
-  auto core = std::make_shared<RoutineCore>();
+  auto core = RoutineCore::Make();
   auto h = routine.Release();
   if (!h) return {};
   h.promise().core = core;

@@ -165,10 +165,16 @@ class Engine {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into a buffer the caller keeps (what it held goes; its capacity stays).
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     CollectOfType(&ComponentIsA<T>, includeInactive, foundScratch_);
     out.reserve(foundScratch_.size());
     for (Component* c : foundScratch_) out.push_back(ComponentAs<T>(c));
-    return out;
   }
   void ForEachScene(const std::function<void(Scene&)>& f) const;
 

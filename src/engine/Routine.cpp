@@ -1,9 +1,63 @@
 #include "engine/Routine.hpp"
 
+#include <array>
+#include <mutex>
+
 #include "engine/Log.hpp"
 #include "engine/Task.hpp"
 
 namespace engine {
+
+namespace routine_frames {
+namespace {
+// Blocks of up to kRecycledClasses * kRecycledGrain bytes are kept for reuse; larger ones go
+// back to the heap. The lists live for the whole run (what they hold is at most the most
+// routines ever alive at once).
+constexpr std::size_t kRecycledGrain = 64;
+constexpr std::size_t kRecycledClasses = 32;
+
+struct RecycledBlocks {
+  std::mutex lock;
+  std::array<void*, kRecycledClasses> heads{};
+};
+
+RecycledBlocks& Recycled() {
+  static auto* blocks = new RecycledBlocks;  // never destroyed: frames may go after static exit
+  return *blocks;
+}
+
+std::size_t RecycledClassOf(std::size_t bytes) {
+  return bytes == 0 ? 0 : (bytes - 1) / kRecycledGrain;
+}
+}  // namespace
+
+void* Allocate(std::size_t bytes) {
+  const std::size_t c = RecycledClassOf(bytes);
+  if (c >= kRecycledClasses) return ::operator new(bytes);
+  auto& r = Recycled();
+  {
+    std::lock_guard guard(r.lock);
+    if (void* block = r.heads[c]) {
+      r.heads[c] = *static_cast<void**>(block);
+      return block;
+    }
+  }
+  return ::operator new((c + 1) * kRecycledGrain);
+}
+
+void Free(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  const std::size_t c = RecycledClassOf(bytes);
+  if (c >= kRecycledClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto& r = Recycled();
+  std::lock_guard guard(r.lock);
+  *static_cast<void**>(block) = r.heads[c];
+  r.heads[c] = block;
+}
+}  // namespace routine_frames
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
@@ -42,7 +96,7 @@ void RoutineCore::DestroyFrames() {
 }
 
 RoutineHandle StartDetachedRoutine(Routine routine) {
-  auto core = std::make_shared<RoutineCore>();
+  auto core = RoutineCore::Make();
   auto h = routine.Release();
   if (!h) return {};
   h.promise().core = core;

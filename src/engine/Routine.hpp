@@ -3,6 +3,7 @@
 // that starts it, waits with co_await (see Waits.hpp), may co_await another routine (run to
 // its end first), and stops when its host is destroyed or deactivated, or when stopped.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -13,6 +14,27 @@
 namespace engine {
 
 class Component;
+
+// Routine frames and cores come from free lists by size, so a routine started over and over in
+// play (a hit effect, a flash) reuses the memory of the last one instead of allocating.
+namespace routine_frames {
+void* Allocate(std::size_t bytes);
+void Free(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  explicit(false) Allocator(const Allocator<U>& /*other*/) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>& /*other*/) const noexcept {
+    return true;
+  }
+};
+}  // namespace routine_frames
 
 class RoutineCore : public WaitContext, public std::enable_shared_from_this<RoutineCore> {
  public:
@@ -27,6 +49,11 @@ class RoutineCore : public WaitContext, public std::enable_shared_from_this<Rout
   bool running = false;
   Component* host = nullptr;
   void DestroyFrames();
+
+  // A fresh core, from the recycled blocks.
+  static std::shared_ptr<RoutineCore> Make() {
+    return std::allocate_shared<RoutineCore>(routine_frames::Allocator<RoutineCore>{});
+  }
 };
 
 class Routine {
@@ -50,6 +77,10 @@ class Routine {
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
     std::shared_ptr<WaitContext> WaitCtx() { return core; }
+    static void* operator new(std::size_t bytes) { return routine_frames::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept {
+      routine_frames::Free(frame, bytes);
+    }
   };
 
   Routine() = default;
@@ -78,7 +109,7 @@ class Routine {
       if constexpr (requires { parent.promise().core; }) {
         cp.core = parent.promise().core;
       } else {
-        cp.core = std::make_shared<RoutineCore>();
+        cp.core = RoutineCore::Make();
       }
       cp.continuation = parent;
       return child;

@@ -1,35 +1,81 @@
 #include "engine/Transform.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "engine/SceneObject.hpp"
 
 namespace engine {
 
 void Transform::MarkDirty() {
+  // A dirty transform has not been read since it last changed, and neither has anything under
+  // it (reading a child reads its parents): the version a reader saw has moved on already.
+  if (dirty_) return;
   ++version_;
   dirty_ = true;
   for (auto* c : children_) c->MarkDirty();
 }
 
+namespace {
+// a * b for two placements (bottom row 0 0 0 1): the same sums as the full product without
+// the terms that are zero.
+Mat4 MultiplyPlacements(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (std::size_t c = 0; c < 4; ++c) {
+    const float* bc = &b.m[c * 4];
+    for (std::size_t row = 0; row < 3; ++row) {
+      float v = a.m[row] * bc[0] + a.m[4 + row] * bc[1] + a.m[8 + row] * bc[2];
+      if (c == 3) v += a.m[12 + row];
+      r.m[c * 4 + row] = v;
+    }
+    r.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+  }
+  return r;
+}
+}  // namespace
+
 const Mat4& Transform::LocalToWorld() const {
   if (dirty_) {
     Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    world_ = parent_ ? MultiplyPlacements(parent_->LocalToWorld(), local) : local;
     dirty_ = false;
   }
   return world_;
 }
 
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+  // Solves world = M * local for the placement's 3 x 3 part and offset (no full 4 x 4 inverse).
+  const float* m = LocalToWorld().m;
+  const Vec3 d{p.x - m[12], p.y - m[13], p.z - m[14]};
+  const float c00 = m[5] * m[10] - m[9] * m[6], c01 = m[8] * m[6] - m[4] * m[10],
+              c02 = m[4] * m[9] - m[8] * m[5];
+  const float det = m[0] * c00 + m[1] * c01 + m[2] * c02;
+  if (std::fabs(det) < 1e-20f) return WorldToLocal().MultiplyPoint3x4(p);
+  const float c10 = m[9] * m[2] - m[1] * m[10], c11 = m[0] * m[10] - m[8] * m[2],
+              c12 = m[8] * m[1] - m[0] * m[9];
+  const float c20 = m[1] * m[6] - m[5] * m[2], c21 = m[4] * m[2] - m[0] * m[6],
+              c22 = m[0] * m[5] - m[4] * m[1];
+  const float inv = 1.0f / det;
+  return {(c00 * d.x + c01 * d.y + c02 * d.z) * inv, (c10 * d.x + c11 * d.y + c12 * d.z) * inv,
+          (c20 * d.x + c21 * d.y + c22 * d.z) * inv};
+}
+
+// Setting what is already there changes nothing, so it moves nothing on.
 void Transform::SetLocalPosition(Vec3 p) {
+  if (p.x == localPosition_.x && p.y == localPosition_.y && p.z == localPosition_.z) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-  localRotation_ = q.Normalized();
+  q = q.Normalized();
+  const Quat& o = localRotation_;
+  if (q.x == o.x && q.y == o.y && q.z == o.z && q.w == o.w) return;
+  localRotation_ = q;
   MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+  if (s.x == localScale_.x && s.y == localScale_.y && s.z == localScale_.z) return;
   localScale_ = s;
   MarkDirty();
 }

@@ -51,7 +51,7 @@ class Transform {
   }
 
   Vec3 TransformPoint(Vec3 p) const { return LocalToWorld().MultiplyPoint3x4(p); }
-  Vec3 InverseTransformPoint(Vec3 p) const { return WorldToLocal().MultiplyPoint3x4(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
   Vec3 InverseTransformDirection(Vec3 d) const { return Rotation().Inverse() * d; }
   const Mat4& LocalToWorld() const;
@@ -71,7 +71,8 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
-  // Bumped whenever the world placement may have changed (renderers and physics read it).
+  // Bumped whenever the world placement may have changed since it was last read (whoever keeps
+  // a version reads the world placement with it, as the colliders do).
   unsigned Version() const { return version_; }
 
  private:

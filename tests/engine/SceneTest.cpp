@@ -114,4 +114,46 @@ TEST(TransformTest, WorldAndLocalPlacementThroughParents) {
   EXPECT_TRUE(near(d.GetTransform().Right(), {0, 0, -1}));
 }
 
+TEST(TransformTest, PlacementsUnderRotatedAndStretchedParentsRoundTrip) {
+  TestWorld world;
+  world.OpenEmptyScene();
+  auto& a = CreateObject("a");
+  auto& b = CreateObject("b");
+  auto& c = CreateObject("c");
+  a.GetTransform().SetPositionAndRotation({3, -1, 2}, Quat::Euler(20, 75, -10));
+  a.GetTransform().SetLocalScale({2, 0.5f, 3});
+  b.GetTransform().SetParent(&a.GetTransform(), false);
+  b.GetTransform().SetLocalPosition({1, 2, -1});
+  b.GetTransform().SetLocalEulerAngles({-30, 10, 45});
+  b.GetTransform().SetLocalScale({0.25f, 4, 1});
+  c.GetTransform().SetParent(&b.GetTransform(), false);
+  auto near = [](Vec3 x, Vec3 y) { return (x - y).Length() < 1e-3f; };
+  for (Vec3 point : {Vec3{0, 0, 0}, Vec3{5, -7, 2}, Vec3{-100, 40, 0.5f}}) {
+    const Transform& parent = b.GetTransform();
+    EXPECT_TRUE(near(parent.InverseTransformPoint(parent.TransformPoint(point)), point));
+    c.GetTransform().SetPosition(point);
+    EXPECT_TRUE(near(c.GetTransform().Position(), point)) << point.x << " " << point.y;
+  }
+}
+
+TEST(TransformTest, VersionMovesWhenThePlacementDoes) {
+  TestWorld world;
+  world.OpenEmptyScene();
+  auto& p = CreateObject("p");
+  auto& c = CreateObject("c");
+  c.GetTransform().SetParent(&p.GetTransform(), false);
+  Transform& child = c.GetTransform();
+  (void)child.Position();
+  unsigned seen = child.Version();
+  child.SetLocalPosition(child.LocalPosition());
+  EXPECT_EQ(child.Version(), seen) << "setting what is there moves nothing";
+  p.GetTransform().SetPosition({1, 0, 0});
+  p.GetTransform().SetPosition({2, 0, 0});
+  EXPECT_NE(child.Version(), seen) << "a parent's move reaches a child that was read";
+  EXPECT_TRUE((child.Position() - Vec3{2, 0, 0}).Length() < 1e-5f);
+  seen = child.Version();
+  p.GetTransform().SetRotation(Quat::Euler(0, 90, 0));
+  EXPECT_NE(child.Version(), seen);
+}
+
 }  // namespace

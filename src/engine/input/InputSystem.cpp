@@ -58,9 +58,10 @@ void InputSystem::BeginFrame() {
   ScanSdlTouchDevices();
   if (pump_) pump_();
   // Events queued by the handlers below belong to the next frame.
-  auto queue = std::move(queue_);
-  queue_.clear();
-  for (auto& item : queue) std::visit([this](auto& e) { Apply(e); }, item);
+  applying_.clear();
+  std::swap(applying_, queue_);  // both buffers keep their room
+  for (auto& item : applying_) std::visit([this](auto& e) { Apply(e); }, item);
+  applying_.clear();
 }
 
 void InputSystem::Apply(PointerEvent e) {

@@ -135,6 +135,7 @@ class InputSystem : public EngineSystem {
   int nextDeviceId_ = 1;
 
   std::vector<Queued> queue_;
+  std::vector<Queued> applying_;  // this frame's events while they are applied
   std::vector<PointerEvent> framePointers_;
   std::vector<KeyEvent> frameKeys_;
 

@@ -225,8 +225,10 @@ void PhysicsSystem::FindTouches() {
   }
   // Proxies are in sweep order, so each band's list is too.
   for (std::size_t i = 0; i < n; ++i) {
-    const Slot& s = slots_[static_cast<std::size_t>(proxies_[i].slot)];
-    for (int b = bandOf(s.sweptMin[k]), last = bandOf(s.sweptMax[k]); b <= last; ++b)
+    Proxy& p = proxies_[i];
+    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
+    p.firstBand = bandOf(s.sweptMin[k]);
+    for (int b = p.firstBand, last = bandOf(s.sweptMax[k]); b <= last; ++b)
       bands_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
   }
   for (int b = 0; b < count; ++b) {
@@ -237,9 +239,9 @@ void PhysicsSystem::FindTouches() {
       for (std::size_t y = x + 1; y < list.size(); ++y) {
         const Proxy& q = proxies_[static_cast<std::size_t>(list[y])];
         if (q.min > p.max) break;
-        const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
         // A pair sharing several bands is taken in the first of them only.
-        if (bandOf(std::max(a.sweptMin[k], other.sweptMin[k])) != b) continue;
+        if (std::max(p.firstBand, q.firstBand) != b) continue;
+        const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
         if (!BoxesOverlap(a.sweptMin, a.sweptMax, other.sweptMin, other.sweptMax)) continue;
         Consider(p.slot, q.slot);
       }

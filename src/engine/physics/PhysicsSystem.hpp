@@ -64,6 +64,7 @@ class PhysicsSystem : public EngineSystem {
   struct Proxy {
     float min, max;  // swept bounds along the sort axis
     int slot;
+    int firstBand = 0;  // the band its swept bounds start in (this step)
   };
   struct Touch {
     std::uint64_t key;

@@ -1,13 +1,43 @@
 #include "game/tanks/Explosion.hpp"
 
+#include <vector>
+
 #include "engine/Random.hpp"
+#include "engine/Time.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Primitives.hpp"
+#include "engine/render/Renderer.hpp"
 
 namespace vs {
+
+// A piece of a burst: flies for its time, then is hidden and kept for the next burst.
+class ExplosionPiece : public engine::Component {
+ public:
+  float secondsLeft = 0;
+  void Update() override {
+    secondsLeft -= engine::Time::DeltaTime();
+    if (secondsLeft <= 0) Owner().SetActive(false);
+  }
+};
+
+namespace {
+std::vector<engine::Ref<ExplosionPiece>>& KeptExplosionPieces() {
+  static std::vector<engine::Ref<ExplosionPiece>> kept;
+  return kept;
+}
+
+// A hidden piece of an earlier burst, or null when every one is in flight.
+ExplosionPiece* IdleExplosionPiece() {
+  auto& kept = KeptExplosionPieces();
+  std::erase_if(kept, [](const engine::Ref<ExplosionPiece>& p) { return !p; });
+  for (auto& p : kept)
+    if (!p->Owner().ActiveSelf() && !p->Owner().Destroying()) return p.Get();
+  return nullptr;
+}
+}  // namespace
 
 void Explosion::Start() { ComputePivot(); }
 
@@ -47,15 +77,31 @@ void Explosion::CreatePiece(int x, int y, int z) {
       GetTransform().Position() +
       engine::Vec3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)} * cubeSize -
       cubesPivot;
-  engine::SceneObject& piece =
-      engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Piece", nullptr, material);
-  piece.GetTransform().SetPosition(at);
+  ExplosionPiece* piece = IdleExplosionPiece();
+  engine::Rigidbody* body = nullptr;
+  if (piece) {
+    engine::SceneObject& o = piece->Owner();
+    o.GetTransform().SetPositionAndRotation(at, engine::Quat::Identity());
+    if (auto* r = o.GetComponent<engine::Renderer>()) r->SetSharedMaterial(material);
+    body = o.GetComponent<engine::Rigidbody>();
+    o.SetActive(true);
+  } else {
+    engine::SceneObject& o =
+        engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Piece", nullptr, material);
+    o.GetTransform().SetPosition(at);
+    piece = o.AddComponent<ExplosionPiece>();
+    KeptExplosionPieces().emplace_back(piece);
+  }
   const float s = cubeSize + engine::Random::Range(0.1f, 0.4f);
-  piece.GetTransform().SetLocalScale({s, s, s});
-  piece.AddComponent<engine::SphereCollider>();
-  auto* body = piece.AddComponent<engine::Rigidbody>();
+  piece->GetTransform().SetLocalScale({s, s, s});
+  if (!body) {
+    piece->Owner().AddComponent<engine::SphereCollider>();
+    body = piece->Owner().AddComponent<engine::Rigidbody>();
+  }
+  body->velocity = {};
+  body->angularVelocity = {};
   body->mass = cubeSize;
-  engine::Destroy(piece, engine::Random::Range(0.5f, 1.0f));
+  piece->secondsLeft = engine::Random::Range(0.5f, 1.0f);
 }
 
 void Explosion::Push() {

@@ -24,9 +24,10 @@ void VSFire::Deactivate() { Owner().SetActive(false); }
 void VSFire::Update() {
   const float bonus = VSMyBuff::Instance ? VSMyBuff::Instance->SpeedFire() : 0.0f;
   engine::Transform& t = GetTransform();
-  t.SetPosition(t.Position() +
-                t.Forward() * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime()));
-  if (t.Position().z > MaxDepth) Deactivate();
+  const engine::Vec3 to =
+      t.Position() + t.Forward() * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime());
+  t.SetPosition(to);
+  if (to.z > MaxDepth) Deactivate();
 }
 
 void VSFire::OnTriggerEnter(engine::Collider& other) {

@@ -1,6 +1,7 @@
 #include "game/walls/VSDamageText.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
@@ -17,8 +18,11 @@ engine::ui::Text* VSDamageText::Label() {
 void VSDamageText::Show(std::string_view value) {
   age_ = 0;
   if (auto* label = Label()) {
-    label->text = std::string(value);
-    if (startAlpha_ < 0) startAlpha_ = label->color.a;
+    label->text.assign(value);
+    if (startAlpha_ < 0)
+      startAlpha_ = label->color.a;
+    else
+      label->color.a = startAlpha_;  // a label shown again starts unfaded
   }
 }
 
@@ -32,7 +36,43 @@ void VSDamageText::Update() {
     const float left = lifeTime > 0 ? engine::Clamp01(1 - age_ / lifeTime) : 0.0f;
     label->color.a = startAlpha_ * left;
   }
-  if (age_ >= lifeTime && !Owner().Destroying()) engine::Destroy(Owner());
+  if (age_ >= lifeTime && !Owner().Destroying()) {
+    if (reused_)
+      Owner().SetActive(false);
+    else
+      engine::Destroy(Owner());
+  }
+}
+
+namespace {
+struct KeptDamageLabel {
+  std::string from;  // the template's name
+  engine::Ref<VSDamageText> label;
+};
+std::vector<KeptDamageLabel>& KeptDamageLabels() {
+  static std::vector<KeptDamageLabel> kept;
+  return kept;
+}
+}  // namespace
+
+engine::SceneObject* VSDamageText::Take(const engine::TemplateRef& labelTemplate,
+                                        engine::Transform* parent) {
+  auto& kept = KeptDamageLabels();
+  std::erase_if(kept, [](const KeptDamageLabel& k) { return !k.label; });
+  for (auto& k : kept) {
+    engine::SceneObject& o = k.label->Owner();
+    if (k.from != labelTemplate.name || o.ActiveSelf() || o.Destroying()) continue;
+    if (o.GetTransform().Parent() != parent) continue;
+    o.SetActive(true);
+    return &o;
+  }
+  engine::SceneObject* made = engine::Engine::Get().Instantiate(labelTemplate, parent);
+  if (!made) return nullptr;
+  if (auto* floating = made->GetComponent<VSDamageText>()) {
+    floating->reused_ = true;
+    kept.push_back({labelTemplate.name, floating});
+  }
+  return made;
 }
 
 }  // namespace vs

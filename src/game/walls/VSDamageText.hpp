@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Component.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
 
 namespace engine::ui {
@@ -24,10 +25,17 @@ class VSDamageText : public engine::Component {
 
   void Update() override;
 
+  // A label of the template under parent: one that has finished showing, made live again, or a
+  // new instance. Labels taken this way are hidden, not destroyed, once they have faded, so a
+  // wall taking hit after hit allocates no new ones.
+  static engine::SceneObject* Take(const engine::TemplateRef& labelTemplate,
+                                   engine::Transform* parent);
+
  private:
   engine::ui::Text* Label();
   float age_ = 0;
   float startAlpha_ = -1;
+  bool reused_ = false;  // taken from the kept labels: hidden at the end, not destroyed
 };
 
 }  // namespace vs

@@ -120,7 +120,7 @@ void Wall::ShowLabel(char sign, int amount) {
   engine::Transform* parent =
       ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
   const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
-  engine::SceneObject* label = engine::Engine::Get().Instantiate(textDamage, parent);
+  engine::SceneObject* label = VSDamageText::Take(textDamage, parent);
   if (!label) return;
   label->GetTransform().SetPosition({screen.x, screen.y, 0});
   const std::string text = std::string(1, sign) + VSFormatNum::Format(amount);

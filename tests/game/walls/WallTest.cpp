@@ -93,6 +93,29 @@ TEST_F(WallWorld, HealThenHitReturnsToScaleOneAndStopsThere) {
   EXPECT_EQ(wall.Heals(), 48);
 }
 
+TEST_F(WallWorld, AFadedLabelIsShownAgainForTheNextHit) {
+  Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
+  auto shownLabels = [this] {
+    int n = 0;
+    for (Transform* c : damageLabels->GetTransform().Children()) n += c->Owner().ActiveSelf();
+    return n;
+  };
+  wall.Collision(MakeShot(VSColor::Blue, 3));
+  wall.Collision(MakeShot(VSColor::Red, 2));
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"-3", "+2"})) << "hits close together: two";
+  EXPECT_EQ(shownLabels(), 2);
+  world.StepSeconds(1.2);
+  EXPECT_EQ(shownLabels(), 0) << "faded labels are hidden";
+  wall.Collision(MakeShot(VSColor::Blue, 4));
+  ASSERT_EQ(damageLabels->GetTransform().ChildCount(), 2) << "no new label while one is free";
+  EXPECT_EQ(shownLabels(), 1);
+  for (Transform* c : damageLabels->GetTransform().Children())
+    if (c->Owner().ActiveSelf()) {
+      EXPECT_EQ(c->Owner().GetComponent<ui::Text>()->text, "-4");
+      EXPECT_FLOAT_EQ(c->Owner().GetComponent<ui::Text>()->color.a, 1.0f) << "shown in full";
+    }
+}
+
 TEST_F(WallWorld, DestroyedWallPaysCountsAndLeavesADecal) {
   manager->SetCoins(0);
   Wall& wall = MakeWall({3, 0, 10}, VSColor::Yellow, 3);

@@ -34,16 +34,20 @@ InputControlPath::InputControlPath(std::string_view path) : text_(path) {
   valid_ = true;
 }
 
-std::vector<std::string_view> InputControlPath::LayoutsOf(DeviceKind kind) {
+std::span<const std::string_view> InputControlPath::LayoutsOf(DeviceKind kind) {
+  static constexpr std::string_view kMouse[] = {"Mouse", "Pointer"};
+  static constexpr std::string_view kPen[] = {"Pen", "Pointer"};
+  static constexpr std::string_view kTouchscreen[] = {"Touchscreen", "Pointer"};
+  static constexpr std::string_view kKeyboard[] = {"Keyboard"};
   switch (kind) {
     case DeviceKind::Mouse:
-      return {"Mouse", "Pointer"};
+      return kMouse;
     case DeviceKind::Pen:
-      return {"Pen", "Pointer"};
+      return kPen;
     case DeviceKind::Touchscreen:
-      return {"Touchscreen", "Pointer"};
+      return kTouchscreen;
     case DeviceKind::Keyboard:
-      return {"Keyboard"};
+      return kKeyboard;
   }
   return {};
 }

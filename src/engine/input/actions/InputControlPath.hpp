@@ -4,6 +4,7 @@
 // touchscreen alike; "*" any device), the rest names the control segment by segment, where '*'
 // matches any run of characters within a segment and "{Usage}" any control with that usage.
 // Matching ignores case.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ class InputControlPath {
   bool Matches(const InputControl& control) const;
 
   // The layout names a device answers to: its own, then the ones it derives from.
-  static std::vector<std::string_view> LayoutsOf(DeviceKind kind);
+  static std::span<const std::string_view> LayoutsOf(DeviceKind kind);
   static bool EqualNoCase(std::string_view a, std::string_view b);
   // '*' matches any run of characters (none included).
   static bool GlobNoCase(std::string_view pattern, std::string_view text);

@@ -253,7 +253,8 @@ void InputControlTree::OnPointer(const PointerEvent& e) {
   if (!device) return;
   if (!Find(*device)) AddDevice(*device);
   DeviceControls& d = *Find(*device);
-  std::vector<InputControl*> out;
+  std::vector<InputControl*>& out = changedScratch_;
+  out.clear();
   switch (e.device) {
     case PointerDevice::Mouse: {
       Set(d, "position", ControlValue::Vector2(e.position), out);
@@ -302,7 +303,7 @@ void InputControlTree::OnPointer(const PointerEvent& e) {
       break;
     }
   }
-  Raise(d, std::move(out), e.time);
+  Raise(d, out, e.time);
 }
 
 void InputControlTree::OnKey(const KeyEvent& e) {
@@ -310,17 +311,19 @@ void InputControlTree::OnKey(const KeyEvent& e) {
   if (!d) return;
   auto it = d->byKey.find(e.key);
   if (it == d->byKey.end()) return;
-  std::vector<InputControl*> out;
+  std::vector<InputControl*>& out = changedScratch_;
+  out.clear();
   if (it->second->Set(ControlValue::Button(e.down ? 1.0f : 0.0f))) out.push_back(it->second);
-  Raise(*d, std::move(out), e.time);
+  Raise(*d, out, e.time);
 }
 
-void InputControlTree::Raise(DeviceControls& d, std::vector<InputControl*> changedControls,
+void InputControlTree::Raise(DeviceControls& d, const std::vector<InputControl*>& changedControls,
                              double time) {
   if (changedControls.empty()) return;
-  InputControlChange change;
+  // One change record, refilled: its list keeps its room from one event to the next.
+  InputControlChange& change = change_;
   change.device = d.device;
-  change.controls = std::move(changedControls);
+  change.controls.assign(changedControls.begin(), changedControls.end());
   change.time = time;
   changed.Invoke(change);
 }

@@ -70,11 +70,13 @@ class InputControlTree : public std::enable_shared_from_this<InputControlTree> {
   void OnKey(const KeyEvent& e);
   void Set(DeviceControls& d, std::string_view name, const ControlValue& v,
            std::vector<InputControl*>& out) const;
-  void Raise(DeviceControls& d, std::vector<InputControl*> changedControls, double time);
+  void Raise(DeviceControls& d, const std::vector<InputControl*>& changedControls, double time);
 
   InputSystem* input_;
   std::vector<std::unique_ptr<DeviceControls>> devices_;
   int version_ = 0;
+  std::vector<InputControl*> changedScratch_;  // the controls an event changed (kept)
+  InputControlChange change_;
 };
 
 }  // namespace engine::input
