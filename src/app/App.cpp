@@ -221,7 +221,7 @@ bool AddInputDriver(engine::Engine& eng, const Options& opt,
     if (replay)
       eng.AddSystem<bot::InputReplayer>(std::move(*replay), *input);
     else if (opt.autoplay)
-      eng.AddSystem<bot::AutoPlayer>(*input);
+      eng.AddSystem<bot::AutoPlayer>(*input).SetBuysUpgrades(!opt.botKeepsCoins);
   } else if (opt.autoplay || !opt.replay.empty() || !opt.record.empty()) {
     engine::Log::Error(
         "--autoplay, --record and --replay need the input system, and there is none");
@@ -371,6 +371,8 @@ int Main(int argc, char** argv) {
                  "Fetch the remote configuration from this http or https address");
   cli.add_flag("--autoplay", opt.autoplay,
                "Let the bot play (on a data folder of its own without --data-dir)");
+  cli.add_flag("--bot-keeps-coins", opt.botKeepsCoins,
+               "The bot buys no upgrades (for runs that count every coin paid)");
   cli.add_option("--levels", opt.levels, "End the run once this many levels have a result")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--summary-json", opt.summaryJson,

@@ -23,6 +23,8 @@ struct Options {
   std::string remoteConfig;
   // --autoplay: the bot plays. --levels N: the run ends once N levels have a result (0: never).
   bool autoplay = false;
+  // --bot-keeps-coins: the bot buys no upgrades, so every coin a level pays stays in the balance.
+  bool botKeepsCoins = false;
   int levels = 0;
   // --summary-json FILE: the level results as JSON at the end of the run.
   std::string summaryJson;

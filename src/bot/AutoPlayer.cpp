@@ -249,6 +249,7 @@ bool AutoPlayer::PressNamedButton(const char* name) {
 }
 
 bool AutoPlayer::BuyUpgrades() {
+  if (!buysUpgrades_) return false;
   const auto* manager = vs::ZRGameManager::ExistingInstance();
   const vs::VSUiManager* ui = vs::VSUiManager::Instance();
   if (!manager || !ui) return false;

@@ -33,6 +33,9 @@ class AutoPlayer : public engine::EngineSystem {
  public:
   explicit AutoPlayer(engine::InputSystem& input) : input_(input) {}
 
+  // Off, the bot never spends coins on upgrades (a soak that counts every coin paid needs it).
+  void SetBuysUpgrades(bool buys) { buysUpgrades_ = buys; }
+
   void LateFrame() override;
 
   // What the bot sees in one lane: the nearest object still coming down it.
@@ -86,6 +89,8 @@ class AutoPlayer : public engine::EngineSystem {
                       const std::array<vs::Tanks*, vs::kLaneCount>& tank);
 
   engine::InputSystem& input_;
+
+  bool buysUpgrades_ = true;
   std::deque<Step> script_;
   bool down_ = false;
   engine::Vec2 at_;
