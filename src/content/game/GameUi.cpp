@@ -204,7 +204,7 @@ void BuildTitle(Transform& root, vs::VSUiManager& ui) {
 // The play button and the level it starts.
 void BuildStart(Transform& root, vs::VSUiManager& ui) {
   SceneObject& start = Container(root, "startUI");
-  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {420, 140}, {0, 300},
+  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {400, 140}, {0, 300},
              palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 68);
   start.AddComponent<LevelCaption>()->text =
       &Label(start.GetTransform(), "NextLevel", "LEVEL 1", 34,
@@ -241,13 +241,16 @@ void BuildUpgradeDrawer(Transform& root, vs::VSUiManager& ui, GameUiParts& parts
 void BuildUpgradeButton(Transform& root, vs::VSUiManager& ui) {
   Ref<vs::VSUiManager> manager(&ui);
   Button& upgrade = TextButton(
-      root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {380, 112}, {0, 148}, palette::kOrange,
+      root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {400, 112}, {0, 148}, palette::kOrange,
       [manager] {
         if (manager) manager->OpenUpgrade();
       },
       40);
-  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption"))
-    RectOf(caption->Owner()).SetAnchoredPosition({26, 2});
+  // The caption keeps clear of the arrow at the button's left.
+  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption")) {
+    RectOf(caption->Owner()).sizeDelta = {310, 112};
+    RectOf(caption->Owner()).SetAnchoredPosition({35, 2});
+  }
   auto& arrow = CreateUiObject("Arrow", upgrade.GetTransform());
   RectOf(arrow).Place({0, 0.5f}, {44, 44}, {26, 2});
   auto* arrowImage = arrow.AddComponent<Image>();
