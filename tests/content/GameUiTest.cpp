@@ -206,7 +206,7 @@ class GameUi : public GameSceneWorld {
       for (auto& m : Misfits(where)) all.push_back(m);
     };
     // A modal panel: the labels fit, and nothing on it (or on the others given) is crowded.
-    auto checkPanel = [&](const std::string& where, std::vector<SceneObject*> roots) {
+    auto checkPanel = [&](const std::string& where, const std::vector<SceneObject*>& roots) {
       check(where);
       for (auto& m : Crowding(where, roots)) all.push_back(m);
     };

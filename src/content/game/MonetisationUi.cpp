@@ -5,7 +5,6 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
