@@ -371,6 +371,29 @@ TEST_F(GameUi, TheLanguageButtonSwitchesTheTextsOnScreenAndStoresTheChoice) {
   EXPECT_EQ(world.Store().LoadString(VSLanguage::StoreKey, ""), "en");
 }
 
+// A game started in Russian builds its panels in Russian, and the switch still turns the
+// shop's, the about button's and the daily window's texts to English.
+class GameUiStartedInRussian : public GameUi {
+ protected:
+  void SetUp() override {
+    VSLanguage::Set(Language::Russian);
+    OpenGame();
+  }
+};
+
+TEST_F(GameUiStartedInRussian, ThePanelsTurnEnglishWithTheSwitch) {
+  const std::pair<const char*, const char*> cases[] = {{"RemoveAdsButton", "Remove ads"},
+                                                       {"DonateButton", "Support the game"},
+                                                       {"AboutButton", "ABOUT"},
+                                                       {"LanguageButtonLabel", "LANGUAGE"}};
+  for (const auto& [object, text] : cases)
+    EXPECT_EQ(TextOf(object), content::game::Tr(text)) << object;
+  VSLanguage::Set(Language::English);
+  Ui().OpenPanelSettings(true);
+  world.Step(2);
+  for (const auto& [object, text] : cases) EXPECT_EQ(TextOf(object), text) << object;
+}
+
 // Pressed as a player would, A, S and D change nothing in a build without the developer keys;
 // --dev (or a debug build) lets them work.
 TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
