@@ -44,6 +44,8 @@ constexpr const char* kDebugWindow = "[Tovu] DebugWindow";
 constexpr const char* kUserSetupRow = "[Tovu] UserSetupRow";
 constexpr Color kFrameworkDim{0.02f, 0.03f, 0.08f, 0.7f};
 constexpr Color kFrameworkButton = Color::FromRgb(0x3d6fd9);
+// A user setting's row spans the settings card less its 40 px margins.
+constexpr float kUserSetupRowWidth = 580;
 
 std::shared_ptr<engine::ui::Sprite> UserToggleSprite(bool on) {
   static std::shared_ptr<engine::ui::Sprite> sprites[2];
@@ -88,14 +90,14 @@ void BuildAboutWindow(SceneObject& root) {
         {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 170}}, palette::kGold);
   Label(card, "Version", Tr("Version") + " " + engine::Application::Version(), 30,
         {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, 90}});
-  Label(card, "Maker", Tr("A Tovu game"), 28,
+  Label(card, "Maker", "A Tovu game", 28,
         {.anchor = {0.5f, 0.5f}, .size = {560, 44}, .pos = {0, 40}}, palette::kSubtitle,
         content::game::FontWeight::Regular);
   if (engine::Application::IsDebugBuild())
     TextButton(
-        card, "DebugButton", Tr("DEBUG"), {0.5f, 0.5f}, {260, 96}, {0, -70}, palette::kOrange,
+        card, "DebugButton", "DEBUG", {0.5f, 0.5f}, {260, 96}, {0, -70}, palette::kOrange,
         [] { OpenFrameworkWindow("Debug"); }, 34);
-  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 96}, {0, -185}, kFrameworkButton,
+  TextButton(card, "BackButton", "BACK", {0.5f, 0.5f}, {260, 96}, {0, -185}, kFrameworkButton,
              &BackToPreviousWindow, 34);
 }
 
@@ -125,23 +127,23 @@ class FrameworkDebugReadout : public engine::Component {
 void BuildDebugWindow(SceneObject& root) {
   root.AddComponent<engine::ui::RectTransform>();
   Transform& card = FrameworkWindowCard(root, {640, 560});
-  Label(card, "Title", Tr("DEBUG"), 50,
-        {.anchor = {0.5f, 0.5f}, .size = {560, 70}, .pos = {0, 210}}, palette::kOrange);
+  Label(card, "Title", "DEBUG", 50, {.anchor = {0.5f, 0.5f}, .size = {560, 70}, .pos = {0, 210}},
+        palette::kOrange);
   auto& info =
       Label(card, "Info", "", 24, {.anchor = {0.5f, 0.5f}, .size = {580, 150}, .pos = {0, 30}},
             Color::White(), content::game::FontWeight::Regular);
   info.alignment = engine::ui::TextAnchor::UpperLeft;
   root.AddComponent<FrameworkDebugReadout>()->label = &info;
-  TextButton(card, "FpsButton", Tr("FPS (F3)"), {0.5f, 0.5f}, {260, 90}, {-140, -150},
-             palette::kGrey, &tovu::TovuFpsHotkey::Toggle, 30);
-  TextButton(card, "BackButton", Tr("BACK"), {0.5f, 0.5f}, {260, 90}, {140, -150}, kFrameworkButton,
+  TextButton(card, "FpsButton", "FPS (F3)", {0.5f, 0.5f}, {260, 90}, {-140, -150}, palette::kGrey,
+             &tovu::TovuFpsHotkey::Toggle, 30);
+  TextButton(card, "BackButton", "BACK", {0.5f, 0.5f}, {260, 90}, {140, -150}, kFrameworkButton,
              &BackToPreviousWindow, 30);
 }
 
 void BuildUserSetupRow(SceneObject& root) {
-  engine::ui::RectOf(root).sizeDelta = {560, 90};
-  auto& caption = Label(root.GetTransform(), "Name", "", 28,
-                        {.anchor = {0, 0.5f}, .size = {380, 60}, .pos = {0, 0}});
+  engine::ui::RectOf(root).sizeDelta = {kUserSetupRowWidth, 76};
+  auto& caption = Label(root.GetTransform(), "Name", "", 30,
+                        {.anchor = {0, 0.5f}, .size = {400, 60}, .pos = {0, 0}});
   caption.alignment = engine::ui::TextAnchor::MiddleLeft;
   auto& o = engine::ui::CreateUiObject("Toggle", root.GetTransform());
   engine::ui::RectOf(o).Place({1, 0.5f}, {150, 76}, {0, 0});
@@ -211,21 +213,24 @@ void RegisterFrameworkTemplates() {
   });
 }
 
-void BuildUserSettingsRows(Transform& panel) {
-  auto& card = content::game::Panel(panel, "UserSettings", {0.5f, 0.5f}, {620, 250}, {0, -470},
-                                    palette::kPanel, 34);
-  card.raycastTarget = false;
-  auto& rows = content::game::Container(card.GetTransform(), "Rows");
-  engine::ui::RectOf(rows).Place({0.5f, 1}, {540, 120}, {0, -65});
+void BuildUserSettingsRows(Transform& card, float firstRowY, float step) {
+  // A container the width of the card: the rows line up with the game's own switches.
+  auto& section = content::game::Container(card, "UserSettings");
+  auto& rows = content::game::Container(section.GetTransform(), "Rows");
+  engine::ui::RectOf(rows).Place({0.5f, 0.5f}, {kUserSetupRowWidth, 76}, {0, firstRowY});
   auto* layout = rows.AddComponent<content::game::StackLayout>();
-  layout->step = {0, -90};
-  auto* menu = card.Owner().AddComponent<tovu::TovuSettingsUi>();
+  layout->step = {0, -step};
+  layout->centred = false;
+  auto* menu = section.AddComponent<tovu::TovuSettingsUi>();
   menu->setupElementTemplate = {kUserSetupRow};
   menu->contentMenuSetup = &rows;
-  card.Owner().AddComponent<TranslatedUserSetupNames>();
+  section.AddComponent<TranslatedUserSetupNames>();
+}
+
+void BuildAboutButton(Transform& card, Vec2 at, Vec2 size) {
   TextButton(
-      card.GetTransform(), "AboutButton", Tr("ABOUT"), {0.5f, 0}, {260, 80}, {0, 52},
-      kFrameworkButton, [] { OpenFrameworkWindow("About"); }, 30);
+      card, "AboutButton", "ABOUT", {0.5f, 0.5f}, size, at, kFrameworkButton,
+      [] { OpenFrameworkWindow("About"); }, 32);
 }
 
 void OpenFrameworkWindow(const char* group) {

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "content/GameSceneFixture.hpp"
+#include "content/game/HouseAdsUi.hpp"
+#include "content/game/StoreDialog.hpp"
 #include "content/game/Texts.hpp"
 #include "content/game/UpgradeRowLook.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Fonts.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -30,6 +34,7 @@
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
 #include "game/winscene/VSWinScene.hpp"
+#include "services/ads/HouseAds.hpp"
 
 namespace content_test {
 namespace {
@@ -75,7 +80,8 @@ class GameUi : public GameSceneWorld {
   }
 
   // Every label in sight whose text, as the renderer's font draws it (wrapped at its width
-  // where it wraps), is wider or taller than its rect, or whose rect leaves the screen.
+  // where it wraps), is wider or taller than its rect, or whose rect leaves the screen, and
+  // every button caption that wraps onto a second line.
   std::vector<std::string> Misfits(const std::string& where) {
     std::vector<std::string> out;
     for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
@@ -92,7 +98,13 @@ class GameUi : public GameSceneWorld {
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text->text.c_str(),
                                                       SDL_Color{255, 255, 255, 255}, wrap);
       if (!s) continue;
-      const bool fits = s->w <= size.x + 1 && s->h <= size.y + 1;
+      // A button's caption reads on one line.
+      const Transform* parent = text->GetTransform().Parent();
+      const bool caption = text->Owner().Name() == "Caption" && parent &&
+                           parent->Owner().GetComponent<ui::Button>() &&
+                           text->text.find('\n') == std::string::npos;
+      const bool fits = s->w <= size.x + 1 && s->h <= size.y + 1 &&
+                        (!caption || s->h <= TTF_FontLineSkip(font) + 1);
       const std::string drawn = std::to_string(s->w) + "x" + std::to_string(s->h);
       SDL_FreeSurface(s);
       const Rect screen = rect->ScreenRect();
@@ -115,6 +127,77 @@ class GameUi : public GameSceneWorld {
     return out;
   }
 
+  // On the panels in sight under the roots: two controls or labels whose boxes overlap (one
+  // inside the other is a caption on its button, not a clash), and buttons a press at their
+  // middle misses.
+  std::vector<std::string> Crowding(const std::string& where,
+                                    const std::vector<SceneObject*>& roots) {
+    std::vector<std::string> out;
+    struct Box {
+      Transform* at;
+      Rect rect;
+    };
+    std::vector<Box> boxes;
+    auto underButton = [](const Transform& t) {
+      for (const Transform* p = t.Parent(); p; p = p->Parent())
+        if (p->Owner().GetComponent<ui::Button>()) return true;
+      return false;
+    };
+    auto inRoots = [&](const Transform& t) {
+      for (const Transform* p = &t; p; p = p->Parent())
+        for (const SceneObject* root : roots)
+          if (&p->Owner() == root) return true;
+      return false;
+    };
+    auto add = [&](Component& c) {
+      if (!inRoots(c.GetTransform())) return;
+      auto* rect = c.Owner().GetComponent<ui::RectTransform>();
+      if (!rect) return;
+      const Rect r = rect->ScreenRect();
+      if (r.XMax() <= 0 || r.x >= 720 || r.YMax() <= 0 || r.y >= 1280) return;
+      boxes.push_back({&c.GetTransform(), r});
+    };
+    auto* events = world.Engine().GetSystem<ui::EventSystem>();
+    if (!events) events = &world.Engine().AddSystem<ui::EventSystem>();
+    for (ui::Button* button : world.Engine().FindObjectsOfType<ui::Button>()) {
+      if (!button->IsActiveAndEnabled()) continue;
+      add(*button);
+      const Rect r = button->Owner().GetComponent<ui::RectTransform>()->ScreenRect();
+      if (!boxes.empty() && boxes.back().at == &button->GetTransform() &&
+          events->ButtonAt(r.Center()) != button)
+        out.push_back(where + ": a press on " + button->Owner().Name() + " misses it");
+    }
+    for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>())
+      if (!text->text.empty() && text->color.a > 0.01f && !underButton(text->GetTransform()))
+        add(*text);
+    auto within = [](const Transform* inner, const Transform* outer) {
+      for (const Transform* t = inner; t; t = t->Parent())
+        if (t == outer) return true;
+      return false;
+    };
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Rect& a = boxes[i].rect;
+        const Rect& b = boxes[j].rect;
+        const float w = std::min(a.XMax(), b.XMax()) - std::max(a.x, b.x);
+        const float h = std::min(a.YMax(), b.YMax()) - std::max(a.y, b.y);
+        if (w <= 1 || h <= 1 || within(boxes[i].at, boxes[j].at) ||
+            within(boxes[j].at, boxes[i].at))
+          continue;
+        out.push_back(where + ": " + boxes[i].at->Owner().Name() + " overlaps " +
+                      boxes[j].at->Owner().Name());
+      }
+    return out;
+  }
+
+  // Found by its name, shown or hidden.
+  SceneObject& AnyNamed(const std::string& name) {
+    for (auto* rect : world.Engine().FindObjectsOfType<ui::RectTransform>(true))
+      if (rect->Owner().Name() == name) return rect->Owner();
+    ADD_FAILURE() << "no " << name;
+    return *Find("GameCanvas");
+  }
+
   // Opens each panel a player can reach and collects the labels that do not fit.
   std::vector<std::string> MisfitsOnEveryPanel() {
     std::vector<std::string> all;
@@ -122,6 +205,12 @@ class GameUi : public GameSceneWorld {
       world.Step(2);
       for (auto& m : Misfits(where)) all.push_back(m);
     };
+    // A modal panel: the labels fit, and nothing on it (or on the others given) is crowded.
+    auto checkPanel = [&](const std::string& where, const std::vector<SceneObject*>& roots) {
+      check(where);
+      for (auto& m : Crowding(where, roots)) all.push_back(m);
+    };
+    const std::string language = VSLanguage::Code(VSLanguage::Current());
     Manager().SetCoins(INT_MAX);
     check("lobby");
     Ui().OpenUpgrade();
@@ -129,14 +218,76 @@ class GameUi : public GameSceneWorld {
     check("upgrades");
     Ui().OpenUpgrade();
     Ui().OpenPanelSettings(true);
-    check("settings");
+    checkPanel("settings", {Ui().panelSettingsGame.Get()});
+    Shot("settings-" + language);
+    // The shop's other states: long prices, the thank-you once ads are gone, and the restore
+    // button of a store that can restore.
+    for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>())
+      if (text->Owner().Name() == "Price") text->text = "1 299,00 \u20bd";
+    checkPanel("settings, prices", {Ui().panelSettingsGame.Get()});
+    AnyNamed("RemoveAdsRow").SetActive(false);
+    AnyNamed("AdsRemoved").SetActive(true);
+    AnyNamed("RestorePurchasesButton").SetActive(true);
+    checkPanel("settings, ads removed", {Ui().panelSettingsGame.Get()});
+    Shot("settings-ads-removed-" + language);
+    AnyNamed("RestorePurchasesButton").SetActive(false);
+    AnyNamed("AdsRemoved").SetActive(false);
+    AnyNamed("RemoveAdsRow").SetActive(true);
     Ui().OpenPanelSettings(false);
+    Click("buttonDailyRewards");
+    checkPanel("daily rewards", {&AnyNamed("panelDailyRewards")});
+    Shot("daily-" + language);
+    AnyNamed("panelDailyRewards").SetActive(false);
+    content::game::StoreDialog::Open(
+        {},
+        {.title = "Remove ads",
+         .description = "No more ads between levels. Rewarded ads stay for those who want them.",
+         .priceString = "1 299,00 \u20bd"});
+    if (auto* dialog = world.Engine().FindObjectOfType<content::game::StoreDialog>(); dialog) {
+      checkPanel("store dialog", {dialog->panel.Get()});
+      Shot("store-" + language);
+      dialog->panel->SetActive(false);
+    }
+    // The house ads as drawn while no service drives them.
+    auto* houseAds = world.Engine().FindObjectOfType<content::game::HouseAdsUi>(true);
+    if (!houseAds) {
+      content::game::HouseAdsUi::Ensure(std::make_shared<services::HouseAds>(0));
+      houseAds = world.Engine().FindObjectOfType<content::game::HouseAdsUi>(true);
+    }
+    if (houseAds && houseAds->ads.expired()) {
+      for (SceneObject* card : {houseAds->interstitial.Get(), houseAds->rewarded.Get()}) {
+        card->SetActive(true);
+        checkPanel("house ad " + card->Name(), {card});
+        Shot("house-ad-" + card->Name() + "-" + language);
+        card->SetActive(false);
+      }
+    }
+    if (auto* duel = Find("Joystick")) {
+      duel->SetActive(true);
+      checkPanel("duel", {duel});
+      Shot("duel-" + language);
+      duel->SetActive(false);
+    }
     for (GameplayStatus status :
          {GameplayStatus::Gameplay, GameplayStatus::TimerReady, GameplayStatus::LevelCompleted,
           GameplayStatus::LevelLose, GameplayStatus::PauseGame, GameplayStatus::BossScene,
           GameplayStatus::BossAttack, GameplayStatus::BossCompleted}) {
       Ui().SetGameState(status);
-      check(std::string(vs::GameplayStatusName(status)));
+      // The completed panel with the banner along the bottom.
+      if (houseAds && houseAds->banner && status == GameplayStatus::LevelCompleted)
+        houseAds->banner->SetActive(true);
+      const std::string where(vs::GameplayStatusName(status));
+      if (status == GameplayStatus::LevelCompleted)
+        checkPanel(where,
+                   {Ui().panelCompletedUI.Get(), houseAds ? houseAds->banner.Get() : nullptr});
+      else if (status == GameplayStatus::LevelLose)
+        checkPanel(where, {Ui().panelLevelLose.Get()});
+      else if (status == GameplayStatus::PauseGame)
+        checkPanel(where, {Ui().panelPauseLevel.Get()});
+      else
+        check(where);
+      if (status == GameplayStatus::LevelCompleted) Shot("completed-" + language);
+      if (houseAds && houseAds->banner) houseAds->banner->SetActive(false);
     }
     // The buff row with every kind in it, active and passive, at the screen's left edge.
     Ui().SetGameState(GameplayStatus::Gameplay);
@@ -148,7 +299,7 @@ class GameUi : public GameSceneWorld {
         vs::VSMyBuff::Instance->AddBuff(copy);
       }
     check("buffs");
-    Shot(std::string("buffs-") + VSLanguage::Code(VSLanguage::Current()));
+    Shot("buffs-" + language);
     auto* onBoarding = world.Engine().FindObjectOfType<vs::VSOnBoarding>();
     for (std::size_t i = 0; onBoarding && i < onBoarding->onBoard.size(); ++i) {
       SceneObject* screen = onBoarding->onBoard[i].Get();
@@ -218,6 +369,29 @@ TEST_F(GameUi, TheLanguageButtonSwitchesTheTextsOnScreenAndStoresTheChoice) {
   world.Step();
   EXPECT_EQ(TextOf("StartButton"), "PLAY");
   EXPECT_EQ(world.Store().LoadString(VSLanguage::StoreKey, ""), "en");
+}
+
+// A game started in Russian builds its panels in Russian, and the switch still turns the
+// shop's, the about button's and the daily window's texts to English.
+class GameUiStartedInRussian : public GameUi {
+ protected:
+  void SetUp() override {
+    VSLanguage::Set(Language::Russian);
+    OpenGame();
+  }
+};
+
+TEST_F(GameUiStartedInRussian, ThePanelsTurnEnglishWithTheSwitch) {
+  const std::pair<const char*, const char*> cases[] = {{"RemoveAdsButton", "Remove ads"},
+                                                       {"DonateButton", "Support the game"},
+                                                       {"AboutButton", "ABOUT"},
+                                                       {"LanguageButtonLabel", "LANGUAGE"}};
+  for (const auto& [object, text] : cases)
+    EXPECT_EQ(TextOf(object), content::game::Tr(text)) << object;
+  VSLanguage::Set(Language::English);
+  Ui().OpenPanelSettings(true);
+  world.Step(2);
+  for (const auto& [object, text] : cases) EXPECT_EQ(TextOf(object), text) << object;
 }
 
 // Pressed as a player would, A, S and D change nothing in a build without the developer keys;

@@ -138,7 +138,7 @@ void DayButton(Transform& grid, int day, Vec2 size, Vec2 pos, const tovu::TovuDa
     iconImage->raycastTarget = false;
     button->imageReward = &cell.Owner();
     button->rewardMoney = false;
-    button->countMoney = &Label(face.GetTransform(), "countMoney", Tr("FAST FIRE · 1 DAY"), 28,
+    button->countMoney = &Label(face.GetTransform(), "countMoney", "FAST FIRE · 1 DAY", 28,
                                 {.anchor = {0.5f, 0}, .size = {size.x, 40}, .pos = {0, 12}});
   } else {
     button->imageReward =
@@ -171,9 +171,9 @@ SceneObject& BuildDailyWindow(Transform& root) {
   card.raycastTarget = false;
   Transform& t = card.GetTransform();
   GiftIcon(t, {0.5f, 1}, 96, {0, -26});
-  Label(t, "Title", Tr("DAILY REWARDS"), 52,
-        {.anchor = {0.5f, 1}, .size = {600, 70}, .pos = {0, -122}});
-  Label(t, "Subtitle", Tr("Come back every day for a new reward"), 26,
+  Label(t, "Title", "DAILY REWARDS", 40,
+        {.anchor = {0.5f, 1}, .size = {600, 64}, .pos = {0, -124}});
+  Label(t, "Subtitle", "Come back every day for a new reward", 24,
         {.anchor = {0.5f, 1}, .size = {600, 40}, .pos = {0, -190}}, palette::kSubtitle,
         FontWeight::Regular);
 

@@ -204,7 +204,7 @@ void BuildTitle(Transform& root, vs::VSUiManager& ui) {
 // The play button and the level it starts.
 void BuildStart(Transform& root, vs::VSUiManager& ui) {
   SceneObject& start = Container(root, "startUI");
-  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {420, 140}, {0, 300},
+  TextButton(start.GetTransform(), "StartButton", "PLAY", {0.5f, 0}, {400, 140}, {0, 300},
              palette::kGreen, OnSettings(&vs::ZRGameManagerSO::ButtonStartGame), 68);
   start.AddComponent<LevelCaption>()->text =
       &Label(start.GetTransform(), "NextLevel", "LEVEL 1", 34,
@@ -241,13 +241,16 @@ void BuildUpgradeDrawer(Transform& root, vs::VSUiManager& ui, GameUiParts& parts
 void BuildUpgradeButton(Transform& root, vs::VSUiManager& ui) {
   Ref<vs::VSUiManager> manager(&ui);
   Button& upgrade = TextButton(
-      root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {380, 112}, {0, 148}, palette::kOrange,
+      root, "buttonUpgradeUI", "UPGRADES", {0.5f, 0}, {400, 112}, {0, 148}, palette::kOrange,
       [manager] {
         if (manager) manager->OpenUpgrade();
       },
       40);
-  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption"))
-    RectOf(caption->Owner()).SetAnchoredPosition({26, 2});
+  // The caption keeps clear of the arrow at the button's left.
+  if (auto* caption = upgrade.Owner().GetTransform().Find("Caption")) {
+    RectOf(caption->Owner()).sizeDelta = {310, 112};
+    RectOf(caption->Owner()).SetAnchoredPosition({35, 2});
+  }
   auto& arrow = CreateUiObject("Arrow", upgrade.GetTransform());
   RectOf(arrow).Place({0, 0.5f}, {44, 44}, {26, 2});
   auto* arrowImage = arrow.AddComponent<Image>();
@@ -348,17 +351,17 @@ void LobbyButton(Transform& card, Vec2 at, Vec2 size) {
 
 void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
   SceneObject& completed = Container(root, "panelCompletedUI");
-  Transform& card = Card(completed, {620, 720});
+  Transform& card = Card(completed, {620, 780});
   ui.starsText =
       &Label(card, "Stars", "\u2605 \u2605 \u2605", 64,
-             {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 280}}, palette::kGold);
+             {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 310}}, palette::kGold);
   // The boss fight's multiplier under the stars it earned.
   ui.multiplierText = &Label(card, "Multiplier", "\u00d71.0", 40,
-                             {.anchor = {0.5f, 0.5f}, .size = {300, 56}, .pos = {0, 210}},
+                             {.anchor = {0.5f, 0.5f}, .size = {300, 56}, .pos = {0, 240}},
                              Color::FromRgb(0xffe9a8));
   // The manager writes "Level 1 \n COMPLETED" on a text kept out of sight; the one shown has
   // the spaces around the line break trimmed, so each line is centred on its own.
-  const Placement levelPlace{.anchor = {0.5f, 0.5f}, .size = {600, 150}, .pos = {0, 90}};
+  const Placement levelPlace{.anchor = {0.5f, 0.5f}, .size = {600, 150}, .pos = {0, 120}};
   Text& levelText = Label(card, "textInfoLevelCompleted", "Level 1 \n COMPLETED", 54, levelPlace);
   levelText.color.a = 0;
   levelText.shadow = false;
@@ -366,14 +369,14 @@ void BuildLevelCompleted(Transform& root, vs::VSUiManager& ui) {
   trimmed->source = &levelText;
   trimmed->shown = &Label(card, "LevelCompletedShown", "Level 1\nCOMPLETED", 54, levelPlace);
   ui.textInfoLevelCompleted = &levelText;
-  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -50});
+  CoinIcon(card, "Coin", {0.5f, 0.5f}, 84, {-80, -20});
   Text& won = Label(card, "countMoneyFromWinPanel", "x0", 60,
-                    {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -50}}, palette::kGold);
+                    {.anchor = {0.5f, 0.5f}, .size = {220, 84}, .pos = {76, -20}}, palette::kGold);
   won.alignment = TextAnchor::MiddleLeft;
   ui.countMoneyFromWinPanel = &won;
   BuildWatchAdButton(card, root, ui);
-  LobbyButton(card, {-146, -230}, {260, 116});
-  TextButton(card, "NextButton", "NEXT \u25B6", {0.5f, 0.5f}, {260, 116}, {146, -230},
+  LobbyButton(card, {-146, -280}, {260, 116});
+  TextButton(card, "NextButton", "NEXT \u25B6", {0.5f, 0.5f}, {260, 116}, {146, -280},
              palette::kGreen, BetweenLevelsAction(), 40);
   ui.panelCompletedUI = &Hidden(completed);
 }
@@ -444,22 +447,34 @@ void FullscreenToggleSync::OnEnable() {
   if (toggle && toggle->CurrentState() != on) toggle->SetCurrentState(on);
 }
 
+// The settings card, top to bottom: the title, one row per switch or choice, the shop, then
+// the tutorial and about buttons side by side and the quit button. Rows are 76 high, 84 apart,
+// their captions 40 in from the card's left edge and their controls 40 in from its right.
+constexpr float kSettingsRowStep = 84;
+constexpr float kSettingsFirstRow = 420;
+
+float SettingsRowY(int row) {
+  return kSettingsFirstRow - kSettingsRowStep * static_cast<float>(row);
+}
+
 void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   Ref<vs::VSUiManager> manager(&ui);
   SceneObject& settingsPanel = Container(root, "panelSettingsGame");
-  Transform& card = Card(settingsPanel, {640, 1060});
+  Transform& card = Card(settingsPanel, {660, 1160});
   Label(card, "Title", "SETTINGS", 56,
-        {.anchor = {0.5f, 0.5f}, .size = {500, 80}, .pos = {0, 440}});
+        {.anchor = {0.5f, 0.5f}, .size = {420, 80}, .pos = {0, 510}});
   // The settings live on the canvas, which is always active, so the stored settings apply
   // at the scene's start while the panel is still hidden.
   auto* settings = root.Owner().AddComponent<vs::VSSettings>();
-  settings->allSoundsToggle = &ToggleRow(card, "SoundToggle", "SOUND", 330);
-  settings->toggleMusic = &ToggleRow(card, "MusicToggle", "MUSIC", 240);
-  settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION", 150);
+  settings->allSoundsToggle = &ToggleRow(card, "SoundToggle", "SOUND", SettingsRowY(0));
+  settings->toggleMusic = &ToggleRow(card, "MusicToggle", "MUSIC", SettingsRowY(1));
+  settings->vibrationToggle = &ToggleRow(card, "VibrationToggle", "VIBRATION", SettingsRowY(2));
   parts.settings = settings;
+  // The player's own switches (sharing analytics), one row each from here down.
+  BuildUserSettingsRows(card, SettingsRowY(3), kSettingsRowStep);
 
   // The language: every label follows at once; texts the game writes follow at their next change.
-  Button& language = ChoiceRow(card, "LanguageButton", "LANGUAGE", 60,
+  Button& language = ChoiceRow(card, "LanguageButton", "LANGUAGE", SettingsRowY(4),
                                LanguageName(vs::VSLanguage::Current()), nullptr);
   Ref<Text> languageCaption(language.GetTransform().Find("Caption")->Owner().GetComponent<Text>());
   language.onClick += [languageCaption] {
@@ -471,7 +486,7 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   };
 
   // Fullscreen on a desktop window; in a headless run there is no window and it does nothing.
-  vs::VSUIToggle& fullscreen = ToggleRow(card, "FullscreenToggle", "FULLSCREEN", -30);
+  vs::VSUIToggle& fullscreen = ToggleRow(card, "FullscreenToggle", "FULLSCREEN", SettingsRowY(5));
   fullscreen.SetCurrentState(false);
   Ref<vs::VSUIToggle> fullscreenRef(&fullscreen);
   fullscreen.OnValueChanged += [](bool on) {
@@ -480,15 +495,17 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   };
   // The toggle shows the window's state whenever the panel opens (Alt+Enter changes it too).
   settingsPanel.AddComponent<FullscreenToggleSync>()->toggle = fullscreenRef;
-
-  // Room for the rows other features add (purchases, user toggles), from y = -120 down to -300.
   parts.settingsCard = &card;
 
+  // Remove ads and the donation, on a section of their own under the rows.
+  BuildShopRows(card, {0, -180}, root);
+
   // The tutorial runs again at the next level start.
-  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {380, 84}, {0, -360},
+  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {280, 84}, {-150, -400},
              kBlueButton, ReplayTutorialAction(), 32);
+  BuildAboutButton(card, {150, -400}, {280, 84});
   TextButton(
-      card, "QuitButton", "QUIT GAME", {0.5f, 0.5f}, {380, 84}, {0, -460}, palette::kRedButton,
+      card, "QuitButton", "QUIT GAME", {0.5f, 0.5f}, {380, 84}, {0, -500}, palette::kRedButton,
       [] { Application::Quit(); }, 32);
   TextButton(
       card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,
@@ -496,8 +513,6 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
         if (manager) manager->OpenPanelSettings(false);
       },
       40);
-  BuildUserSettingsRows(settingsPanel.GetTransform());
-  BuildShopRows(settingsPanel.GetTransform(), root);
   ui.panelSettingsGame = &Hidden(settingsPanel);
 }
 

@@ -62,7 +62,7 @@ SceneObject& BuildInterstitial(Transform& root, HouseAdsUi& ui,
   Label(c, "Title", "VARDO SIEGE", 64, {.anchor = {0.5f, 1}, .size = {600, 90}, .pos = {0, -90}},
         palette::kGold);
   HouseAdArt(c, 150);
-  ui.tip = &Label(c, "Tip", Tr(kHouseAdTips[0]), 32,
+  ui.tip = &Label(c, "Tip", kHouseAdTips[0], 32,
                   {.anchor = {0.5f, 0.5f}, .size = {560, 200}, .pos = {0, -110}});
   ui.closeIn =
       &Label(c, "CloseIn", "", 28, {.anchor = {0.5f, 0}, .size = {560, 50}, .pos = {0, 40}},
@@ -88,10 +88,10 @@ SceneObject& BuildRewarded(Transform& root, HouseAdsUi& ui,
   card.raycastTarget = false;
   Transform& c = card.GetTransform();
   AdBadge(c);
-  Label(c, "Title", Tr("REWARDED AD"), 52,
-        {.anchor = {0.5f, 1}, .size = {600, 80}, .pos = {0, -90}}, palette::kGold);
+  Label(c, "Title", "REWARDED AD", 42, {.anchor = {0.5f, 1}, .size = {600, 80}, .pos = {0, -90}},
+        palette::kGold);
   HouseAdArt(c, 170);
-  Label(c, "Offer", Tr("Watch to the end to double this level's coins."), 30,
+  Label(c, "Offer", "Watch to the end to double this level's coins.", 30,
         {.anchor = {0.5f, 0.5f}, .size = {560, 100}, .pos = {0, -20}});
   Image& ring = Panel(c, "Countdown", {0.5f, 0.5f}, {160, 160}, {0, -190}, palette::kPanel, 80);
   ring.sprite = Sprites::Circle(128);
@@ -102,7 +102,7 @@ SceneObject& BuildRewarded(Transform& root, HouseAdsUi& ui,
              {.anchor = {0.5f, 0.5f}, .size = {160, 160}, .pos = {0, 0}}, palette::kGold);
   std::weak_ptr<services::HouseAds> weak = service;
   TextButton(
-      c, "AdSkipButton", Tr("SKIP"), {0.5f, 0}, {260, 90}, {0, 40}, palette::kPanelLight,
+      c, "AdSkipButton", "SKIP", {0.5f, 0}, {300, 90}, {0, 40}, palette::kPanelLight,
       [weak] {
         if (auto s = weak.lock()) s->Skip();
       },
@@ -120,7 +120,7 @@ SceneObject& BuildBanner(Transform& root) {
   badge.raycastTarget = false;
   Label(badge.GetTransform(), "Text", "AD", 20,
         {.anchor = {0.5f, 0.5f}, .size = {60, 34}, .pos = {0, 0}}, Color::FromRgb(0x1c2740));
-  Text& line = Label(s, "Line", Tr("VARDO SIEGE: three towers, one siege. Play a level a day!"), 24,
+  Text& line = Label(s, "Line", "VARDO SIEGE: three towers, one siege. Play a level a day!", 24,
                      {.anchor = {0, 0.5f}, .size = {610, 80}, .pos = {90, 0}});
   line.alignment = TextAnchor::MiddleLeft;
   strip.Owner().SetActive(false);

@@ -5,7 +5,6 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
@@ -31,22 +30,30 @@ constexpr Color kShopCardColor = Color::FromRgb(0x1c2740);
 constexpr Color kShopPurple = Color::FromRgb(0x8e5bd9);
 constexpr Color kShopPink = Color::FromRgb(0xd9487a);
 constexpr Color kLoadingDim{0.02f, 0.03f, 0.08f, 0.8f};
+constexpr float kShopWidth = 600;
+constexpr float kShopRowWidth = 560;
+constexpr float kPriceTagWidth = 140;
 
 // A purchase button offering one product, its price on the right of the caption.
 tovu::TovuInAppPurchaseUiButton& PurchaseRow(Transform& card, const std::string& name,
                                              const std::string& caption, const char* productId,
                                              Color color, float y) {
   SceneObject& row = Container(card, name + "Row");
-  RectOf(row).Place({0.5f, 0.5f}, {560, 96}, {0, y});
-  Button& button = TextButton(row.GetTransform(), name + "Button", caption, {0.5f, 0.5f}, {560, 96},
-                              {0, 0}, color, nullptr, 34);
-  if (auto* captionObject = button.GetTransform().Find("Caption"))
-    RectOf(captionObject->Owner()).SetAnchoredPosition({-60, 2});
-  Image& tag = Panel(button.GetTransform(), "PriceTag", {1, 0.5f}, {130, 64}, {-16, 0},
+  RectOf(row).Place({0.5f, 0.5f}, {kShopRowWidth, 88}, {0, y});
+  Button& button = TextButton(row.GetTransform(), name + "Button", caption, {0.5f, 0.5f},
+                              {kShopRowWidth, 88}, {0, 0}, color, nullptr, 32);
+  // The caption keeps to the left of the price tag.
+  if (auto* captionObject = button.GetTransform().Find("Caption")) {
+    auto& captionRect = RectOf(captionObject->Owner());
+    captionRect.sizeDelta = {kShopRowWidth - kPriceTagWidth - 48, 88};
+    captionRect.SetAnchoredPosition({-(kPriceTagWidth + 16) / 2, 2});
+  }
+  Image& tag = Panel(button.GetTransform(), "PriceTag", {1, 0.5f}, {kPriceTagWidth, 60}, {-16, 0},
                      Color{0, 0, 0, 0.28f}, 20);
   tag.raycastTarget = false;
-  Text& price = Label(tag.GetTransform(), "Price", "", 30,
-                      {.anchor = {0.5f, 0.5f}, .size = {130, 64}, .pos = {0, 0}}, palette::kGold);
+  Text& price =
+      Label(tag.GetTransform(), "Price", "", 30,
+            {.anchor = {0.5f, 0.5f}, .size = {kPriceTagWidth, 60}, .pos = {0, 0}}, palette::kGold);
   auto* offer = row.AddComponent<tovu::TovuInAppPurchaseUiButton>();
   offer->productIdForBuy = productId;
   offer->button = &button;
@@ -68,26 +75,33 @@ void StartNextLevel() {
 
 }  // namespace
 
-void BuildShopRows(Transform& settingsPanel, Transform& canvas) {
+void BuildShopRows(Transform& settingsCard, Vec2 at, Transform& canvas) {
+  // A darker section of the settings card: its heading (with the restore button at the right
+  // where the store offers one) over the two offers.
   Image& shop =
-      Panel(settingsPanel, "ShopCard", {0.5f, 0.5f}, {620, 300}, {0, -480}, kShopCardColor, 34);
+      Panel(settingsCard, "ShopCard", {0.5f, 0.5f}, {kShopWidth, 296}, at, kShopCardColor, 28);
   shop.raycastTarget = false;
   Transform& card = shop.GetTransform();
+  Text& heading =
+      Label(card, "Heading", "SHOP", 28, {.anchor = {0, 0.5f}, .size = {240, 56}, .pos = {10, 106}},
+            palette::kSubtitle);
+  heading.alignment = TextAnchor::MiddleLeft;
   // "Remove ads" goes once bought; a thank-you takes its place.
   auto& removeAds =
-      PurchaseRow(card, "RemoveAds", Tr("Remove ads"), kRemoveAdsProductId, kShopPurple, 66);
+      PurchaseRow(card, "RemoveAds", "Remove ads", kRemoveAdsProductId, kShopPurple, 24);
   removeAds.Owner()
       .AddComponent<tovu::TovuAdShowHideButtonController>()
       ->activeIfAdvertisingPurchased = false;
   removeAds.Owner().AddComponent<tovu::TovuAdBuyButtonController>();
-  Text& owned = Label(card, "AdsRemoved", Tr("Ads removed. Thank you!"), 32,
-                      {.anchor = {0.5f, 0.5f}, .size = {560, 96}, .pos = {0, 66}}, palette::kGold);
+  Text& owned =
+      Label(card, "AdsRemoved", "Ads removed. Thank you!", 32,
+            {.anchor = {0.5f, 0.5f}, .size = {kShopRowWidth, 88}, .pos = {0, 24}}, palette::kGold);
   owned.Owner().SetActive(false);
   card.Owner().AddComponent<ShowWhenAdsRemoved>()->target = &owned.Owner();
-  PurchaseRow(card, "Donate", Tr("Support the game"), kDonateProductId, kShopPink, -54);
+  PurchaseRow(card, "Donate", "Support the game", kDonateProductId, kShopPink, -80);
   // Restoring is offered only where the store can; the desktop store cannot.
-  Button& restore = TextButton(card, "RestorePurchasesButton", Tr("Restore purchases"), {0.5f, 0},
-                               {300, 56}, {0, -4}, palette::kPanelLight, nullptr, 24);
+  Button& restore = TextButton(card, "RestorePurchasesButton", "Restore purchases", {1, 0.5f},
+                               {320, 56}, {-20, 106}, palette::kPanelLight, nullptr, 22);
   restore.Owner().SetActive(false);
   auto* restorer = card.Owner().AddComponent<tovu::TovuInAppRestorePurchases>();
   restorer->restoreSceneObjects.emplace_back(&restore.Owner());
@@ -106,8 +120,8 @@ void BuildShopRows(Transform& settingsPanel, Transform& canvas) {
 }
 
 void BuildWatchAdButton(Transform& completedCard, Transform& canvas, vs::VSUiManager& /*ui*/) {
-  Button& button = TextButton(completedCard, "WatchAdButton", Tr("Watch an ad: \u00d72 coins"),
-                              {0.5f, 0.5f}, {460, 84}, {0, -112}, kShopPurple, nullptr, 30);
+  Button& button = TextButton(completedCard, "WatchAdButton", "Watch an ad: \u00d72 coins",
+                              {0.5f, 0.5f}, {540, 84}, {0, -130}, kShopPurple, nullptr, 30);
   // On the card, which is shown with every completed level; the button may be hidden.
   auto* watch = completedCard.Owner().AddComponent<WatchAdForCoins>();
   watch->button = &button;
@@ -123,7 +137,7 @@ void BuildWatchAdButton(Transform& completedCard, Transform& canvas, vs::VSUiMan
   // The interstitial between levels waits behind this panel.
   SceneObject& loading = Container(canvas, "AdsLoadingPanel");
   Backdrop(loading.GetTransform(), "Dim", kLoadingDim);
-  Label(loading.GetTransform(), "Loading", Tr("Loading\u2026"), 44,
+  Label(loading.GetTransform(), "Loading", "Loading\u2026", 44,
         {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 0}});
   loading.SetActive(false);
   auto* manager = canvas.Owner().AddComponent<vs::VSAdsManager>();

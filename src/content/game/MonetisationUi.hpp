@@ -7,6 +7,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Event.hpp"
+#include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Transform.hpp"
@@ -25,9 +26,9 @@ namespace content::game {
 inline constexpr const char* kRemoveAdsProductId = "vs.remove_ads";
 inline constexpr const char* kDonateProductId = "vs.donate";
 
-// The shop card below the settings card, in the settings panel; the purchase processors on
-// the canvas (always active, so they register while the panel is closed).
-void BuildShopRows(engine::Transform& settingsPanel, engine::Transform& canvas);
+// The shop section of the settings card, centred at `at`; the purchase processors on the
+// canvas (always active, so they register while the panel is closed).
+void BuildShopRows(engine::Transform& settingsCard, engine::Vec2 at, engine::Transform& canvas);
 
 // The rewarded button between the coin line and the LOBBY/NEXT buttons of the completed card,
 // and the ads manager with its loading panel on the canvas.

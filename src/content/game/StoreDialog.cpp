@@ -35,9 +35,8 @@ StoreDialog& BuildStoreDialog() {
       Panel(panel.GetTransform(), "Card", {0.5f, 0.5f}, {600, 640}, {0, 0}, kStoreCard, 30);
   card.raycastTarget = false;
   Transform& c = card.GetTransform();
-  Label(c, "Store", Tr("DESKTOP STORE"), 26,
-        {.anchor = {0.5f, 1}, .size = {560, 40}, .pos = {0, -24}}, Color::FromRgb(0x6b7a99),
-        FontWeight::Regular)
+  Label(c, "Store", "DESKTOP STORE", 26, {.anchor = {0.5f, 1}, .size = {560, 40}, .pos = {0, -24}},
+        Color::FromRgb(0x6b7a99), FontWeight::Regular)
       .shadow = false;
   Text& title = Label(c, "Title", "", 46, {.anchor = {0.5f, 1}, .size = {560, 70}, .pos = {0, -74}},
                       kStoreInk);
@@ -52,14 +51,14 @@ StoreDialog& BuildStoreDialog() {
   price.shadow = false;
   using Answer = services::DesktopStore::Answer;
   TextButton(
-      c, "StoreBuyButton", Tr("BUY"), {0.5f, 0}, {520, 100}, {0, 160}, palette::kGreen,
+      c, "StoreBuyButton", "BUY", {0.5f, 0}, {520, 100}, {0, 160}, palette::kGreen,
       [] { AnswerStoreDialog(Answer::Buy); }, 40);
   TextButton(
-      c, "StoreCancelButton", Tr("CANCEL"), {0.5f, 0}, {250, 86}, {-135, 40},
-      Color::FromRgb(0x8a94ab), [] { AnswerStoreDialog(Answer::Cancel); }, 30);
+      c, "StoreCancelButton", "CANCEL", {0.5f, 0}, {270, 86}, {-140, 40}, Color::FromRgb(0x8a94ab),
+      [] { AnswerStoreDialog(Answer::Cancel); }, 30);
   TextButton(
-      c, "StoreFailButton", Tr("FAIL (TEST)"), {0.5f, 0}, {250, 86}, {135, 40}, palette::kRedButton,
-      [] { AnswerStoreDialog(Answer::Fail); }, 28);
+      c, "StoreFailButton", "FAIL (TEST)", {0.5f, 0}, {270, 86}, {140, 40}, palette::kRedButton,
+      [] { AnswerStoreDialog(Answer::Fail); }, 26);
   dialog->panel = &panel;
   dialog->title = &title;
   dialog->description = &description;
