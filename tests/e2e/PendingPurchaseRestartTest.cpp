@@ -24,11 +24,12 @@ void LeaveRemoveAdsPending(const std::filesystem::path& dataDir) {
   auto kv = engine::KeyValueStore::Open(dataDir / "store.db");
   ASSERT_NE(kv, nullptr);
   const std::string id = content::game::kRemoveAdsProductId;
-  const std::string receipt = nlohmann::json{{"Store", DesktopStore::StoreName},
-                                             {"TransactionID", "desktop-1"},
-                                             {"ProductId", id},
-                                             {"Payload", "developerPayload"}}
-                                  .dump();
+  const std::string receipt = nlohmann::json{
+      {"Store", DesktopStore::StoreName},
+      {"TransactionID", "desktop-1"},
+      {"ProductId", id},
+      {"Payload",
+       "developerPayload"}}.dump();
   kv->SaveString(DesktopStore::PendingKey,
                  nlohmann::json::array(
                      {{{"transactionId", "desktop-1"}, {"productId", id}, {"receipt", receipt}}})
