@@ -1,7 +1,7 @@
 // Bytes as the product catalogue asset. A failure is a field error (nothing else escapes); a
 // catalogue that reads has unique ids, prices in invariant notation, three-letter currencies
-// and a price text and store ids for every product, reads back the same from the same fields written out, and
-// the desktop store offers every one of its products.
+// and a price text and store ids for every product, reads back the same from the same fields
+// written out, and the desktop store offers every one of its products.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

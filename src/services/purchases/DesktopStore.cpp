@@ -1,6 +1,5 @@
 #include "services/purchases/DesktopStore.hpp"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 

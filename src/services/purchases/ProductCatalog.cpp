@@ -37,9 +37,14 @@ void from_json(const nlohmann::json& j, CatalogProduct& product) {
                      "must be Consumable, NonConsumable or Subscription, got \"" + type + "\"");
   Optional(j, "storeIds", product.storeIds);
   for (const auto& [store, id] : product.storeIds)
-    if (store.empty() || id.empty())
-      throw FieldError("storeIds", "a store and its id must both be named, got \"" + store +
-                                       "\": \"" + id + "\"");
+    if (store.empty() || id.empty()) {
+      std::string problem = "a store and its id must both be named, got \"";
+      problem += store;
+      problem += "\": \"";
+      problem += id;
+      problem += "\"";
+      throw FieldError("storeIds", problem);
+    }
   Required(j, "title", product.metadata.localizedTitle, NonEmpty{});
   Optional(j, "description", product.metadata.localizedDescription);
   Required(j, "price", product.metadata.localizedPrice);
