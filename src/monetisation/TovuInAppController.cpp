@@ -155,22 +155,24 @@ engine::Task<> TovuInAppController::ConfirmPendingPurchaseAfterDelay(services::P
   co_await engine::wait::NextFrame();
   if (!self) co_return;
   const std::string& id = p.definition.id;
-  bool delivered = false;
+  std::erase_if(undelivered_, [&](const services::Product& u) { return SameTransaction(u, p); });
   auto found = tovuPurchaseProcessors.find(id);
-  if (found != tovuPurchaseProcessors.end() && !found->second.empty()) {
-    const auto processors = found->second;  // a processor may register meanwhile
-    for (const auto& processor : processors) {
-      if (processor && processor->Purchase(p))
-        delivered = true;
-      else
-        engine::Log::Error("product error" + id);
-    }
-  } else {
-    engine::Log::Error("Not found product" + id);
+  if (found == tovuPurchaseProcessors.end() || found->second.empty()) {
+    // A purchase the store hands over again at start arrives before the game scene's
+    // processors exist: it waits for them, and is reported only if none ever comes.
+    engine::Log::Info("The purchase " + p.transactionID + " of " + id + " waits for its processor");
+    undelivered_.push_back(p);
+    ReportIfNoProcessorComes(p).Forget();
+    co_return;
   }
-  std::erase_if(undelivered_, [&](const services::Product& u) {
-    return u.transactionID == p.transactionID && u.definition.id == id;
-  });
+  bool delivered = false;
+  const auto processors = found->second;  // a processor may register meanwhile
+  for (const auto& processor : processors) {
+    if (processor && processor->Purchase(p))
+      delivered = true;
+    else
+      engine::Log::Error("product error" + id);
+  }
   if (delivered) {
     if (_storeController) _storeController->ConfirmPendingPurchase(p);
   } else {
@@ -182,6 +184,36 @@ engine::Task<> TovuInAppController::ConfirmPendingPurchaseAfterDelay(services::P
   }
   if (_storeController)
     if (const services::Product* now = _storeController->WithId(id)) UpdateUI({*now});
+}
+
+bool TovuInAppController::SameTransaction(const services::Product& a, const services::Product& b) {
+  return a.transactionID == b.transactionID && a.definition.id == b.definition.id;
+}
+
+bool TovuInAppController::WaitsForProcessor(const services::Product& p) const {
+  const auto found = tovuPurchaseProcessors.find(p.definition.id);
+  if (found != tovuPurchaseProcessors.end() && !found->second.empty()) return false;
+  return std::any_of(undelivered_.begin(), undelivered_.end(),
+                     [&](const services::Product& u) { return SameTransaction(u, p); });
+}
+
+engine::Task<> TovuInAppController::ReportIfNoProcessorComes(services::Product p) {
+  engine::Ref<TovuInAppController> self(this);
+  co_await engine::wait::SecondsRealtime(processorWaitSeconds);
+  if (!self || !WaitsForProcessor(p)) co_return;
+  const std::string& id = p.definition.id;
+  engine::Log::Error("Not found product" + id);
+  LogError("The purchase " + p.transactionID + " of " + id + " found no processor in " +
+           std::to_string(static_cast<int>(processorWaitSeconds)) +
+           " s; it stays pending until a processor takes it");
+}
+
+void TovuInAppController::OnApplicationQuit() {
+  // Not an error: the store keeps it and hands it over again at the next start.
+  for (const auto& p : undelivered_)
+    if (WaitsForProcessor(p))
+      LogWarning("The purchase " + p.transactionID + " of " + p.definition.id +
+                 " is still waiting for its processor; it is delivered at the next start");
 }
 
 void TovuInAppController::OnPurchaseFailed(const services::Product& product,

@@ -26,6 +26,10 @@ class TovuInAppController : public TovuSingleton<TovuInAppController>,
   static constexpr const char* Payload = "developerPayload";
 
   std::map<std::string, std::vector<engine::Ref<TovuPurchaseProcessor>>> tovuPurchaseProcessors;
+  // How long, in unscaled seconds, a purchase without a processor waits for one before it is
+  // reported as an error ("Not found product"). A purchase handed over again at start arrives
+  // before the game scene's processors register, moments later.
+  double processorWaitSeconds = 30;
 
   // Start-up hook: logs; the composition root adds Initialize to the normal list.
   static void SubsystemRegistration();
@@ -33,6 +37,7 @@ class TovuInAppController : public TovuSingleton<TovuInAppController>,
   static void Initialize();
 
   void Awake() override;
+  void OnApplicationQuit() override;
 
   // The service's callbacks.
   void OnInitialized(services::IStoreController& controller) override;
@@ -64,6 +69,9 @@ class TovuInAppController : public TovuSingleton<TovuInAppController>,
  private:
   void SetUpService();
   std::function<void(const std::string&)> ClickCallback();
+  engine::Task<> ReportIfNoProcessorComes(services::Product p);
+  bool WaitsForProcessor(const services::Product& p) const;
+  static bool SameTransaction(const services::Product& a, const services::Product& b);
 
   std::map<std::string, std::vector<engine::Ref<TovuInAppPurchaseInvolved>>>
       _tovuInAppPurchaseInvolvedUis;

@@ -122,10 +122,15 @@ TEST_F(TovuInAppControllerTest, APurchaseNoProcessorDeliversStaysPendingUntilOne
   EXPECT_TRUE(store->confirmed.empty()) << "the player paid: nothing is confirmed undelivered";
   ASSERT_EQ(controller->Undelivered().size(), 1u);
 
+  // One with no processor at all waits quietly for one, and is an error only once none came.
   controller->PurchaseButtonClick("remove_ads");
   store->Complete("t2");
   world.Step(2);
-  EXPECT_TRUE(world.LogCapture().Contains("Not found productremove_ads"));
+  EXPECT_TRUE(world.LogCapture().Contains("The purchase t2 of remove_ads waits for its processor"));
+  EXPECT_FALSE(world.LogCapture().Contains("Not found product"));
+  EXPECT_EQ(controller->Undelivered().size(), 2u);
+  world.StepSeconds(controller->processorWaitSeconds + 1);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Not found productremove_ads"));
   EXPECT_EQ(controller->Undelivered().size(), 2u);
 
   // Two processors arriving in one frame deliver it once.
@@ -237,10 +242,20 @@ TEST_F(DesktopStorePurchaseTest, APendingPurchaseSurvivesARestartAndIsDeliveredO
   EXPECT_NE(world.Store().LoadString(services::DesktopStore::PendingKey, "[]"), "[]");
   EXPECT_FALSE(world.Store().LoadBool("BuyRemoveAds", false));
 
+  // At the next start the store hands it over before the game scene's processors exist: it
+  // waits for them without an error, and is delivered once they register.
+  world.LogCapture().Clear();
   Restart();
+  world.Step(5);
+  EXPECT_FALSE(world.Store().LoadBool("BuyRemoveAds", false));
   CreateObject("processor").AddComponent<tovu::TovuPurchaseProcessorRemoveAd>()->purchaseKey =
       "remove_ads";
   world.Step(3);
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0) << "delivered moments later";
+  EXPECT_TRUE(world.LogCapture().Contains("waits for its processor"));
+  EXPECT_TRUE(controller->Undelivered().empty());
+  world.StepSeconds(controller->processorWaitSeconds + 1);
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0) << "nothing is reported afterwards";
   EXPECT_TRUE(world.Store().LoadBool("BuyRemoveAds", false));
   EXPECT_TRUE(tovu::TovuAdController::Instance()->AdvertisingPurchased());
   EXPECT_EQ(world.Store().LoadString(services::DesktopStore::PendingKey, "[]"), "[]");

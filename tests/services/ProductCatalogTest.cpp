@@ -61,6 +61,12 @@ TEST(ProductCatalogTest, BadEntriesNameTheirField) {
                 "currency": "dollars"}]})",
                 "products[0].currency"},
            Case{twice, "products[1].id"},
+           Case{R"({"products": [{"id": "a", "type": "Consumable", )" + good +
+                    R"(, "priceString": ""}]})",
+                "products[0].priceString"},
+           Case{R"({"products": [{"id": "a", "type": "Consumable", )" + good +
+                    R"(, "storeIds": {"GooglePlay": ""}}]})",
+                "products[0].storeIds"},
        }) {
     const std::string error = CatalogError(c.json);
     EXPECT_NE(error.find(c.field), std::string::npos) << c.json << " gave: " << error;

@@ -1,6 +1,5 @@
 #include "services/purchases/DesktopStore.hpp"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -31,48 +30,97 @@ const Product* DesktopStore::WithId(std::string_view id) const {
   return nullptr;
 }
 
+std::string DesktopStore::WritePendingText(const std::vector<PendingTransaction>& pending) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& t : pending)
+    list.push_back(
+        {{"transactionId", t.transactionId}, {"productId", t.productId}, {"receipt", t.receipt}});
+  return list.dump();
+}
+
+bool DesktopStore::ReadPendingText(std::string_view text, std::vector<PendingTransaction>& out,
+                                   std::string& problem) {
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  if (list.is_discarded()) {
+    problem = "not JSON";
+    return false;
+  }
+  if (!list.is_array()) {
+    problem = "expected an array of transactions";
+    return false;
+  }
+  std::vector<PendingTransaction> read;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const nlohmann::json& t = list[i];
+    PendingTransaction pending;
+    for (auto [key, field] :
+         {std::pair{"transactionId", &pending.transactionId},
+          std::pair{"productId", &pending.productId}, std::pair{"receipt", &pending.receipt}}) {
+      const auto found = t.is_object() ? t.find(key) : t.end();
+      if (!t.is_object() || found == t.end() || !found->is_string()) {
+        problem = "[" + std::to_string(i) + "]." + key + " must be a text";
+        return false;
+      }
+      *field = found->get<std::string>();
+    }
+    read.push_back(std::move(pending));
+  }
+  out = std::move(read);
+  return true;
+}
+
+bool DesktopStore::ReadReceiptsText(std::string_view text, std::map<std::string, std::string>& out,
+                                    std::string& problem) {
+  const nlohmann::json receipts = nlohmann::json::parse(text, nullptr, false);
+  if (receipts.is_discarded()) {
+    problem = "not JSON";
+    return false;
+  }
+  if (!receipts.is_object()) {
+    problem = "expected an object of product id to receipt";
+    return false;
+  }
+  std::map<std::string, std::string> read;
+  for (const auto& [id, receipt] : receipts.items()) {
+    if (!receipt.is_string()) {
+      problem = "the receipt of \"" + id + "\" must be a text";
+      return false;
+    }
+    read[id] = receipt.get<std::string>();
+  }
+  out = std::move(read);
+  return true;
+}
+
 // The kept receipts and pending transactions; false (after an error line naming the key) when
 // one of them does not parse. Nothing is changed in the store then.
 bool DesktopStore::LoadKept() {
   auto* kv = DesktopStoreKv();
   if (!kv) return true;
-  const std::string receipts = kv->LoadString(ReceiptsKey, "{}");
-  const std::string pending = kv->LoadString(PendingKey, "[]");
-  try {
-    const nlohmann::json r = nlohmann::json::parse(receipts);
-    if (!r.is_object()) throw std::runtime_error("expected an object of product id to receipt");
-    for (const auto& [id, receipt] : r.items())
-      if (Product* p = Find(id)) p->receipt = receipt.get<std::string>();
-  } catch (const std::exception& e) {
+  std::string problem;
+  std::map<std::string, std::string> receipts;
+  if (!ReadReceiptsText(kv->LoadString(ReceiptsKey, "{}"), receipts, problem)) {
     engine::Log::Error(std::string("Desktop store: the receipts under \"") + ReceiptsKey +
-                       "\" do not parse (" + e.what() +
+                       "\" do not parse (" + problem +
                        "); they are kept as they are and purchases are unavailable this run");
     return false;
   }
-  try {
-    const nlohmann::json list = nlohmann::json::parse(pending);
-    if (!list.is_array()) throw std::runtime_error("expected an array of transactions");
-    for (const auto& t : list)
-      pending_.push_back({t.at("transactionId").get<std::string>(),
-                          t.at("productId").get<std::string>(),
-                          t.at("receipt").get<std::string>()});
-  } catch (const std::exception& e) {
-    pending_.clear();
+  std::vector<PendingTransaction> pending;
+  if (!ReadPendingText(kv->LoadString(PendingKey, "[]"), pending, problem)) {
     engine::Log::Error(std::string("Desktop store: the pending transactions under \"") +
-                       PendingKey + "\" do not parse (" + e.what() +
+                       PendingKey + "\" do not parse (" + problem +
                        "); they are kept as they are and purchases are unavailable this run");
     return false;
   }
+  for (const auto& [id, receipt] : receipts)
+    if (Product* p = Find(id)) p->receipt = receipt;
+  pending_ = std::move(pending);
   return true;
 }
 
 bool DesktopStore::SavePending(const std::vector<PendingTransaction>& pending) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& t : pending)
-    list.push_back(
-        {{"transactionId", t.transactionId}, {"productId", t.productId}, {"receipt", t.receipt}});
   auto* kv = DesktopStoreKv();
-  return kv && kv->SaveString(PendingKey, list.dump());
+  return kv && kv->SaveString(PendingKey, WritePendingText(pending));
 }
 
 void DesktopStore::Initialize(IStoreListener& listener, const ConfigurationBuilder& builder) {

@@ -6,8 +6,10 @@
 // one still pending when the game stops is delivered again at the next start, as real stores
 // do. Restoring is not offered here.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,22 @@ class DesktopStore : public IPurchaseService, private IStoreController {
   };
   using OpenDialog = std::function<void(const DialogRequest&)>;
 
+  // A transaction paid for and not yet confirmed by the game, as kept under PendingKey.
+  struct PendingTransaction {
+    std::string transactionId;
+    std::string productId;
+    std::string receipt;
+    bool operator==(const PendingTransaction&) const = default;
+  };
+  // The kept lists as text, and back. A read fails (false, what was wrong in problem, out
+  // untouched) on anything but the shape written.
+  static std::string WritePendingText(const std::vector<PendingTransaction>& pending);
+  static bool ReadPendingText(std::string_view text, std::vector<PendingTransaction>& out,
+                              std::string& problem);
+  // Receipts: product id to receipt, for the non-consumables owned.
+  static bool ReadReceiptsText(std::string_view text, std::map<std::string, std::string>& out,
+                               std::string& problem);
+
   // catalog: the products on sale (null: the catalogue asset could not be read).
   DesktopStore(const std::vector<CatalogProduct>* catalog, OpenDialog openDialog);
 
@@ -51,12 +69,6 @@ class DesktopStore : public IPurchaseService, private IStoreController {
   void SetOpenDialog(OpenDialog openDialog) { openDialog_ = std::move(openDialog); }
 
  private:
-  struct PendingTransaction {
-    std::string transactionId;
-    std::string productId;
-    std::string receipt;
-  };
-
   const std::vector<Product>& Products() const override { return products_; }
   const Product* WithId(std::string_view id) const override;
   void InitiatePurchase(const Product& product, const std::string& payload) override;

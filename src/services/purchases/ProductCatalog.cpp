@@ -36,6 +36,15 @@ void from_json(const nlohmann::json& j, CatalogProduct& product) {
     throw FieldError("type",
                      "must be Consumable, NonConsumable or Subscription, got \"" + type + "\"");
   Optional(j, "storeIds", product.storeIds);
+  for (const auto& [store, id] : product.storeIds)
+    if (store.empty() || id.empty()) {
+      std::string problem = "a store and its id must both be named, got \"";
+      problem += store;
+      problem += "\": \"";
+      problem += id;
+      problem += "\"";
+      throw FieldError("storeIds", problem);
+    }
   Required(j, "title", product.metadata.localizedTitle, NonEmpty{});
   Optional(j, "description", product.metadata.localizedDescription);
   Required(j, "price", product.metadata.localizedPrice);
@@ -47,7 +56,7 @@ void from_json(const nlohmann::json& j, CatalogProduct& product) {
   if (currency.size() != 3 ||
       currency.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos)
     throw FieldError("currency", "must be a three-letter ISO code, got \"" + currency + "\"");
-  if (!Optional(j, "priceString", product.metadata.localizedPriceString))
+  if (!Optional(j, "priceString", product.metadata.localizedPriceString, NonEmpty{}))
     product.metadata.localizedPriceString =
         (currency == "USD" ? "$" : currency + " ") + product.metadata.localizedPrice;
 }
