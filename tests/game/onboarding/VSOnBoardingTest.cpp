@@ -8,6 +8,7 @@
 #include "content/GameSceneFixture.hpp"
 #include "content/game/OnboardingUi.hpp"
 #include "engine/Log.hpp"
+#include "engine/input/GamepadSystem.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "support/TestWorld.hpp"
@@ -196,6 +197,15 @@ TEST_F(OnBoardingGame, ACardIsTheOnlyModalAndClosingItRestoresThePlayPanels) {
   world.Engine().GetSystem<InputSystem>()->InjectKey(SDLK_ESCAPE, false);
   world.Step();
   EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf()) << "Esc under a card opens no second modal";
+  if (auto* pad = engine::GamepadSystem::Current()) {
+    pad->InjectButton(SDL_CONTROLLER_BUTTON_START, true);
+    world.Step();
+    pad->InjectButton(SDL_CONTROLLER_BUTTON_START, false);
+    world.Step();
+    EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf()) << "nor does a gamepad's Start";
+  } else {
+    ADD_FAILURE() << "the game world has no gamepad system";
+  }
   EXPECT_EQ(Shown(), 1);
 
   Click("CloseOnBoard");
