@@ -203,20 +203,6 @@ bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
 
 namespace {
 
-// The visible, interactable button of that name and its centre on the screen.
-engine::ui::Button* FindShownButton(std::string_view name, engine::Vec2& centre) {
-  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>()) {
-    if (!button->IsInteractable() || button->Owner().Name() != name) continue;
-    auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
-    if (!rect) continue;
-    const engine::Vec2 c = rect->ScreenRect().Center();
-    if (!OnScreen(c)) continue;
-    centre = c;
-    return button;
-  }
-  return nullptr;
-}
-
 // The drawer's row of the least upgraded gun (the first of equals), or null.
 vs::UpgradeUI* LeastUpgradedRow() {
   vs::UpgradeUI* best = nullptr;
@@ -232,21 +218,7 @@ vs::UpgradeUI* LeastUpgradedRow() {
 
 }  // namespace
 
-bool AutoPlayer::PressNamedButton(const char* name) {
-  engine::Vec2 centre;
-  engine::ui::Button* button = FindShownButton(name, centre);
-  if (!button) return false;
-  if (seenButton_.Get() != button) {
-    seenButton_ = button;
-    seenFrames_ = 0;
-  }
-  Release();
-  if (++seenFrames_ < kButtonSettleFrames) return true;
-  Press(centre, 2);
-  seenFrames_ = 0;
-  idleFrames_ = kButtonSettleFrames;
-  return true;
-}
+bool AutoPlayer::PressNamedButton(const char* name) { return PressButtons({name}); }
 
 bool AutoPlayer::BuyUpgrades() {
   if (!buysUpgrades_) return false;
