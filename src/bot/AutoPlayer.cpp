@@ -171,9 +171,9 @@ bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
   std::size_t foundRank = names.size();
   engine::Engine::Get().FindObjectsOfType(buttons_);
   for (auto* button : buttons_) {
-    if (!button->IsInteractable()) continue;
+    // The name first: asking whether a button is interactable walks its parents.
     const std::size_t rank = GoOnRank(names, button->Owner().Name());
-    if (rank >= foundRank) continue;
+    if (rank >= foundRank || !button->IsInteractable()) continue;
     auto* rect = button->Owner().GetComponent<engine::ui::RectTransform>();
     if (!rect) continue;
     const engine::Vec2 c = rect->ScreenRect().Center();
@@ -225,9 +225,13 @@ bool AutoPlayer::BuyUpgrades() {
   const auto* manager = vs::ZRGameManager::ExistingInstance();
   const vs::VSUiManager* ui = vs::VSUiManager::Instance();
   if (!manager || !ui) return false;
+  const vs::GameplayStatus status = ui->currentStatus;
+  if (status != vs::GameplayStatus::LevelCompleted && status != vs::GameplayStatus::LevelLose &&
+      status != vs::GameplayStatus::MainMenu && status != vs::GameplayStatus::UpgradePanel)
+    return false;  // in play: no shopping, and no search of the drawer's rows
   vs::UpgradeUI* row = LeastUpgradedRow();
   const bool canBuy = row && manager->Coins() >= row->currentUpgrade->Cost;
-  switch (ui->currentStatus) {
+  switch (status) {
     case vs::GameplayStatus::LevelCompleted:
     case vs::GameplayStatus::LevelLose:
       // A result panel: the lobby when a purchase can be paid.

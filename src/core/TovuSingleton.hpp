@@ -92,11 +92,17 @@ class TovuSingleton : public engine::Component {
  private:
   // Each run of the engine starts with no instance, no count and no quitting flag.
   static void HookReset() {
-    engine::Engine::AddResetHook([] {
-      _sInstance = nullptr;
-      SApplicationIsQuitting = false;
-      _count = 0;
-    });
+    // Kept once for the process (the engine keeps a hook for good); Instance() asks every call.
+    static const bool kHooked = [] {
+      engine::Engine::AddResetHook(&ResetState);
+      return true;
+    }();
+    (void)kHooked;
+  }
+  static void ResetState() {
+    _sInstance = nullptr;
+    SApplicationIsQuitting = false;
+    _count = 0;
   }
 
   inline static engine::Ref<T> _sInstance;

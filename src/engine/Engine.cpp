@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/Guard.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -19,6 +20,13 @@ Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made 
 std::vector<Engine::ResetHook>& ResetHooks() {
   static std::vector<Engine::ResetHook> hooks;
   return hooks;
+}
+
+// The hooks already kept: asked for on hot paths (a singleton's every Instance()), so the
+// "already kept?" answer must not walk the list.
+std::unordered_set<Engine::ResetHook>& KeptResetHooks() {
+  static std::unordered_set<Engine::ResetHook> kept;
+  return kept;
 }
 
 // The fixed-step accumulator: a step is due when this close to a whole step (float sums never
@@ -122,8 +130,7 @@ Engine::Registry& Engine::CurrentRegistry() {
 }
 
 void Engine::AddResetHook(ResetHook hook) {
-  auto& hooks = ResetHooks();
-  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+  if (KeptResetHooks().insert(hook).second) ResetHooks().push_back(hook);
 }
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
