@@ -32,8 +32,8 @@ GameAnalyticsProvider::GameAnalyticsProvider() { RegisterEvents(); }
 
 void GameAnalyticsProvider::SubsystemRegistration() { TovuLog::Log(TAG, "SubsystemRegistration"); }
 
-const TovuLoader::AnalyticsFactory& GameAnalyticsProvider::Factory() {
-  static const TovuLoader::AnalyticsFactory factory = [] {
+const AnalyticsFactory& GameAnalyticsProvider::Factory() {
+  static const AnalyticsFactory factory = [] {
     return std::make_shared<GameAnalyticsProvider>();
   };
   return factory;

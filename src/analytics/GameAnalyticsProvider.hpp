@@ -5,7 +5,6 @@
 
 #include "analytics/IAnalyticsProvider.hpp"
 #include "analytics/TovuAnalytics.hpp"
-#include "core/TovuLoader.hpp"
 
 namespace tovu {
 
@@ -17,7 +16,7 @@ class GameAnalyticsProvider : public IAnalyticsProvider {
   void Initialize(bool consent) override;
 
   static void SubsystemRegistration();
-  static const TovuLoader::AnalyticsFactory& Factory();
+  static const AnalyticsFactory& Factory();
   static void RegisterEvents();
   static void UnregisterEvents();
 

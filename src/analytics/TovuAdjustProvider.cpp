@@ -34,8 +34,8 @@ TovuAdjustProvider::TovuAdjustProvider() { RegisterEvents(); }
 
 void TovuAdjustProvider::SubsystemRegistration() { TovuLog::Log(TAG, "SubsystemRegistration"); }
 
-const TovuLoader::AnalyticsFactory& TovuAdjustProvider::Factory() {
-  static const TovuLoader::AnalyticsFactory factory = [] {
+const AnalyticsFactory& TovuAdjustProvider::Factory() {
+  static const AnalyticsFactory factory = [] {
     return std::make_shared<TovuAdjustProvider>();
   };
   return factory;

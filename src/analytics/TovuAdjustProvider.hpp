@@ -6,7 +6,6 @@
 
 #include "analytics/IAnalyticsProvider.hpp"
 #include "analytics/TovuAnalytics.hpp"
-#include "core/TovuLoader.hpp"
 #include "services/analytics/AdjustSdk.hpp"
 
 namespace tovu {
@@ -24,7 +23,7 @@ class TovuAdjustProvider : public IAnalyticsProvider {
   // Start-up hook: writes its line; the factory is added by the composition root.
   static void SubsystemRegistration();
   // The loader's factory, made once.
-  static const TovuLoader::AnalyticsFactory& Factory();
+  static const AnalyticsFactory& Factory();
 
   static void RegisterEvents();
   static void UnregisterEvents();

@@ -13,7 +13,7 @@
 #include "content/game/StoreDialog.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Event.hpp"
 #include "engine/Resources.hpp"

@@ -8,7 +8,7 @@
 #include "content/game/GameUiKit.hpp"
 #include "content/game/StackLayout.hpp"
 #include "content/game/Texts.hpp"
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"

@@ -8,7 +8,7 @@
 
 #include "content/DemoScene.hpp"
 #include "content/game/GameScene.hpp"
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
@@ -29,8 +29,8 @@
 #include "settings/TovuVersionShow.hpp"
 #include "ui/TovuDebugConsole.hpp"
 #include "ui/TovuPacketLoader.hpp"
-#include "ui/TovuSplashScreen.hpp"
-#include "ui/TovuSplashScreenController.hpp"
+#include "boot/TovuSplashScreen.hpp"
+#include "boot/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 #include "ui/TovuVideoSurface.hpp"
 

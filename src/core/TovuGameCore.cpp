@@ -13,7 +13,6 @@
 #include "engine/SceneObject.hpp"
 #include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
-#include "settings/TovuGameSettings.hpp"
 
 #ifndef VARDO_DEBUG_BUILD
 #define VARDO_DEBUG_BUILD 1
@@ -72,26 +71,7 @@ void TovuGameCore::AfterAssembliesLoaded() { Log("AfterAssembliesLoaded"); }
 
 void TovuGameCore::BeforeSplashScreen() { Log("BeforeSplashScreen"); }
 
-void TovuGameCore::BeforeSceneLoad() {
-  Log("BeforeSceneLoad");
-  InitInstance();
-  engine::Engine::Get().sceneLoaded += &TovuGameCore::CoreLoaded;
-}
-
 void TovuGameCore::AfterSceneLoad() { Log("AfterSceneLoad"); }
-
-void TovuGameCore::CoreLoaded(engine::Scene& /*scene*/, engine::LoadSceneMode /*mode*/) {
-  // Only the first scene: later loads must not bring the systems up again.
-  engine::Engine::Get().sceneLoaded -= &TovuGameCore::CoreLoaded;
-  InitSystems();
-  TovuSceneManager::LoadAdditively(
-      TovuGameSettingsSo::SplashScreenSceneName,
-      [](engine::Scene& splash) {
-        Log(splash.Name() + "loaded");
-        engine::Engine::Get().SetActiveScene(splash);
-      },
-      false);
-}
 
 void TovuGameCore::InitInstance() {
   HookReset();
@@ -99,16 +79,6 @@ void TovuGameCore::InitInstance() {
   engine::SceneObject& object = engine.CreateObject(ObjectName);
   _sInstance = object.AddComponent<TovuGameCore>();
   engine.DontDestroyOnLoad(object);
-}
-
-void TovuGameCore::InitSystems() {
-  TovuRootForSingletons::Initialize();
-  if (auto* dispatcher = TovuMainThreadDispatcherPlayMode::Instance())
-    dispatcher->GetTransform().SetParent(TovuRootForSingletons::Instance());
-  TovuRoutines::InstantiateSingleton(true);
-  TovuRoutineQueue::InstantiateSingleton(true);
-  TovuGameSettings::InstantiateSingleton(true);
-  SetState(CoreState::LoadedWaitSystems);
 }
 
 void TovuGameCore::SetLoadedAllSystems() {

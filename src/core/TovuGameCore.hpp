@@ -31,7 +31,9 @@ class TovuGameCore : public engine::Component {
   // The core component; null (and an error line) before BeforeSceneLoad has made it.
   static TovuGameCore* Instance();
 
-  // Start-up hooks, in the order the engine runs them.
+  // Start-up hooks, in the order the engine runs them. BeforeSceneLoad, CoreLoaded and
+  // InitSystems bring up the settings and open the splash, so they live with the start-up
+  // chain in boot/TovuGameCoreStartup.cpp; the rest, and the state, are the core's own.
   static void SubsystemRegistration();
   static void AfterAssembliesLoaded();
   static void BeforeSplashScreen();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/TovuGameCore.hpp"
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
@@ -17,8 +17,8 @@
 #include "services/remoteconfig/FakeRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "support/TestWorld.hpp"
-#include "ui/TovuSplashScreen.hpp"
-#include "ui/TovuSplashScreenController.hpp"
+#include "boot/TovuSplashScreen.hpp"
+#include "boot/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 
 using namespace engine;

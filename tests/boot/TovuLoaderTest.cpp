@@ -7,7 +7,7 @@
 
 #include "analytics/IAnalyticsProvider.hpp"
 #include "core/TovuGameCore.hpp"
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "core/TovuRootForSingletons.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"

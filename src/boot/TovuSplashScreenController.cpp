@@ -1,4 +1,4 @@
-#include "ui/TovuSplashScreenController.hpp"
+#include "boot/TovuSplashScreenController.hpp"
 
 #include "core/TovuGameCore.hpp"
 #include "engine/Log.hpp"

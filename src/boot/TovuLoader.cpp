@@ -1,4 +1,4 @@
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 
 #include <climits>
 

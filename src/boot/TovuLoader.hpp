@@ -41,7 +41,7 @@ class TovuLoader : public engine::Component {
     Loaded = 7
   };
 
-  using AnalyticsFactory = std::function<std::shared_ptr<IAnalyticsProvider>()>;
+  using AnalyticsFactory = tovu::AnalyticsFactory;
   using SystemInitializer = std::function<void()>;
   using StateListener = std::function<void(const std::string&)>;
 

@@ -1,6 +1,6 @@
-#include "ui/TovuSplashScreen.hpp"
+#include "boot/TovuSplashScreen.hpp"
 
-#include "core/TovuLoader.hpp"
+#include "boot/TovuLoader.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Waits.hpp"
