@@ -33,9 +33,7 @@ GameAnalyticsProvider::GameAnalyticsProvider() { RegisterEvents(); }
 void GameAnalyticsProvider::SubsystemRegistration() { TovuLog::Log(TAG, "SubsystemRegistration"); }
 
 const AnalyticsFactory& GameAnalyticsProvider::Factory() {
-  static const AnalyticsFactory factory = [] {
-    return std::make_shared<GameAnalyticsProvider>();
-  };
+  static const AnalyticsFactory factory = [] { return std::make_shared<GameAnalyticsProvider>(); };
   return factory;
 }
 

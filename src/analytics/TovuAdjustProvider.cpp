@@ -35,9 +35,7 @@ TovuAdjustProvider::TovuAdjustProvider() { RegisterEvents(); }
 void TovuAdjustProvider::SubsystemRegistration() { TovuLog::Log(TAG, "SubsystemRegistration"); }
 
 const AnalyticsFactory& TovuAdjustProvider::Factory() {
-  static const AnalyticsFactory factory = [] {
-    return std::make_shared<TovuAdjustProvider>();
-  };
+  static const AnalyticsFactory factory = [] { return std::make_shared<TovuAdjustProvider>(); };
   return factory;
 }
 

@@ -1,10 +1,9 @@
 // The core's start-up phases that bring up the framework's first systems (the settings among
 // them) and open the splash scene. They sit above the framework, with the loader, since they
 // name its systems; the core state they drive stays in core/ for every system to read.
-#include "core/TovuGameCore.hpp"
-
 #include <string>
 
+#include "core/TovuGameCore.hpp"
 #include "core/TovuMainThreadDispatcherPlayMode.hpp"
 #include "core/TovuRootForSingletons.hpp"
 #include "core/TovuRoutineQueue.hpp"

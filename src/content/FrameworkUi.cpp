@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "boot/TovuLoader.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/StackLayout.hpp"
 #include "content/game/Texts.hpp"
-#include "boot/TovuLoader.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/TovuLoader.hpp"
+#include "boot/TovuSplashScreen.hpp"
+#include "boot/TovuSplashScreenController.hpp"
 #include "content/DemoScene.hpp"
 #include "content/game/GameScene.hpp"
-#include "boot/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
@@ -29,8 +31,6 @@
 #include "settings/TovuVersionShow.hpp"
 #include "ui/TovuDebugConsole.hpp"
 #include "ui/TovuPacketLoader.hpp"
-#include "boot/TovuSplashScreen.hpp"
-#include "boot/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 #include "ui/TovuVideoSurface.hpp"
 

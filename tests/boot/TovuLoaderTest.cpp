@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analytics/IAnalyticsProvider.hpp"
-#include "core/TovuGameCore.hpp"
 #include "boot/TovuLoader.hpp"
+#include "core/TovuGameCore.hpp"
 #include "core/TovuRootForSingletons.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/TovuGameCore.hpp"
 #include "boot/TovuLoader.hpp"
+#include "boot/TovuSplashScreen.hpp"
+#include "boot/TovuSplashScreenController.hpp"
+#include "core/TovuGameCore.hpp"
 #include "engine/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
@@ -17,8 +19,6 @@
 #include "services/remoteconfig/FakeRemoteConfig.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "support/TestWorld.hpp"
-#include "boot/TovuSplashScreen.hpp"
-#include "boot/TovuSplashScreenController.hpp"
 #include "ui/TovuStartSplashController.hpp"
 
 using namespace engine;
