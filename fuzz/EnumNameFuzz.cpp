@@ -56,17 +56,17 @@ void CheckEnumParsing(std::string_view text, std::uint64_t allNames) {
 }  // namespace
 
 template <>
-struct tovu::TovuEnumNames<FuzzFlags> {
-  static constexpr TovuEnumName<FuzzFlags> entries[] = {{FuzzFlags::None, "None"},
-                                                        {FuzzFlags::Fire, "Fire"},
-                                                        {FuzzFlags::Ice, "Ice"},
-                                                        {FuzzFlags::Poison, "Poison"},
-                                                        {FuzzFlags::All, "All"}};
+struct engine::EnumNames<FuzzFlags> {
+  static constexpr engine::EnumName<FuzzFlags> entries[] = {{FuzzFlags::None, "None"},
+                                                            {FuzzFlags::Fire, "Fire"},
+                                                            {FuzzFlags::Ice, "Ice"},
+                                                            {FuzzFlags::Poison, "Poison"},
+                                                            {FuzzFlags::All, "All"}};
 };
 template <>
-struct tovu::TovuEnumNames<FuzzByte> {
-  static constexpr TovuEnumName<FuzzByte> entries[] = {{FuzzByte::Low, "Low"},
-                                                       {FuzzByte::High, "High"}};
+struct engine::EnumNames<FuzzByte> {
+  static constexpr engine::EnumName<FuzzByte> entries[] = {{FuzzByte::Low, "Low"},
+                                                           {FuzzByte::High, "High"}};
 };
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

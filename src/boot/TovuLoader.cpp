@@ -9,6 +9,7 @@
 #include "core/TovuRoutines.hpp"
 #include "core/TovuSceneManager.hpp"
 #include "engine/Engine.hpp"
+#include "engine/EnumNames.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/UnexpectedEnum.hpp"
@@ -18,33 +19,28 @@
 #include "ui/TovuEventHandle.hpp"
 #include "ui/TovuPacketLoader.hpp"
 
+// The loader's states by name.
+template <>
+struct engine::EnumNames<tovu::TovuLoader::TovuLoaderState> {
+  using State = tovu::TovuLoader::TovuLoaderState;
+  static constexpr std::string_view type = "TovuLoaderState";
+  static constexpr engine::EnumName<State> entries[] = {
+      {State::Unknown, "Unknown"},
+      {State::LoadingSaveLoad, "LoadingSaveLoad"},
+      {State::LoadingAnalytics, "LoadingAnalytics"},
+      {State::LoadingDebugUi, "LoadingDebugUi"},
+      {State::LoadingAdditionalSystems, "LoadingAdditionalSystems"},
+      {State::LoadingExternalPackages, "LoadingExternalPackages"},
+      {State::LoadingAfterSplashScene, "LoadingAfterSplashScene"},
+      {State::Loaded, "Loaded"},
+  };
+};
+
 namespace tovu {
 
 namespace {
 
 using State = TovuLoader::TovuLoaderState;
-
-const char* NameOf(State state) {
-  switch (state) {
-    case State::Unknown:
-      return "Unknown";
-    case State::LoadingSaveLoad:
-      return "LoadingSaveLoad";
-    case State::LoadingAnalytics:
-      return "LoadingAnalytics";
-    case State::LoadingDebugUi:
-      return "LoadingDebugUi";
-    case State::LoadingAdditionalSystems:
-      return "LoadingAdditionalSystems";
-    case State::LoadingExternalPackages:
-      return "LoadingExternalPackages";
-    case State::LoadingAfterSplashScene:
-      return "LoadingAfterSplashScene";
-    case State::Loaded:
-      return "Loaded";
-  }
-  return nullptr;
-}
 
 // Consoles live as long as the singletons do, so they sit under the same root.
 void InstantiateUnderRoot(const engine::TemplateRef& console) {
@@ -62,10 +58,7 @@ std::vector<T> Entries(const std::optional<std::vector<T>>& list) {
 
 }  // namespace
 
-const char* ToString(TovuLoader::TovuLoaderState state) {
-  if (const char* name = NameOf(state)) return name;
-  engine::ThrowUnexpectedEnum("TovuLoaderState", static_cast<std::int32_t>(state));
-}
+const char* ToString(TovuLoader::TovuLoaderState state) { return engine::NameOf(state).data(); }
 
 void TovuLoader::ResetLists() {
   AnalyticsInitializeFuncList.emplace();
@@ -121,8 +114,8 @@ void TovuLoader::UpdateStateLoader(const std::string& message) {
 }
 
 void TovuLoader::SetState(TovuLoaderState value) {
-  const char* name = NameOf(value);
-  Log(name ? name : std::to_string(static_cast<std::int32_t>(value)));
+  const std::string_view name = engine::FindName(value);
+  Log(name.empty() ? std::to_string(static_cast<std::int32_t>(value)) : std::string(name));
   _state = value;
   switch (value) {
     case State::Unknown:

@@ -3,36 +3,32 @@
 #include <string>
 
 #include "core/TovuLog.hpp"
-#include "core/TovuMainThreadDispatcherPlayMode.hpp"
-#include "core/TovuRootForSingletons.hpp"
-#include "core/TovuRoutineQueue.hpp"
-#include "core/TovuRoutines.hpp"
 #include "core/TovuSceneManager.hpp"
 #include "engine/Engine.hpp"
+#include "engine/EnumNames.hpp"
 #include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
-#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 
 #ifndef VARDO_DEBUG_BUILD
 #define VARDO_DEBUG_BUILD 1
 #endif
 
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<tovu::TovuGameCore::CoreState> {
+  static constexpr std::string_view type = "CoreState";
+  static constexpr engine::EnumName<tovu::TovuGameCore::CoreState> entries[] = {
+      {tovu::TovuGameCore::CoreState::Unknown, "Unknown"},
+      {tovu::TovuGameCore::CoreState::Starting, "Starting"},
+      {tovu::TovuGameCore::CoreState::LoadedWaitSystems, "LoadedWaitSystems"},
+      {tovu::TovuGameCore::CoreState::LoadedAllSystems, "LoadedAllSystems"},
+  };
+};
+
 namespace tovu {
 
-const char* ToString(TovuGameCore::CoreState state) {
-  switch (state) {
-    case TovuGameCore::CoreState::Unknown:
-      return "Unknown";
-    case TovuGameCore::CoreState::Starting:
-      return "Starting";
-    case TovuGameCore::CoreState::LoadedWaitSystems:
-      return "LoadedWaitSystems";
-    case TovuGameCore::CoreState::LoadedAllSystems:
-      return "LoadedAllSystems";
-  }
-  engine::ThrowUnexpectedEnum("CoreState", static_cast<std::int32_t>(state));
-}
+const char* ToString(TovuGameCore::CoreState state) { return engine::NameOf(state).data(); }
 
 // One process runs engine after engine in tests: each run starts from a fresh core.
 void TovuGameCore::HookReset() {

@@ -1,10 +1,7 @@
 #pragma once
 // Enumeration values from text: a name (in any case), a number, or names joined by commas
-// (their values combined, as flags). An enumeration takes part by giving its name table:
-//
-//   template <> struct tovu::TovuEnumNames<MyEnum> {
-//     static constexpr tovu::TovuEnumName<MyEnum> entries[] = {{MyEnum::A, "A"}, ...};
-//   };
+// (their values combined, as flags). An enumeration takes part by giving its name table, the
+// one table engine::NameOf reads too (engine/EnumNames.hpp says how).
 //
 // Parsing never throws: ParseEnum warns and gives the default value, the others answer false.
 #include <cstdint>
@@ -15,19 +12,13 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/EnumNames.hpp"
 #include "engine/Log.hpp"
 
 namespace tovu {
 
 template <class T>
-struct TovuEnumName {
-  T value;
-  std::string_view name;
-};
-
-// Specialise with a static `entries` array of TovuEnumName<T>.
-template <class T>
-struct TovuEnumNames;
+using TovuEnumName = engine::EnumName<T>;
 
 class TovuEnumUtil {
  public:
@@ -65,7 +56,7 @@ class TovuEnumUtil {
   // What is wrong with value as a T ("" when nothing is), with the parsed value in result.
   template <class T>
   static std::string Parse(std::string_view value, T& result) {
-    return Parse<T>(value, std::span<const TovuEnumName<T>>(TovuEnumNames<T>::entries), result);
+    return Parse<T>(value, std::span<const TovuEnumName<T>>(engine::EnumNames<T>::entries), result);
   }
 
   template <class T>

@@ -3,7 +3,17 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/EnumNames.hpp"
 #include "engine/UnexpectedEnum.hpp"
+
+enum class EnumTableTestPiece { Rook = 1, Knight = 4 };
+
+template <>
+struct engine::EnumNames<EnumTableTestPiece> {
+  static constexpr std::string_view type = "Piece";
+  static constexpr engine::EnumName<EnumTableTestPiece> entries[] = {
+      {EnumTableTestPiece::Rook, "Rook"}, {EnumTableTestPiece::Knight, "Knight"}};
+};
 
 namespace {
 
@@ -25,6 +35,26 @@ TEST(UnexpectedEnumTest, TheErrorNamesTheTypeTheValueAndTheParameter) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+// A table has holes: only the values it lists have names, every other one is an error.
+TEST(UnexpectedEnumTest, TheNameTableNamesItsValuesAndRefusesTheRest) {
+  using Piece = EnumTableTestPiece;
+  EXPECT_EQ(engine::NameOf(Piece::Knight), "Knight");
+  EXPECT_EQ(engine::FindName(static_cast<Piece>(2)), "");
+  EXPECT_THROW(
+      {
+        try {
+          engine::NameOf(static_cast<Piece>(2), "piece");
+        } catch (const std::out_of_range& e) {
+          EXPECT_STREQ(e.what(), "Piece value out of range: 2 (parameter \"piece\")");
+          throw;
+        }
+      },
+      std::out_of_range);
+  static constexpr engine::EnumEntry<Piece, int> kMoves[] = {{Piece::Rook, 14}, {Piece::Knight, 8}};
+  EXPECT_EQ(engine::EnumLookup("Piece", Piece::Rook, kMoves), 14);
+  EXPECT_THROW(engine::EnumLookup("Piece", static_cast<Piece>(0), kMoves), std::out_of_range);
 }
 
 }  // namespace

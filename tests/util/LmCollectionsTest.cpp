@@ -25,16 +25,16 @@ class ScoreDictionary : public tovu::LmSerializedDictionary<std::string, int> {}
 }  // namespace
 
 template <>
-struct tovu::TovuEnumNames<UtilTestFlags> {
-  static constexpr TovuEnumName<UtilTestFlags> entries[] = {{UtilTestFlags::None, "None"},
-                                                            {UtilTestFlags::Fire, "Fire"},
-                                                            {UtilTestFlags::Ice, "Ice"},
-                                                            {UtilTestFlags::Poison, "Poison"}};
+struct engine::EnumNames<UtilTestFlags> {
+  static constexpr engine::EnumName<UtilTestFlags> entries[] = {{UtilTestFlags::None, "None"},
+                                                                {UtilTestFlags::Fire, "Fire"},
+                                                                {UtilTestFlags::Ice, "Ice"},
+                                                                {UtilTestFlags::Poison, "Poison"}};
 };
 template <>
-struct tovu::TovuEnumNames<UtilTestSmall> {
-  static constexpr TovuEnumName<UtilTestSmall> entries[] = {{UtilTestSmall::Zero, "Zero"},
-                                                            {UtilTestSmall::One, "One"}};
+struct engine::EnumNames<UtilTestSmall> {
+  static constexpr engine::EnumName<UtilTestSmall> entries[] = {{UtilTestSmall::Zero, "Zero"},
+                                                                {UtilTestSmall::One, "One"}};
 };
 
 TEST(TovuEnumUtilTest, NamesNumbersAndFlagListsParseAndAnythingElseGivesTheDefault) {

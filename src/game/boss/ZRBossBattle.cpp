@@ -7,6 +7,7 @@
 
 #include "core/TovuLog.hpp"
 #include "engine/Engine.hpp"
+#include "engine/EnumNames.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 #include "engine/UnexpectedEnum.hpp"
@@ -19,6 +20,32 @@
 #include "game/ui/GameplayStatus.hpp"
 #include "game/ui/VSUiManager.hpp"
 #include "game/winscene/VSWinScene.hpp"
+
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::State> {
+  static constexpr std::string_view type = "State";
+  static constexpr engine::EnumName<vs::State> entries[] = {
+      {vs::State::Null, "Null"},
+      {vs::State::Bossfightstarted, "Bossfightstarted"},
+      {vs::State::Bossfightinprogress, "Bossfightinprogress"},
+      {vs::State::BossJump, "BossJump"},
+      {vs::State::Bossesmovingtowards, "Bossesmovingtowards"},
+      {vs::State::Bossfightfinished, "Bossfightfinished"},
+      {vs::State::BossDead, "BossDead"},
+      {vs::State::BossFly, "BossFly"},
+  };
+};
+
+template <>
+struct engine::EnumNames<vs::StateLevelInfo> {
+  static constexpr std::string_view type = "StateLevelInfo";
+  static constexpr engine::EnumName<vs::StateLevelInfo> entries[] = {
+      {vs::StateLevelInfo::Win, "Win"},
+      {vs::StateLevelInfo::Lose, "Lose"},
+      {vs::StateLevelInfo::Null, "Null"},
+  };
+};
 
 namespace vs {
 
@@ -53,39 +80,9 @@ int FighterIndex(DamageFrom from) {
 
 }  // namespace
 
-std::string_view StateName(State state) {
-  switch (state) {
-    case State::Null:
-      return "Null";
-    case State::Bossfightstarted:
-      return "Bossfightstarted";
-    case State::Bossfightinprogress:
-      return "Bossfightinprogress";
-    case State::BossJump:
-      return "BossJump";
-    case State::Bossesmovingtowards:
-      return "Bossesmovingtowards";
-    case State::Bossfightfinished:
-      return "Bossfightfinished";
-    case State::BossDead:
-      return "BossDead";
-    case State::BossFly:
-      return "BossFly";
-  }
-  engine::ThrowUnexpectedEnum("State", static_cast<int>(state));
-}
+std::string_view StateName(State state) { return engine::NameOf(state); }
 
-std::string_view StateLevelInfoName(StateLevelInfo info) {
-  switch (info) {
-    case StateLevelInfo::Win:
-      return "Win";
-    case StateLevelInfo::Lose:
-      return "Lose";
-    case StateLevelInfo::Null:
-      return "Null";
-  }
-  engine::ThrowUnexpectedEnum("StateLevelInfo", static_cast<int>(info));
-}
+std::string_view StateLevelInfoName(StateLevelInfo info) { return engine::NameOf(info); }
 
 // ---- lifecycle ------------------------------------------------------------------------------
 

@@ -8,16 +8,37 @@
 #include <string>
 
 #include "core/TovuLog.hpp"
+#include "engine/EnumNames.hpp"
 #include "engine/JsonFields.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
-#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "game/buffs/VSBuff.hpp"
 #include "game/buffs/VSBuffUI.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "util/TovuTime.hpp"
+
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::VSMyBuff::TypeBuff> {
+  static constexpr std::string_view type = "TypeBuff";
+  static constexpr engine::EnumName<vs::VSMyBuff::TypeBuff> entries[] = {
+      {vs::VSMyBuff::TypeBuff::SpeedFire, "SpeedFire"},
+      {vs::VSMyBuff::TypeBuff::BustDamage, "BustDamage"},
+      {vs::VSMyBuff::TypeBuff::TimeDilation, "TimeDilation"},
+      {vs::VSMyBuff::TypeBuff::StarKiller, "StarKiller"},
+  };
+};
+
+template <>
+struct engine::EnumNames<vs::VSMyBuff::TypeUseBuff> {
+  static constexpr std::string_view type = "TypeUseBuff";
+  static constexpr engine::EnumName<vs::VSMyBuff::TypeUseBuff> entries[] = {
+      {vs::VSMyBuff::TypeUseBuff::Active, "Active"},
+      {vs::VSMyBuff::TypeUseBuff::Passive, "Passive"},
+  };
+};
 
 namespace vs {
 
@@ -72,29 +93,9 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-std::string_view ToString(VSMyBuff::TypeBuff t) {
-  switch (t) {
-    case VSMyBuff::TypeBuff::SpeedFire:
-      return "SpeedFire";
-    case VSMyBuff::TypeBuff::BustDamage:
-      return "BustDamage";
-    case VSMyBuff::TypeBuff::TimeDilation:
-      return "TimeDilation";
-    case VSMyBuff::TypeBuff::StarKiller:
-      return "StarKiller";
-  }
-  engine::ThrowUnexpectedEnum("TypeBuff", static_cast<int>(t));
-}
+std::string_view ToString(VSMyBuff::TypeBuff t) { return engine::NameOf(t); }
 
-std::string_view ToString(VSMyBuff::TypeUseBuff t) {
-  switch (t) {
-    case VSMyBuff::TypeUseBuff::Active:
-      return "Active";
-    case VSMyBuff::TypeUseBuff::Passive:
-      return "Passive";
-  }
-  engine::ThrowUnexpectedEnum("TypeUseBuff", static_cast<int>(t));
-}
+std::string_view ToString(VSMyBuff::TypeUseBuff t) { return engine::NameOf(t); }
 
 // ---- lifecycle ------------------------------------------------------------------------------
 

@@ -3,23 +3,24 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/EnumNames.hpp"
 #include "engine/JsonFields.hpp"
-#include "engine/UnexpectedEnum.hpp"
 #include "game/gameplay/GameplayJson.hpp"
+
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::LevelObject::TypeObject> {
+  static constexpr std::string_view type = "TypeObject";
+  static constexpr engine::EnumName<vs::LevelObject::TypeObject> entries[] = {
+      {vs::LevelObject::TypeObject::Enemy, "Enemy"},
+      {vs::LevelObject::TypeObject::Buff, "Buff"},
+      {vs::LevelObject::TypeObject::Money, "Money"},
+  };
+};
 
 namespace vs {
 
-std::string_view ToString(LevelObject::TypeObject type) {
-  switch (type) {
-    case LevelObject::TypeObject::Enemy:
-      return "Enemy";
-    case LevelObject::TypeObject::Buff:
-      return "Buff";
-    case LevelObject::TypeObject::Money:
-      return "Money";
-  }
-  engine::ThrowUnexpectedEnum("TypeObject", static_cast<int>(type));
-}
+std::string_view ToString(LevelObject::TypeObject type) { return engine::NameOf(type); }
 
 void LevelObject::Init() {
   engine::SceneObject* o = engine::Engine::Get().Instantiate(ObjectTemplate);

@@ -1,22 +1,24 @@
 #include "game/mortars/VSMortal.hpp"
 
+#include "engine/EnumNames.hpp"
 #include "engine/Random.hpp"
-#include "engine/UnexpectedEnum.hpp"
 #include "engine/Waits.hpp"
 #include "engine/anim/Animator.hpp"
 #include "game/tanks/VSBullet.hpp"
 
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::VSMortal::MarkerType> {
+  static constexpr std::string_view type = "MarkerType";
+  static constexpr engine::EnumName<vs::VSMortal::MarkerType> entries[] = {
+      {vs::VSMortal::MarkerType::NoLabel, "NoLabel"},
+      {vs::VSMortal::MarkerType::Label, "Label"},
+  };
+};
+
 namespace vs {
 
-std::string_view ToString(VSMortal::MarkerType type) {
-  switch (type) {
-    case VSMortal::MarkerType::NoLabel:
-      return "NoLabel";
-    case VSMortal::MarkerType::Label:
-      return "Label";
-  }
-  engine::ThrowUnexpectedEnum("MarkerType", static_cast<int>(type));
-}
+std::string_view ToString(VSMortal::MarkerType type) { return engine::NameOf(type); }
 
 engine::Routine VSMortal::Shooting() {
   engine::Ref<VSMortal> self(this);

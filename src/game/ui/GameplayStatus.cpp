@@ -1,43 +1,32 @@
 #include "game/ui/GameplayStatus.hpp"
 
-#include "engine/UnexpectedEnum.hpp"
+#include "engine/EnumNames.hpp"
+
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::GameplayStatus> {
+  static constexpr std::string_view type = "GameplayStatus";
+  static constexpr engine::EnumName<vs::GameplayStatus> entries[] = {
+      {vs::GameplayStatus::Loading, "Loading"},
+      {vs::GameplayStatus::MainMenu, "MainMenu"},
+      {vs::GameplayStatus::TimerReady, "TimerReady"},
+      {vs::GameplayStatus::PlayOnPause, "PlayOnPause"},
+      {vs::GameplayStatus::Gameplay, "Gameplay"},
+      {vs::GameplayStatus::LevelCompleted, "LevelCompleted"},
+      {vs::GameplayStatus::UpgradePanel, "UpgradePanel"},
+      {vs::GameplayStatus::LevelLose, "LevelLose"},
+      {vs::GameplayStatus::PauseGame, "PauseGame"},
+      {vs::GameplayStatus::SettingGame, "SettingGame"},
+      {vs::GameplayStatus::SocialPanel, "SocialPanel"},
+      {vs::GameplayStatus::BossScene, "BossScene"},
+      {vs::GameplayStatus::BossCompleted, "BossCompleted"},
+      {vs::GameplayStatus::Reward, "Reward"},
+      {vs::GameplayStatus::BossAttack, "BossAttack"},
+  };
+};
 
 namespace vs {
 
-std::string_view GameplayStatusName(GameplayStatus status) {
-  switch (status) {
-    case GameplayStatus::Loading:
-      return "Loading";
-    case GameplayStatus::MainMenu:
-      return "MainMenu";
-    case GameplayStatus::TimerReady:
-      return "TimerReady";
-    case GameplayStatus::PlayOnPause:
-      return "PlayOnPause";
-    case GameplayStatus::Gameplay:
-      return "Gameplay";
-    case GameplayStatus::LevelCompleted:
-      return "LevelCompleted";
-    case GameplayStatus::UpgradePanel:
-      return "UpgradePanel";
-    case GameplayStatus::LevelLose:
-      return "LevelLose";
-    case GameplayStatus::PauseGame:
-      return "PauseGame";
-    case GameplayStatus::SettingGame:
-      return "SettingGame";
-    case GameplayStatus::SocialPanel:
-      return "SocialPanel";
-    case GameplayStatus::BossScene:
-      return "BossScene";
-    case GameplayStatus::BossCompleted:
-      return "BossCompleted";
-    case GameplayStatus::Reward:
-      return "Reward";
-    case GameplayStatus::BossAttack:
-      return "BossAttack";
-  }
-  engine::ThrowUnexpectedEnum("GameplayStatus", static_cast<std::int32_t>(status));
-}
+std::string_view GameplayStatusName(GameplayStatus status) { return engine::NameOf(status); }
 
 }  // namespace vs

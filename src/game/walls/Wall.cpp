@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/EnumNames.hpp"
 #include "engine/Random.hpp"
-#include "engine/UnexpectedEnum.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
@@ -18,17 +18,19 @@
 #include "game/walls/Ability.hpp"
 #include "game/walls/VSDamageText.hpp"
 
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<vs::Wall::TypeDamage> {
+  static constexpr std::string_view type = "TypeDamage";
+  static constexpr engine::EnumName<vs::Wall::TypeDamage> entries[] = {
+      {vs::Wall::TypeDamage::Damage, "Damage"},
+      {vs::Wall::TypeDamage::Heal, "Heal"},
+  };
+};
+
 namespace vs {
 
-std::string_view ToString(Wall::TypeDamage type) {
-  switch (type) {
-    case Wall::TypeDamage::Damage:
-      return "Damage";
-    case Wall::TypeDamage::Heal:
-      return "Heal";
-  }
-  engine::ThrowUnexpectedEnum("TypeDamage", static_cast<int>(type));
-}
+std::string_view ToString(Wall::TypeDamage type) { return engine::NameOf(type); }
 
 void Wall::Init() {
   SetHeals(defaultHeals);

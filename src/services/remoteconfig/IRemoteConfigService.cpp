@@ -1,33 +1,33 @@
 #include "services/remoteconfig/IRemoteConfigService.hpp"
 
-#include "engine/UnexpectedEnum.hpp"
+#include "engine/EnumNames.hpp"
+
+// The names of the enumerations this file names.
+template <>
+struct engine::EnumNames<services::ConfigOrigin> {
+  static constexpr std::string_view type = "ConfigOrigin";
+  static constexpr engine::EnumName<services::ConfigOrigin> entries[] = {
+      {services::ConfigOrigin::Default, "Default"},
+      {services::ConfigOrigin::Cached, "Cached"},
+      {services::ConfigOrigin::Remote, "Remote"},
+  };
+};
+
+template <>
+struct engine::EnumNames<services::ConfigRequestStatus> {
+  static constexpr std::string_view type = "ConfigRequestStatus";
+  static constexpr engine::EnumName<services::ConfigRequestStatus> entries[] = {
+      {services::ConfigRequestStatus::None, "None"},
+      {services::ConfigRequestStatus::Pending, "Pending"},
+      {services::ConfigRequestStatus::Success, "Success"},
+      {services::ConfigRequestStatus::Failed, "Failed"},
+  };
+};
 
 namespace services {
 
-std::string_view ToString(ConfigOrigin origin) {
-  switch (origin) {
-    case ConfigOrigin::Default:
-      return "Default";
-    case ConfigOrigin::Cached:
-      return "Cached";
-    case ConfigOrigin::Remote:
-      return "Remote";
-  }
-  engine::ThrowUnexpectedEnum("ConfigOrigin", static_cast<int>(origin));
-}
+std::string_view ToString(ConfigOrigin origin) { return engine::NameOf(origin); }
 
-std::string_view ToString(ConfigRequestStatus status) {
-  switch (status) {
-    case ConfigRequestStatus::None:
-      return "None";
-    case ConfigRequestStatus::Pending:
-      return "Pending";
-    case ConfigRequestStatus::Success:
-      return "Success";
-    case ConfigRequestStatus::Failed:
-      return "Failed";
-  }
-  engine::ThrowUnexpectedEnum("ConfigRequestStatus", static_cast<int>(status));
-}
+std::string_view ToString(ConfigRequestStatus status) { return engine::NameOf(status); }
 
 }  // namespace services
