@@ -212,7 +212,8 @@ InputRecording InputRecording::Parse(const std::string& text) {
         const json& k = j["key"];
         engine::KeyEvent key;
         try {
-          key = {Field<SDL_Keycode>(k, "code"), Field<bool>(k, "down"), Field<double>(k, "time")};
+          key = {static_cast<engine::Key>(Field<std::int32_t>(k, "code")), Field<bool>(k, "down"),
+                 Field<double>(k, "time")};
         } catch (const engine::json::FieldError& e) {
           throw e.Within("key");
         }

@@ -238,7 +238,7 @@ TEST_F(ZRUpgradeTest, KeyAGivesOneHundredThousandCoins) {
   vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   MakeDrawer();
   ZRGameManager& manager = MakeManager(5);
-  InputSystem::Current()->InjectKey(SDLK_a, true);
+  InputSystem::Current()->InjectKey(engine::Key::A, true);
   world.Step();
   EXPECT_EQ(manager.Coins(), 100005);
   world.Step(3);
