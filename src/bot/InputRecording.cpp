@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>  // IWYU pragma: keep (some standard libraries need it named)
 #include <stdexcept>
 
 #include "engine/JsonFields.hpp"
