@@ -1,7 +1,6 @@
 #include "engine/render/RenderTexture.hpp"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/Log.hpp"
 

@@ -1,6 +1,5 @@
 // The boss battle in the game scene: the developer key starts it, the camera rig frames the
 // fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both as PNG files.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -21,10 +21,10 @@ struct KeyName {
 const std::vector<KeyName>& KeyNames() {
   static const std::vector<KeyName> keys = [] {
     std::vector<KeyName> k;
+    k.reserve(64);
     static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                     "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                     "s", "t", "u", "v", "w", "x", "y", "z"};
-    // NOLINTNEXTLINE(performance-inefficient-vector-operation): built once, at start-up
     for (int i = 0; i < 26; ++i)
       k.push_back({KeyOfCharacter(static_cast<char>('a' + i)), letters[i], nullptr});
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
