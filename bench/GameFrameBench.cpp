@@ -33,7 +33,6 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
@@ -45,6 +44,7 @@
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
 #include "game/walls/Wall.hpp"
+#include "platform/desktop/DesktopPlatform.hpp"
 
 using namespace engine;
 
@@ -69,7 +69,8 @@ class BusyGame {
     std::filesystem::create_directories(dir_);
     DataFolder::Set(dir_);
     Resources::Clear();
-    engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame));
+    engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame),
+                                       platform::desktop::MakePlatform());
     engine_->SetHeadless(true);
     InstallSystems(*engine_, SystemsConfig{});
     // As a headless run plays: nobody hears the silent backend, so nothing is mixed.
@@ -105,7 +106,7 @@ class BusyGame {
     level_ = manager_->CurrentGameLevel();
     if (options.rendered)
       if (auto* render = engine_->GetSystem<RenderSystem>())
-        render->SetBackend(SdlBackend::OpenSurface());
+        render->SetBackend(engine_->GetPlatform().display->OpenSurface());
     if (options.bot)
       if (auto* input = engine_->GetSystem<InputSystem>())
         engine_->AddSystem<bot::AutoPlayer>(*input);

@@ -17,8 +17,8 @@
 #include "engine/render/Primitives.hpp"
 #include "engine/render/RenderOutlineFeature.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/WorldText.hpp"
+#include "platform/desktop/DesktopPlatform.hpp"
 
 using namespace engine;
 
@@ -71,8 +71,8 @@ void BuildScene(const Setup& setup) {
 }
 
 void RenderFrame(benchmark::State& state, const Setup& setup) {
-  Engine eng(std::make_unique<SimulatedClock>());
-  auto& render = eng.AddSystem<RenderSystem>(SdlBackend::OpenSurface());
+  Engine eng(std::make_unique<SimulatedClock>(), platform::desktop::MakePlatform());
+  auto& render = eng.AddSystem<RenderSystem>(eng.GetPlatform().display->OpenSurface());
   if (setup.outlinePass) render.AddFeature(std::make_unique<RenderOutlineFeature>());
   Engine::RegisterScene("RenderBench", [](Scene&) {});
   eng.LoadFirstScene("RenderBench");

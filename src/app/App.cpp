@@ -33,7 +33,6 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
@@ -157,17 +156,16 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
 constexpr const char* kWindowKeys[] = {"VS_WindowX", "VS_WindowY", "VS_WindowWidth",
                                        "VS_WindowHeight"};
 
-engine::SdlBackend* DesktopWindow(engine::Engine& eng) {
+engine::Window* DesktopWindow(engine::Engine& eng) {
   auto* render = eng.GetSystem<engine::RenderSystem>();
-  auto* backend = render ? dynamic_cast<engine::SdlBackend*>(&render->Backend()) : nullptr;
-  return backend && backend->Window() ? backend : nullptr;
+  return render ? render->Backend().GetWindow() : nullptr;
 }
 
 // Puts the window where the last run left it, if that place is still on a display.
 void RestoreWindowPlace(engine::Engine& eng) {
-  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::Window* window = DesktopWindow(eng);
   engine::KeyValueStore* store = eng.Store();
-  if (!backend || !store || !store->HasKey(kWindowKeys[2])) return;
+  if (!window || !store || !store->HasKey(kWindowKeys[2])) return;
   const int x = store->LoadInt(kWindowKeys[0], 0), y = store->LoadInt(kWindowKeys[1], 0);
   const int w = store->LoadInt(kWindowKeys[2], 0), h = store->LoadInt(kWindowKeys[3], 0);
   if (w < 180 || h < 320 || w > 16384 || h > 16384) {
@@ -175,40 +173,24 @@ void RestoreWindowPlace(engine::Engine& eng) {
                          " is out of range; the window keeps its default");
     return;
   }
-  SDL_Window* window = backend->Window();
-  SDL_SetWindowSize(window, w, h);
+  window->SetSize(w, h);
   // Only a place whose middle lies on some display: a monitor unplugged since is no place.
-  const SDL_Point middle{x + w / 2, y + h / 2};
-  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&middle, &bounds)) {
-      SDL_SetWindowPosition(window, x, y);
-      break;
-    }
-  }
+  if (window->OnADisplay(x + w / 2, y + h / 2)) window->SetPosition(x, y);
 }
 
 // Keeps the window's size and place for the next run; a fullscreen window keeps the last
 // windowed ones.
 void SaveWindowPlace(engine::Engine& eng) {
-  engine::SdlBackend* backend = DesktopWindow(eng);
+  engine::Window* window = DesktopWindow(eng);
   engine::KeyValueStore* store = eng.Store();
-  if (!backend || !store || backend->Fullscreen()) return;
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(backend->Window(), &x, &y);
-  SDL_GetWindowSize(backend->Window(), &w, &h);
-  // SDL reports where the inside of the window is but places it by its frame: keep the frame's
-  // place, or the window creeps down by its title bar every run.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(backend->Window(), &top, &left, &bottom, &right) == 0) {
-    x -= left;
-    y -= top;
-  }
+  if (!window || !store || window->Fullscreen()) return;
+  // The frame's place, so the window does not creep down by its title bar every run.
+  const engine::WindowPlace place = window->Place();
   engine::KeyValueStore::Batch batch(store);
-  store->SaveInt(kWindowKeys[0], x);
-  store->SaveInt(kWindowKeys[1], y);
-  store->SaveInt(kWindowKeys[2], w);
-  store->SaveInt(kWindowKeys[3], h);
+  store->SaveInt(kWindowKeys[0], place.x);
+  store->SaveInt(kWindowKeys[1], place.y);
+  store->SaveInt(kWindowKeys[2], place.width);
+  store->SaveInt(kWindowKeys[3], place.height);
   batch.Commit();
 }
 
@@ -240,10 +222,12 @@ bool StartRecording(engine::Engine& eng, const Options& opt, const bot::InputRec
   return recorder->Open(opt.record, header, *recordingClock, *input);
 }
 
-void ScheduleScreenshot(engine::RenderSystem* render, const ScreenshotRequest& shot) {
+void ScheduleScreenshot(engine::Engine& eng, engine::RenderSystem* render,
+                        const ScreenshotRequest& shot) {
   if (shot.Wanted() && render) {
-    // Headless runs draw nothing; a screenshot needs pixels, so draw into a software surface.
-    if (!render->Draws()) render->SetBackend(engine::SdlBackend::OpenSurface());
+    // Headless runs draw nothing; a screenshot needs pixels, so draw into an offscreen surface.
+    if (!render->Draws() && eng.GetPlatform().display)
+      render->SetBackend(eng.GetPlatform().display->OpenSurface());
     render->ScheduleScreenshot(shot.file, shot.at);
   } else if (shot.Wanted()) {
     engine::Log::Error("Screenshot " + shot.file + ": there is no renderer");
@@ -298,7 +282,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
 
   bot::RecordingClock* recordingClock = nullptr;
-  engine::Engine eng(MakeClock(opt, replay, recordingClock));
+  engine::Engine eng(MakeClock(opt, replay, recordingClock), MakePlatform(opt));
   InstallEngine(eng, opt);
   engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
@@ -319,7 +303,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   if (!StartRecording(eng, opt, header, recordingClock, recorder)) return 1;
 
   auto* render = eng.GetSystem<engine::RenderSystem>();
-  ScheduleScreenshot(render, shot);
+  ScheduleScreenshot(eng, render, shot);
 
   engine::Startup startup;
   Compose(startup, opt);

@@ -27,6 +27,7 @@
 #include "monetisation/TovuDailyRewards.hpp"
 #include "monetisation/TovuInAppController.hpp"
 #include "monetisation/TovuMobile.hpp"
+#include "platform/desktop/DesktopPlatform.hpp"
 #include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "services/notifications/DbusNotificationPresenter.hpp"
@@ -182,6 +183,12 @@ void RegisterLoaderSystems() {
 const char* FirstSceneName() { return content::FirstSceneName(); }
 
 void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
+
+engine::Platform MakePlatform(const Options& options) {
+  (void)options;  // the desktop serves every run; a headless one just opens no window
+  engine::Platform platform = platform::desktop::MakePlatform();
+  return platform;
+}
 
 void Compose(engine::Startup& startup, const Options& options) {
   content::RegisterScenes();

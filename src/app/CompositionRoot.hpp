@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/platform/Platform.hpp"
+
 namespace engine {
 class Engine;
 class Startup;
@@ -45,6 +47,8 @@ struct Options {
   bool frameStats = false;
 };
 
+// The machine the run speaks to: the desktop's (a headless run opens no window of it).
+engine::Platform MakePlatform(const Options& options);
 // Registers every scene and template, and every system's start-up hooks, by phase.
 void Compose(engine::Startup& startup, const Options& options);
 // The same with the default options (tests).

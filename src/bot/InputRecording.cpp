@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>  // IWYU pragma: keep (some standard libraries need it named)
 #include <stdexcept>
 
 #include "engine/JsonFields.hpp"
@@ -212,7 +213,8 @@ InputRecording InputRecording::Parse(const std::string& text) {
         const json& k = j["key"];
         engine::KeyEvent key;
         try {
-          key = {Field<SDL_Keycode>(k, "code"), Field<bool>(k, "down"), Field<double>(k, "time")};
+          key = {static_cast<engine::Key>(Field<std::int32_t>(k, "code")), Field<bool>(k, "down"),
+                 Field<double>(k, "time")};
         } catch (const engine::json::FieldError& e) {
           throw e.Within("key");
         }

@@ -63,7 +63,8 @@ bool Engine::Idle(const Component& c, FrameCall call) {
   return true;
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock) : previous_(gNewest), clock_(std::move(clock)) {
+Engine::Engine(std::unique_ptr<Clock> clock, Platform platform)
+    : previous_(gNewest), clock_(std::move(clock)), platform_(std::move(platform)) {
   gNewest = this;
   std::swap(registry_, WaitingRegistry());  // what waited for an engine is this one's now
   gCurrent = this;

@@ -16,6 +16,7 @@
 #include "engine/Scene.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -59,7 +60,9 @@ struct TemplateRef {
 
 class Engine {
  public:
-  explicit Engine(std::unique_ptr<Clock> clock);
+  // The platform is what this run draws, measures text and decodes images with; the default
+  // one does none of it.
+  explicit Engine(std::unique_ptr<Clock> clock, Platform platform = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -88,6 +91,7 @@ class Engine {
   void RunFrames(int n);
   void RunSeconds(double seconds);
   Clock& GetClock() { return *clock_; }
+  const Platform& GetPlatform() const { return platform_; }
   // Frame times (and allocations, when counted) of this engine's frames, once enabled.
   FrameStats& GetFrameStats() { return frameStats_; }
   const FrameStats& GetFrameStats() const { return frameStats_; }
@@ -231,6 +235,7 @@ class Engine {
 
   Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
+  Platform platform_;
   Time::State time_;
   FrameStats frameStats_;
   Scheduler scheduler_;

@@ -2,12 +2,12 @@
 // Frame routines: coroutines hosted by a component. A routine starts running inside the call
 // that starts it, waits with co_await (see Waits.hpp), may co_await another routine (run to
 // its end first), and stops when its host is destroyed or deactivated, or when stopped.
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <memory>
 #include <utility>
 
+#include "engine/Coroutine.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Waits.hpp"
 

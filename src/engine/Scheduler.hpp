@@ -1,13 +1,13 @@
 #pragma once
 // The frame loop's waiting room for routines and tasks. Coroutines park here with what they
 // wait for and are resumed at the matching step of the frame, always on the main thread.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/Cancellation.hpp"
+#include "engine/Coroutine.hpp"
 
 namespace engine {
 

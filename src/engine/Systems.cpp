@@ -20,13 +20,14 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   // audio, and the renderer last.
   // -- systems: one line each, in this order --
   engine.AddSystem<InputSystem>();
-  engine.AddSystem<GamepadSystem>(config.window);
+  engine.AddSystem<GamepadSystem>();
   engine.AddSystem<PhysicsSystem>();
   engine.AddSystem<TweenSystem>();
   engine.AddSystem<AnimatorSystem>();
   engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent : AudioBackendKind::Sdl);
   engine.AddSystem<ui::EventSystem>();
-  engine.AddSystem<RenderSystem>(config).AddFeature(std::make_unique<RenderOutlineFeature>());
+  engine.AddSystem<RenderSystem>(config, engine.GetPlatform().display.get())
+      .AddFeature(std::make_unique<RenderOutlineFeature>());
 }
 
 }  // namespace engine

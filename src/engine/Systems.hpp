@@ -7,7 +7,7 @@ class Engine;
 
 struct SystemsConfig {
   bool headless = true;  // null renderer and silent audio
-  bool window = false;   // open an SDL window (desktop); false: offscreen or nothing
+  bool window = false;   // open the platform's window; false: an offscreen surface or nothing
 };
 
 void InstallSystems(Engine& engine, const SystemsConfig& config);

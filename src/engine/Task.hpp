@@ -1,7 +1,6 @@
 #pragma once
 // Tasks: coroutines that start running inside the call that creates them, can be awaited or
 // forgotten, and report a failure nobody awaited to one unobserved-error handler.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "engine/Cancellation.hpp"
+#include "engine/Coroutine.hpp"
 #include "engine/Waits.hpp"
 
 namespace engine {

@@ -2,10 +2,10 @@
 // What a routine or a task can wait for. Game-time waits stand still while the time scale
 // is 0; real-time waits do not. Each takes an optional cancellation token: a cancelled wait
 // resumes its coroutine with OperationCanceledException.
-#include <coroutine>
 #include <functional>
 #include <memory>
 
+#include "engine/Coroutine.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
 

@@ -8,7 +8,7 @@ namespace tovu {
 void TovuAndroidExit::Update() {
   if (engine::Application::Platform() != engine::RuntimePlatform::Android) return;
   auto* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_ESCAPE)) engine::Application::Quit();
+  if (input && input->GetKeyDown(engine::Key::Escape)) engine::Application::Quit();
 }
 
 }  // namespace tovu

@@ -1,7 +1,5 @@
 #include "ui/TovuDebugConsole.hpp"
 
-#include <SDL.h>
-
 #include <utility>
 
 #include "engine/Log.hpp"
@@ -82,7 +80,8 @@ std::string TovuDebugConsole::Content() const {
 }
 
 void TovuDebugConsole::Update() {
-  if (auto* input = engine::InputSystem::Current(); input && input->GetKeyDown(SDLK_BACKQUOTE))
+  if (auto* input = engine::InputSystem::Current();
+      input && input->GetKeyDown(engine::Key::Backquote))
     SetVisible(!Visible());
   bool changed = false;
   {

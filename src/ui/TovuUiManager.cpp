@@ -36,7 +36,7 @@ void TovuUiManager::Start() {
 
 void TovuUiManager::Update() {
   auto* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_ESCAPE)) OpenLastWindow();
+  if (input && input->GetKeyDown(engine::Key::Escape)) OpenLastWindow();
 }
 
 void TovuUiManager::InitWindows() {

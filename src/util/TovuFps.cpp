@@ -73,7 +73,7 @@ void TovuFps::ShowReadout() {
 
 void TovuFpsHotkey::EndFrame() {
   auto* input = engine::InputSystem::Current();
-  if (input && input->GetKeyDown(SDLK_F3)) Toggle();
+  if (input && input->GetKeyDown(engine::Key::F3)) Toggle();
 }
 
 void TovuFpsHotkey::Toggle() {

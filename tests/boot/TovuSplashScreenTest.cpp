@@ -225,7 +225,7 @@ TEST(TovuSplashScreenControllerTest, AKeyOrAClickDuringTheVideoSkipsToItsEnd) {
     auto* input = InputSystem::Current();
     ASSERT_NE(input, nullptr);
     if (key)
-      input->InjectKey(SDLK_SPACE, true);
+      input->InjectKey(engine::Key::Space, true);
     else
       input->InjectMouseButton(MouseButton::Left, true, {360, 640});
     splash.world.Step(2);

@@ -32,7 +32,7 @@ InputRecording Sample() {
   pen.tilt = {0.25f, -0.5f};
   pen.twist = 30;
   pen.time = 0.75;
-  rec.events = {{2, down}, {3, engine::KeyEvent{SDLK_s, true, 0.4}}, {3, click}, {9, pen}};
+  rec.events = {{2, down}, {3, engine::KeyEvent{engine::Key::S, true, 0.4}}, {3, click}, {9, pen}};
   rec.endFrame = 12;
   return rec;
 }
@@ -51,7 +51,7 @@ TEST(InputRecordingTest, TextRoundTripKeepsEveryEventClockReadingAndTheEnd) {
   const auto& down = std::get<PointerEvent>(back.events[0].event);
   EXPECT_EQ(down.position.y, 1000.0f / 3.0f);
   EXPECT_EQ(down.time, 1.0 / 3.0);
-  EXPECT_EQ(std::get<engine::KeyEvent>(back.events[1].event).key, SDLK_s);
+  EXPECT_EQ(std::get<engine::KeyEvent>(back.events[1].event).key, engine::Key::S);
   EXPECT_EQ(std::get<PointerEvent>(back.events[2].event).button, engine::MouseButton::Right);
   EXPECT_TRUE(std::get<PointerEvent>(back.events[3].event).hasTilt);
 }

@@ -11,7 +11,6 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
@@ -78,7 +77,7 @@ std::unique_ptr<Texture2D> GameSceneWorld::Shot(const std::string& name) {
   auto* render = world.Engine().GetSystem<RenderSystem>();
   EXPECT_NE(render, nullptr);
   if (!render) return nullptr;
-  render->SetBackend(SdlBackend::OpenSurface());
+  render->SetBackend(engine::Engine::Get().GetPlatform().display->OpenSurface());
   EXPECT_TRUE(render->Draws());
   world.Step();
   auto image = render->CaptureScreen();

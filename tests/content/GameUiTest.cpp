@@ -20,7 +20,6 @@
 #include "content/game/UpgradeRowLook.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "engine/ui/Fonts.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/boss/ZRBossBattle.hpp"
@@ -34,6 +33,7 @@
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
 #include "game/winscene/VSWinScene.hpp"
+#include "platform/desktop/SdlTextRasteriser.hpp"
 #include "services/ads/HouseAds.hpp"
 
 namespace content_test {
@@ -84,12 +84,15 @@ class GameUi : public GameSceneWorld {
   // every button caption that wraps onto a second line.
   std::vector<std::string> Misfits(const std::string& where) {
     std::vector<std::string> out;
+    auto* fonts = dynamic_cast<platform::desktop::SdlTextRasteriser*>(
+        world.Engine().GetPlatform().text.get());
+    if (!fonts) return {"no desktop fonts"};
     for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
       if (text->text.empty() || text->color.a <= 0.01f) continue;
       auto* rect = text->Owner().GetComponent<ui::RectTransform>();
       if (!rect) continue;
       const Vec2 size = rect->Size();
-      TTF_Font* font = ui::Fonts::Get(text->fontSize, text->bold);
+      TTF_Font* font = fonts->Font(text->fontSize, text->bold);
       if (!font) {
         out.push_back("no font");
         break;
@@ -398,7 +401,7 @@ TEST_F(GameUiStartedInRussian, ThePanelsTurnEnglishWithTheSwitch) {
 // --dev (or a debug build) lets them work.
 TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
   auto* input = world.Engine().GetSystem<InputSystem>();
-  auto press = [&](SDL_Keycode key) {
+  auto press = [&](engine::Key key) {
     input->InjectKey(key, true);
     world.Step();
     input->InjectKey(key, false);
@@ -406,16 +409,16 @@ TEST_F(GameUi, DeveloperKeysDoNothingWithoutADebugBuildOrDev) {
   };
   vs::VSDeveloperKeys::SetEnabled(false);
   const int coins = Manager().Coins();
-  press(SDLK_a);
-  press(SDLK_s);
-  press(SDLK_d);
+  press(engine::Key::A);
+  press(engine::Key::S);
+  press(engine::Key::D);
   EXPECT_EQ(Manager().Coins(), coins);
   EXPECT_EQ(vs::ZRBossBattle::Instance->State(), vs::State::Null);
   ASSERT_TRUE(vs::VSWinScene::Instance);
   EXPECT_FALSE(vs::VSWinScene::Instance->IsRunning());
 
   vs::VSDeveloperKeys::SetEnabled(true);
-  press(SDLK_a);
+  press(engine::Key::A);
   EXPECT_EQ(Manager().Coins(), coins + vs::ZRGameManager::DeveloperCoins);
 }
 

@@ -29,7 +29,7 @@ class GamepadMenus : public GameSceneWorld {
     return b ? b->Owner().Name() : "";
   }
   bool FrameShown() { return Find("GamepadFocus") != nullptr; }
-  void Press(SDL_GameControllerButton b) {
+  void Press(engine::GamepadButton b) {
     Pad().InjectButton(b, true);
     world.Step();
     Pad().InjectButton(b, false);
@@ -41,30 +41,30 @@ class GamepadMenus : public GameSceneWorld {
 TEST_F(GamepadMenus, APlaysFromTheLobbyStartPausesAndTheDpadReachesTheLobbyButton) {
   OpenGame();
   EXPECT_FALSE(FrameShown()) << "no frame before the pad is used";
-  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);  // the first touch of the pad only shows the focus
+  Press(engine::GamepadButton::DpadUp);  // the first touch of the pad only shows the focus
   EXPECT_EQ(FocusedName(), "StartButton");
   EXPECT_TRUE(FrameShown());
-  Press(SDL_CONTROLLER_BUTTON_A);
+  Press(engine::GamepadButton::A);
   ASSERT_TRUE(
       StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
   world.Step();
   EXPECT_FALSE(FrameShown()) << "during play the pad's buttons belong to the tanks";
 
-  Press(SDL_CONTROLLER_BUTTON_START);
+  Press(engine::GamepadButton::Start);
   ASSERT_TRUE(Ui().panelPauseLevel->ActiveSelf());
   EXPECT_EQ(FocusedName(), "ResumeButton");
   EXPECT_TRUE(FrameShown());
-  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Press(engine::GamepadButton::DpadDown);
   EXPECT_EQ(FocusedName(), "LobbyButton");
-  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  Press(engine::GamepadButton::DpadDown);
   EXPECT_EQ(FocusedName(), "LobbyButton") << "nothing further down on the card";
-  Pad().InjectAxis(SDL_CONTROLLER_AXIS_LEFTY, -1);  // the stick moves the focus too
+  Pad().InjectAxis(engine::GamepadAxis::LeftY, -1);  // the stick moves the focus too
   world.Step();
-  Pad().InjectAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Pad().InjectAxis(engine::GamepadAxis::LeftY, 0);
   world.Step();
   EXPECT_EQ(FocusedName(), "ResumeButton");
-  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-  Press(SDL_CONTROLLER_BUTTON_A);
+  Press(engine::GamepadButton::DpadDown);
+  Press(engine::GamepadButton::A);
   ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == GameplayStatus::MainMenu; }, 2));
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
@@ -73,13 +73,13 @@ TEST_F(GamepadMenus, TheHintAndTheFrameFollowTheDeviceUsedLast) {
   OpenGame();
   const std::string pointerHint = Hint();
   const int goldBefore = CountNear(*Shot("lobby-pointer"), content::game::palette::kGold);
-  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  Press(engine::GamepadButton::DpadUp);
   EXPECT_NE(Hint().find("X, Y and B fire"), std::string::npos) << Hint();
   EXPECT_TRUE(FrameShown());
   // The gold frame round PLAY is drawn.
   EXPECT_GT(CountNear(*Shot("lobby-gamepad"), content::game::palette::kGold), goldBefore + 2000);
-  engine::InputSystem::Current()->InjectKey(SDLK_LEFT, true);
-  engine::InputSystem::Current()->InjectKey(SDLK_LEFT, false);
+  engine::InputSystem::Current()->InjectKey(engine::Key::Left, true);
+  engine::InputSystem::Current()->InjectKey(engine::Key::Left, false);
   world.Step(2);
   EXPECT_NE(Hint().find("Keys 1, 2 and 3 fire"), std::string::npos) << Hint();
   EXPECT_FALSE(FrameShown());

@@ -184,8 +184,8 @@ TEST_F(PointerInputManagerTest, UiMapHasItsTenActionsAndWorksWithoutAGamepad) {
     heard.push_back("Navigate " + std::to_string(static_cast<int>(v.x)) + "," +
                     std::to_string(static_cast<int>(v.y)));
   };
-  input->InjectKey(SDLK_RETURN, true, 1.0);
-  input->InjectKey(SDLK_LEFT, true, 1.1);
+  input->InjectKey(engine::Key::Return, true, 1.0);
+  input->InjectKey(engine::Key::Left, true, 1.1);
   world.Step();
   EXPECT_EQ(heard, (std::vector<std::string>{"Submit", "Navigate -1,0"}));
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/Systems.hpp"
+#include "platform/desktop/DesktopPlatform.hpp"
 
 namespace testing_support {
 
@@ -21,7 +22,9 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
 TestWorld::TestWorld(double frameLength, std::uint64_t seed) : dataDir_(MakeTempDir()) {
   auto clock = std::make_unique<engine::SimulatedClock>(frameLength);
   clock_ = clock.get();
-  engine_ = std::make_unique<engine::Engine>(std::move(clock));
+  // The desktop's text and images, and its display for a test that opens a surface; the
+  // renderer itself starts on nothing (headless).
+  engine_ = std::make_unique<engine::Engine>(std::move(clock), platform::desktop::MakePlatform());
   capture_.emplace();
   engine_->SetHeadless(true);
   engine::InstallSystems(*engine_, engine::SystemsConfig{});

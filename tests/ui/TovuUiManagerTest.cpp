@@ -59,9 +59,9 @@ class TovuUiManagerTest : public ::testing::Test {
     return out;
   }
   void PressBack() {
-    engine::InputSystem::Current()->InjectKey(SDLK_ESCAPE, true);
+    engine::InputSystem::Current()->InjectKey(engine::Key::Escape, true);
     world.Step();
-    engine::InputSystem::Current()->InjectKey(SDLK_ESCAPE, false);
+    engine::InputSystem::Current()->InjectKey(engine::Key::Escape, false);
     world.Step();
   }
   int Errors() { return world.LogCapture().Count(engine::LogLevel::Error); }

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.hpp"
 #include "engine/render/RenderFixture.hpp"
 #include "engine/render/Screen.hpp"
+#include "support/TestWorld.hpp"
 #include "util/TovuIconManager.hpp"
 #include "util/TovuScreenUtil.hpp"
 #include "util/TovuSpritesUtil.hpp"
@@ -41,6 +42,7 @@ class IconCacheTest : public ::testing::Test {
  protected:
   void SetUp() override { TovuIconManager::ClearCaches(); }
   void TearDown() override { TovuIconManager::ClearCaches(); }
+  testing_support::TestWorld world;  // its platform reads the image files
 };
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "content/game/ThreatCues.hpp"
 #include "engine/Application.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/camera/VSCameraState.hpp"
@@ -435,9 +434,9 @@ const char* LanguageName(vs::Language language) {
   return language == vs::Language::Russian ? "РУССКИЙ" : "ENGLISH";
 }
 
-engine::SdlBackend* WindowBackend() {
+engine::Window* WindowBackend() {
   auto* render = RenderSystem::Current();
-  return render ? dynamic_cast<engine::SdlBackend*>(&render->Backend()) : nullptr;
+  return render ? render->Backend().GetWindow() : nullptr;
 }
 
 void FullscreenToggleSync::OnEnable() {

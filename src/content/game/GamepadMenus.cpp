@@ -27,7 +27,7 @@ using engine::GamepadSystem;
 using engine::Vec2;
 using engine::ui::Button;
 
-constexpr SDL_GameControllerButton kPressFocused = SDL_CONTROLLER_BUTTON_A;
+constexpr engine::GamepadButton kPressFocused = engine::GamepadButton::A;
 constexpr float kFocusFrameMargin = 10;
 // While the focused button is gone, the buttons on screen are looked at again this often.
 constexpr int kFramesBetweenFocusLooks = 10;

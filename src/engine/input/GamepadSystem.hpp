@@ -1,36 +1,23 @@
 #pragma once
-// Game controllers through SDL's game controller API, hot-plugged: a pad plugged in while the
-// game runs is opened, one pulled out is let go. Every attached pad reads as one gamepad (a
+// Game controllers, hot-plugged: the platform reports what pads do as GamepadEvents (a pad
+// plugged in while the game runs, one pulled out). Every attached pad reads as one gamepad (a
 // button any of them holds is held), which is all a one-player game needs.
 //
 // Like the input system, events queue up and are applied at the start of the next frame: the
 // "this frame" flags are cleared, then each queued event updates the state and joins the
 // frame's list, in arrival order. The left stick also reads as four directions, with a little
 // slack so a stick resting near the edge of the threshold does not flicker; the d-pad and the
-// stick together answer GetDirection. Tests and the bot inject events through the same queue,
-// and nothing here needs SDL to be initialised unless the pads are opened (a windowed run).
-#include <SDL.h>
-
+// stick together answer GetDirection. Tests and the bot inject events through the same queue.
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <map>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/input/Gamepad.hpp"
 
 namespace engine {
-
-struct GamepadEvent {
-  enum class Kind : std::uint8_t { Button, Axis, Connected, Disconnected };
-  Kind kind = Kind::Button;
-  SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_INVALID;
-  bool down = false;
-  SDL_GameControllerAxis axis = SDL_CONTROLLER_AXIS_INVALID;
-  float value = 0;  // an axis: -1..1 (sticks: right and down are positive, as SDL has them)
-};
 
 enum class GamepadDirection : std::uint8_t { Up, Down, Left, Right };
 inline constexpr int kGamepadDirectionCount = 4;
@@ -42,9 +29,7 @@ class GamepadSystem : public EngineSystem {
   static constexpr float kStickPress = 0.5f;
   static constexpr float kStickRelease = 0.3f;
 
-  // openPads: bring SDL's controller subsystem up and open the pads (a windowed run); without
-  // it only injected events arrive (headless runs and tests never touch the subsystem).
-  explicit GamepadSystem(bool openPads);
+  GamepadSystem();
   ~GamepadSystem() override;
   GamepadSystem(const GamepadSystem&) = delete;
   GamepadSystem& operator=(const GamepadSystem&) = delete;
@@ -54,20 +39,26 @@ class GamepadSystem : public EngineSystem {
 
   void BeginFrame() override;
 
+  // ---- real events ----------------------------------------------------------------------
+  // What the platform's pads report; may be called off the main thread.
+  void HandleEvent(const GamepadEvent& e);
+  // Pads the platform found attached when it opened them: counted, with no event.
+  void SetAttachedAtStart(int count) { connected_ = count; }
+
   // ---- synthetic events (tests, the bot) ------------------------------------------------
-  void InjectButton(SDL_GameControllerButton button, bool down);
-  void InjectAxis(SDL_GameControllerAxis axis, float value);
+  void InjectButton(GamepadButton button, bool down);
+  void InjectAxis(GamepadAxis axis, float value);
   // A pad plugged in or pulled out.
   void InjectConnection(bool connected);
 
   // ---- state --------------------------------------------------------------------------------
-  bool GetButton(SDL_GameControllerButton button) const { return Bit(held_, button); }
-  bool GetButtonDown(SDL_GameControllerButton button) const { return Bit(wentDown_, button); }
-  bool GetButtonUp(SDL_GameControllerButton button) const { return Bit(wentUp_, button); }
+  bool GetButton(GamepadButton button) const { return Bit(held_, button); }
+  bool GetButtonDown(GamepadButton button) const { return Bit(wentDown_, button); }
+  bool GetButtonUp(GamepadButton button) const { return Bit(wentUp_, button); }
   // The d-pad or the left stick points this way; it started to this frame.
   bool GetDirection(GamepadDirection d) const { return directionHeld_[Index(d)]; }
   bool GetDirectionDown(GamepadDirection d) const { return directionDown_[Index(d)]; }
-  float Axis(SDL_GameControllerAxis axis) const;
+  float Axis(GamepadAxis axis) const;
   // Pads attached now.
   int ConnectedCount() const { return connected_; }
   // Something was pressed or pushed this frame (not a stick drifting near its centre): the
@@ -77,32 +68,26 @@ class GamepadSystem : public EngineSystem {
   const std::vector<GamepadEvent>& FrameEvents() const { return frameEvents_; }
   Event<bool> connectionChanged;  // true: a pad came, false: one went
 
-  // The names of the pads open now (windowed runs).
-  std::vector<std::string> PadNames() const;
-
  private:
-  using Bits = std::bitset<SDL_CONTROLLER_BUTTON_MAX>;
-  static bool Bit(const Bits& bits, SDL_GameControllerButton b) {
-    return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX && bits.test(static_cast<std::size_t>(b));
+  using Bits = std::bitset<kGamepadButtonCount>;
+  static bool Valid(GamepadButton b) {
+    return static_cast<int>(b) >= 0 && static_cast<int>(b) < kGamepadButtonCount;
+  }
+  static bool Bit(const Bits& bits, GamepadButton b) {
+    return Valid(b) && bits.test(static_cast<std::size_t>(b));
   }
   static std::size_t Index(GamepadDirection d) { return static_cast<std::size_t>(d); }
-  static int WatchSdl(void* self, SDL_Event* e);
   void Queue(const GamepadEvent& e);
   void Apply(const GamepadEvent& e);
   void UpdateDirections();
-  void OpenPad(int deviceIndex);
-  void ClosePad(SDL_JoystickID instance);
 
-  bool openPads_ = false;
-  std::map<SDL_JoystickID, SDL_GameController*> pads_;
-
-  std::mutex queueMutex_;  // SDL may hand events to the watch off the main thread
+  std::mutex queueMutex_;  // a platform may report pads off the main thread
   std::vector<GamepadEvent> queue_;
   std::vector<GamepadEvent> applying_;
   std::vector<GamepadEvent> frameEvents_;
 
   Bits held_, wentDown_, wentUp_;
-  std::array<float, SDL_CONTROLLER_AXIS_MAX> axes_{};
+  std::array<float, kGamepadAxisCount> axes_{};
   std::array<bool, kGamepadDirectionCount> stickHeld_{};
   std::array<bool, kGamepadDirectionCount> directionHeld_{};
   std::array<bool, kGamepadDirectionCount> directionDown_{};

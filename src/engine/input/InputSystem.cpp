@@ -6,7 +6,6 @@
 
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
-#include "engine/render/Screen.hpp"
 
 namespace engine {
 
@@ -14,13 +13,6 @@ namespace {
 
 double StampOrNow(std::optional<double> time) {
   return time && *time >= 0 ? *time : Time::RealtimeSinceStartup();
-}
-
-double SdlSeconds(Uint32 timestampMs) { return timestampMs / 1000.0; }
-
-// SDL's mouse coordinates are logical pixels from the top-left corner.
-Vec2 FromSdlMouse(int x, int y) {
-  return {static_cast<float>(x), Screen::kHeight - static_cast<float>(y)};
 }
 
 const char* KindName(PointerEvent::Kind k) {
@@ -54,8 +46,8 @@ InputSystem* InputSystem::Current() {
 void InputSystem::BeginFrame() {
   framePointers_.clear();
   frameKeys_.clear();
+  frameText_.clear();
   for (auto& d : devices_) d->NewFrame();
-  ScanSdlTouchDevices();
   if (pump_) pump_();
   // Events queued by the handlers below belong to the next frame.
   applying_.clear();
@@ -95,7 +87,12 @@ void InputSystem::Apply(const KeyEvent& e) {
   keyEvent.Invoke(e);
 }
 
-void InputSystem::Apply(const Scroll& s) { mouse_->ApplyScroll(s.delta, s.time); }
+void InputSystem::Apply(const ScrollEvent& s) { mouse_->ApplyScroll(s.delta, s.time); }
+
+void InputSystem::Apply(const TextInputEvent& t) {
+  frameText_ += t.text;
+  textInput.Invoke(t);
+}
 
 // ---- devices --------------------------------------------------------------------------------
 
@@ -158,44 +155,7 @@ bool InputSystem::LooksLikePen(std::string_view deviceName) {
   return lower.find("pen") != std::string::npos || lower.find("stylus") != std::string::npos;
 }
 
-bool InputSystem::IsPenDevice(SDL_TouchID touchId) {
-  auto it = penDevices_.find(touchId);
-  if (it != penDevices_.end()) return it->second;
-  bool pen = false;
-  int n = SDL_GetNumTouchDevices();
-  for (int i = 0; i < n; ++i) {
-    if (SDL_GetTouchDevice(i) != touchId) continue;
-    const char* name = SDL_GetTouchName(i);
-    pen = name && LooksLikePen(name);
-    break;
-  }
-  penDevices_[touchId] = pen;
-  return pen;
-}
-
-void InputSystem::ScanSdlTouchDevices() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  int n = SDL_GetNumTouchDevices();
-  if (n == sdlTouchDeviceCount_) return;
-  sdlTouchDeviceCount_ = n;
-  for (int i = 0; i < n; ++i) {
-    SDL_TouchID id = SDL_GetTouchDevice(i);
-    const char* name = SDL_GetTouchName(i);
-    std::string text = name ? name : "";
-    if (IsPenDevice(id)) {
-      AddDevice(DeviceKind::Pen, text);
-    } else if (SDL_GetTouchDeviceType(id) == SDL_TOUCH_DEVICE_DIRECT) {
-      // Touchpads are listed too; only a screen one counts as a touchscreen.
-      AddDevice(DeviceKind::Touchscreen, text);
-    }
-  }
-}
-
 // ---- real events ------------------------------------------------------------------------------
-
-void InputSystem::SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper) {
-  touchMapper_ = std::move(mapper);
-}
 
 InputSystem::PrimaryPointerState InputSystem::PrimaryPointer() const {
   if (touchscreen_)
@@ -209,95 +169,9 @@ InputSystem::PrimaryPointerState InputSystem::PrimaryPointer() const {
 
 void InputSystem::SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
-void InputSystem::HandleEvent(const SDL_Event& e) {
+void InputSystem::HandleEvent(const InputEvent& e) {
   if (!liveInput_) return;
-  switch (e.type) {
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID)
-        return;  // SDL's copy of a touch; the touch reports itself
-      PointerEvent p;
-      p.kind = PointerEvent::Kind::Move;
-      p.device = PointerDevice::Mouse;
-      p.position = FromSdlMouse(e.motion.x, e.motion.y);
-      p.time = SdlSeconds(e.motion.timestamp);
-      queue_.emplace_back(p);
-      return;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      PointerEvent p;
-      switch (e.button.button) {
-        case SDL_BUTTON_LEFT:
-          p.button = MouseButton::Left;
-          break;
-        case SDL_BUTTON_RIGHT:
-          p.button = MouseButton::Right;
-          break;
-        case SDL_BUTTON_MIDDLE:
-          p.button = MouseButton::Middle;
-          break;
-        default:
-          return;  // side buttons mean nothing to the game
-      }
-      p.kind = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
-      p.device = PointerDevice::Mouse;
-      p.position = FromSdlMouse(e.button.x, e.button.y);
-      p.time = SdlSeconds(e.button.timestamp);
-      queue_.emplace_back(p);
-      return;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
-      float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      queue_.emplace_back(
-          Scroll{Vec2{e.wheel.preciseX, e.wheel.preciseY} * sign, SdlSeconds(e.wheel.timestamp)});
-      return;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) return;
-      queue_.emplace_back(
-          KeyEvent{e.key.keysym.sym, e.type == SDL_KEYDOWN, SdlSeconds(e.key.timestamp)});
-      return;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      HandleFinger(e.tfinger);
-      return;
-    default:
-      return;
-  }
-}
-
-void InputSystem::HandleFinger(const SDL_TouchFingerEvent& f) {
-  if (f.touchId == SDL_MOUSE_TOUCHID)
-    return;  // SDL's copy of a mouse click; the mouse reports itself
-  PointerEvent p;
-  p.kind = f.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-           : f.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                    : PointerEvent::Kind::Move;
-  p.position = touchMapper_ ? touchMapper_(f.x, f.y)
-                            : Vec2{f.x * Screen::kWidth, (1.0f - f.y) * Screen::kHeight};
-  p.time = SdlSeconds(f.timestamp);
-  p.pressure = f.pressure;
-  if (IsPenDevice(f.touchId)) {
-    p.device = PointerDevice::Pen;
-    queue_.emplace_back(p);
-    return;
-  }
-  p.device = PointerDevice::Touch;
-  auto key = std::make_pair(f.touchId, f.fingerId);
-  auto it = fingerIds_.find(key);
-  if (p.kind == PointerEvent::Kind::Down) {
-    if (it == fingerIds_.end()) it = fingerIds_.emplace(key, nextFingerId_++).first;
-  } else if (it == fingerIds_.end()) {
-    return;  // a finger that touched before the window saw it
-  }
-  p.id = it->second;
-  if (p.kind == PointerEvent::Kind::Up) fingerIds_.erase(it);
-  queue_.emplace_back(p);
+  queue_.push_back(e);
 }
 
 // ---- synthetic events ---------------------------------------------------------------------------
@@ -328,7 +202,7 @@ void InputSystem::InjectMouseButton(MouseButton button, bool down, Vec2 position
 }
 
 void InputSystem::InjectMouseScroll(Vec2 delta, std::optional<double> time) {
-  queue_.emplace_back(Scroll{delta, StampOrNow(time)});
+  queue_.emplace_back(ScrollEvent{delta, StampOrNow(time)});
 }
 
 void InputSystem::InjectTouch(PointerEvent::Kind kind, int touchId, Vec2 position, float pressure,
@@ -358,8 +232,12 @@ void InputSystem::InjectPen(PointerEvent::Kind kind, Vec2 position, float pressu
   queue_.emplace_back(p);
 }
 
-void InputSystem::InjectKey(SDL_Keycode key, bool down, std::optional<double> time) {
+void InputSystem::InjectKey(Key key, bool down, std::optional<double> time) {
   queue_.emplace_back(KeyEvent{key, down, StampOrNow(time)});
+}
+
+void InputSystem::InjectText(std::string text, std::optional<double> time) {
+  queue_.emplace_back(TextInputEvent{std::move(text), StampOrNow(time)});
 }
 
 }  // namespace engine

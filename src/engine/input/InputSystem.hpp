@@ -1,23 +1,19 @@
 #pragma once
-// Input devices: mouse, touch, pen and keyboard. The window backend hands every SDL event to
-// HandleEvent; tests and the bot inject synthetic events through the same path.
+// Input devices: mouse, touch, pen and keyboard. The platform hands what the machine reports
+// to HandleEvent, as the engine's own events; tests and the bot inject synthetic events through
+// the same queue.
 // Screen coordinates are logical pixels of the 720 x 1280 portrait screen, origin at the
 // bottom-left corner, y up.
 //
 // Events queue up and are applied at the start of the next frame (BeginFrame): the "this
 // frame" flags of every device are cleared first, then each queued event updates its device,
 // joins the frame's list and is raised through pointerEvent or keyEvent, in arrival order.
-// Nothing here needs SDL to be initialised, so headless runs work on injected events alone.
-#include <SDL.h>
-
+// Headless runs work on injected events alone.
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/Engine.hpp"
@@ -29,6 +25,7 @@
 #include "engine/input/Pen.hpp"
 #include "engine/input/PointerEvent.hpp"
 #include "engine/input/Touchscreen.hpp"
+#include "engine/platform/InputEvents.hpp"
 
 namespace engine {
 
@@ -43,14 +40,10 @@ class InputSystem : public EngineSystem {
   void BeginFrame() override;
 
   // ---- real events ----------------------------------------------------------------------
-  // Every SDL event the window backend polls (the window itself handles window events).
-  void HandleEvent(const SDL_Event& e);
-  // Maps a touch event's normalised window position (0..1, top-left origin) to screen
-  // coordinates; the window backend sets it so letterboxing is accounted for. Null restores
-  // the plain scale to 720 x 1280 with y flipped.
-  void SetTouchMapper(std::function<Vec2(float nx, float ny)> mapper);
+  // What the platform's window reports: queued for the next BeginFrame, unless live input is off.
+  void HandleEvent(const InputEvent& e);
   // Called inside BeginFrame, after the flags are cleared and before the queue is applied:
-  // a backend that polls SDL here gets its events into the same frame.
+  // a backend that polls the machine here gets its events into the same frame.
   void SetEventPump(std::function<void()> pump);
   // While off, the pointer and key events of the window are dropped (a replay plays alone);
   // injected events still go through.
@@ -69,13 +62,14 @@ class InputSystem : public EngineSystem {
   // A pen sample; tilt left out means the pen reported none.
   void InjectPen(PointerEvent::Kind kind, Vec2 position, float pressure = 1,
                  std::optional<Vec2> tilt = {}, float twist = 0, std::optional<double> time = {});
-  void InjectKey(SDL_Keycode key, bool down, std::optional<double> time = {});
+  void InjectKey(Key key, bool down, std::optional<double> time = {});
+  void InjectText(std::string text, std::optional<double> time = {});
   // Events waiting for the next frame.
   std::size_t PendingCount() const { return queue_.size(); }
 
   // ---- devices ------------------------------------------------------------------------------
-  // The mouse and the keyboard always exist; a touchscreen or a pen once SDL lists one or the
-  // first of its events arrives.
+  // The mouse and the keyboard always exist; a touchscreen or a pen once the platform lists one
+  // or the first of its events arrives.
   std::vector<InputDevice*> Devices() const;
   InputDevice* GetDevice(DeviceKind kind) const;
   bool HasDevice(DeviceKind kind) const { return GetDevice(kind) != nullptr; }
@@ -96,36 +90,32 @@ class InputSystem : public EngineSystem {
   PrimaryPointerState PrimaryPointer() const;
 
   // Keyboard shorthands.
-  bool GetKey(SDL_Keycode key) const { return keyboard_->GetKey(key); }
-  bool GetKeyDown(SDL_Keycode key) const { return keyboard_->GetKeyDown(key); }
-  bool GetKeyUp(SDL_Keycode key) const { return keyboard_->GetKeyUp(key); }
+  bool GetKey(Key key) const { return keyboard_->GetKey(key); }
+  bool GetKeyDown(Key key) const { return keyboard_->GetKeyDown(key); }
+  bool GetKeyUp(Key key) const { return keyboard_->GetKeyUp(key); }
   bool AnyKey() const { return keyboard_->AnyKey(); }
   bool AnyKeyDown() const { return keyboard_->AnyKeyDown(); }
 
   // What this frame's BeginFrame applied, in order.
   const std::vector<PointerEvent>& FramePointerEvents() const { return framePointers_; }
   const std::vector<KeyEvent>& FrameKeyEvents() const { return frameKeys_; }
+  // The text typed this frame (UTF-8), in order.
+  const std::string& FrameText() const { return frameText_; }
 
   Event<const PointerEvent&> pointerEvent;
   Event<const KeyEvent&> keyEvent;
+  Event<const TextInputEvent&> textInput;
   Event<InputDevice&> deviceAdded;
 
-  // A touch device SDL names like this is taken for a pen (SDL 2.26 has no pen events of its own).
+  // A touch device named like this is taken for a pen (for platforms that list pens as touch
+  // devices).
   static bool LooksLikePen(std::string_view deviceName);
 
  private:
-  struct Scroll {
-    Vec2 delta;
-    double time = 0;
-  };
-  using Queued = std::variant<PointerEvent, KeyEvent, Scroll>;
-
   void Apply(PointerEvent e);
   void Apply(const KeyEvent& e);
-  void Apply(const Scroll& s);
-  void HandleFinger(const SDL_TouchFingerEvent& f);
-  bool IsPenDevice(SDL_TouchID touchId);
-  void ScanSdlTouchDevices();
+  void Apply(const ScrollEvent& s);
+  void Apply(const TextInputEvent& t);
 
   std::vector<std::unique_ptr<InputDevice>> devices_;
   Mouse* mouse_ = nullptr;
@@ -134,20 +124,14 @@ class InputSystem : public EngineSystem {
   Pen* pen_ = nullptr;
   int nextDeviceId_ = 1;
 
-  std::vector<Queued> queue_;
-  std::vector<Queued> applying_;  // this frame's events while they are applied
+  std::vector<InputEvent> queue_;
+  std::vector<InputEvent> applying_;  // this frame's events while they are applied
   std::vector<PointerEvent> framePointers_;
   std::vector<KeyEvent> frameKeys_;
+  std::string frameText_;
 
-  std::function<Vec2(float, float)> touchMapper_;
   std::function<void()> pump_;
   bool liveInput_ = true;
-
-  // SDL finger ids are large and device-scoped; each contact gets a small id of its own.
-  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingerIds_;
-  int nextFingerId_ = 1;
-  std::map<SDL_TouchID, bool> penDevices_;
-  int sdlTouchDeviceCount_ = 0;
 };
 
 }  // namespace engine

@@ -20,7 +20,7 @@ struct PointerEvent {
   // since start-up when it is queued.
   double time = -1;
   float pressure = 1;    // the mouse reports 1 while its left button is held, else 0
-  Vec2 radius;           // touch contact size; SDL reports none, so real touches carry zero
+  Vec2 radius;           // touch contact size; the desktop reports none, so real touches carry zero
   bool hasTilt = false;  // the pen reported a tilt with this sample
   Vec2 tilt;
   float twist = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ComponentRegistry.hpp"
@@ -18,8 +17,8 @@ namespace engine {
 
 namespace {
 
-// Screen-space triangles this far outside the target are cut down first: SDL's rasteriser
-// works in fixed point and should never see huge coordinates.
+// Screen-space triangles this far outside the target are cut down first: a rasteriser working
+// in fixed point should never see huge coordinates.
 constexpr float kGuard = 2048;
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
@@ -80,95 +79,10 @@ int ClipToBand(const Vertex* in, int n, Vertex* scratch, Vertex* out, Coordinate
   return ClipAt<Keep::AtOrBelow>(scratch, m, out, coordinate, hi);
 }
 
-// Where an edge crosses the centres of successive rows, as the first pixel column whose centre
-// is at or right of it: ceil(x - 1/2), kept exactly in whole numbers from row to row.
-class EdgeColumns {
- public:
-  // The edge from (xa, ya) down to (xb, yb), ya < yb, starting at row y.
-  EdgeColumns(long xa, long ya, long xb, long yb, long y) : den_(2 * (yb - ya)) {
-    // x - 1/2 at row y's centre is num / den_.
-    const long num = (2 * xa - 1) * (yb - ya) + (xb - xa) * (2 * (y - ya) + 1);
-    column_ = CeilDiv(num, den_);
-    rest_ = column_ * den_ - num;
-    const long step = 2 * (xb - xa);
-    stepColumns_ = FloorDiv(step, den_);
-    stepRest_ = step - stepColumns_ * den_;
-  }
-  long Column() const { return column_; }
-  void NextRow() {
-    column_ += stepColumns_;
-    rest_ -= stepRest_;
-    if (rest_ < 0) {
-      rest_ += den_;
-      ++column_;
-    }
-  }
-
- private:
-  static long FloorDiv(long a, long b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
-  static long CeilDiv(long a, long b) { return -FloorDiv(-a, b); }
-  long den_;
-  long column_ = 0, rest_ = 0;  // column * den - num, in 0..den
-  long stepColumns_ = 0, stepRest_ = 0;
-};
-
-// Fills the triangle's pixels with one opaque colour, exactly as SDL's software renderer
-// would: corners cut to whole pixels (towards zero), then every pixel whose centre lies inside,
-// a centre on a left or top edge counting in and one on a right or bottom edge out.
-void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
-  struct Corner {
-    long x, y;
-  };
-  Corner c[3];
-  for (int i = 0; i < 3; ++i)
-    c[i] = {static_cast<long>(v[i].position.x), static_cast<long>(v[i].position.y)};
-  std::sort(std::begin(c), std::end(c), [](const Corner& a, const Corner& b) { return a.y < b.y; });
-  const Corner &top = c[0], &mid = c[1], &bottom = c[2];
-  if (bottom.y <= top.y) return;
-  // With whole-pixel corners, the rows whose centres are inside are top.y .. bottom.y - 1.
-  const long firstRow = std::max(0L, top.y);
-  const long endRow = std::min(static_cast<long>(surface.h), bottom.y);
-  if (firstRow >= endRow) return;
-  // Which side the long edge is on: the middle corner against it.
-  const bool longOnLeft =
-      (bottom.x - top.x) * (mid.y - top.y) < (mid.x - top.x) * (bottom.y - top.y);
-  EdgeColumns longEdge(top.x, top.y, bottom.x, bottom.y, firstRow);
-  auto* base = static_cast<std::uint8_t*>(surface.pixels);
-  const long width = surface.w;
-  auto fillRows = [&](EdgeColumns& shortEdge, long from, long to) {
-    for (long y = from; y < to; ++y) {
-      const long left = longOnLeft ? longEdge.Column() : shortEdge.Column();
-      const long right = longOnLeft ? shortEdge.Column() : longEdge.Column();
-      const long x0 = std::max(0L, left), x1 = std::min(width, right);
-      if (x1 > x0) {
-        auto* row = reinterpret_cast<Uint32*>(base + y * surface.pitch);
-        std::fill(row + x0, row + x1, argb);
-      }
-      longEdge.NextRow();
-      shortEdge.NextRow();
-    }
-  };
-  const long split = std::clamp(mid.y, firstRow, endRow);
-  if (split > firstRow) {
-    EdgeColumns upper(top.x, top.y, mid.x, mid.y, firstRow);
-    fillRows(upper, firstRow, split);
-  }
-  if (endRow > split) {
-    EdgeColumns lower(mid.x, mid.y, bottom.x, bottom.y, split);
-    fillRows(lower, split, endRow);
-  }
-}
-
-bool WritableFrame(const SDL_Surface* s) {
-  return s && s->pixels && !SDL_MUSTLOCK(s) && s->format &&
-         s->format->format == SDL_PIXELFORMAT_ARGB8888;
-}
-
 }  // namespace
 
-GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera& camera, int width,
-                                       int height, std::span<RenderPass* const> passes,
-                                       SDL_Surface* pixels) {
+GeometryPass::Stats GeometryPass::Draw(RenderDevice& device, const Camera& camera, int width,
+                                       int height, std::span<RenderPass* const> passes) {
   Stats stats;
   const ViewVolume volume = SetUpView(camera, width, height);
   const Lighting lighting = SceneLighting();
@@ -176,7 +90,6 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   triangles_.clear();
   vertices_.clear();
   kept_.clear();
-  if (!WritableFrame(pixels)) pixels = nullptr;
   for (Renderer* r : ComponentRegistry<Renderer>::Items()) {
     if (!r->IsActiveAndEnabled()) continue;
     int layer = r->Owner().Layer();
@@ -199,7 +112,7 @@ GeometryPass::Stats GeometryPass::Draw(const RenderDevice& device, const Camera&
   }
 
   SortTriangles();
-  stats.calls = Flush(device.Renderer(), pixels);
+  stats.calls = Flush(device);
   stats.triangles = static_cast<int>(triangles_.size());
   return stats;
 }
@@ -252,11 +165,11 @@ bool GeometryPass::InView(const Mesh& mesh, const Mat4& mv, const ViewVolume& vo
   return true;
 }
 
-void GeometryPass::Project(const RenderDevice& device, const Renderer& r, const Mesh& mesh,
+void GeometryPass::Project(RenderDevice& device, const Renderer& r, const Mesh& mesh,
                            const Mat4& mv, const Lighting& lighting) {
   const Material* mat = r.SharedMaterial().get();
   const Color base = mat ? mat->color : Material::DefaultColor();
-  SDL_Texture* texture = nullptr;
+  DeviceTexture* texture = nullptr;
   Vec2 uvScale{1, 1}, uvOffset{};
   if (mat && mat->mainTexture && !mesh.uv.empty()) {
     texture = mat->mainTexture->Upload(device);
@@ -272,8 +185,8 @@ void GeometryPass::Project(const RenderDevice& device, const Renderer& r, const 
       float d = std::max(0.0f, Vec3::Dot(normal.Normalized(), lighting.toLight));
       k = lighting.ambient + (1 - lighting.ambient) * d * lighting.intensity;
     }
-    return SDL_Color{Channel(base.r * lighting.color.r * k), Channel(base.g * lighting.color.g * k),
-                     Channel(base.b * lighting.color.b * k), 255};
+    return Color32{Channel(base.r * lighting.color.r * k), Channel(base.g * lighting.color.g * k),
+                   Channel(base.b * lighting.color.b * k), 255};
   };
   order_ = r.sortingOrder;
   const bool mirrored = Det3(mv) < 0;
@@ -294,7 +207,7 @@ void GeometryPass::Project(const RenderDevice& device, const Renderer& r, const 
     if (mirrored) n = -n;
     if (Vec3::Dot(n, a) >= 0) continue;  // facing away
 
-    const SDL_Color color = shade(n);
+    const Color32 color = shade(n);
     ClipVertex poly[3] = {{a, {}}, {b, {}}, {c, {}}};
     if (texture)
       for (int j = 0; j < 3; ++j) {
@@ -320,42 +233,18 @@ void GeometryPass::SortTriangles() {
                 sorted_.begin() + static_cast<std::ptrdiff_t>(i * 3));
 }
 
-int GeometryPass::Flush(SDL_Renderer* sdl, SDL_Surface* pixels) {
-  // One draw per run of sorted triangles sharing a texture.
-  int calls = 0;
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-  // Whatever the renderer has queued (the camera's clear) lands before the first direct fill.
-  if (pixels) SDL_RenderFlush(sdl);
+int GeometryPass::Flush(RenderDevice& device) {
+  // One run of sorted triangles a texture.
+  runs_.clear();
   std::size_t start = 0;
   while (start < triangles_.size()) {
-    if (pixels && !triangles_[start].texture) {
-      std::size_t end = start;
-      for (; end < triangles_.size() && !triangles_[end].texture; ++end) {
-        const SDL_Vertex* v = sorted_.data() + end * 3;
-        const SDL_Color c = v[0].color;
-        FillFlatTriangle(*pixels, v,
-                         SDL_MapRGB(pixels->format, c.r, c.g, c.b) | pixels->format->Amask);
-      }
-      start = end;
-      continue;
-    }
-    SDL_Texture* tex = triangles_[start].texture;
+    DeviceTexture* tex = triangles_[start].texture;
     std::size_t end = start + 1;
     while (end < triangles_.size() && triangles_[end].texture == tex) ++end;
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    if (SDL_RenderGeometry(sdl, tex, sorted_.data() + start * 3,
-                           static_cast<int>((end - start) * 3), nullptr, 0) != 0 &&
-        !reportedFailure_) {
-      reportedFailure_ = true;  // once: it would repeat every frame
-      Log::Error(std::string("Render: SDL_RenderGeometry failed: ") + SDL_GetError());
-    }
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (pixels) SDL_RenderFlush(sdl);  // drawn before the next direct fill goes over it
-    ++calls;
+    runs_.push_back({start * 3, (end - start) * 3, tex});
     start = end;
   }
-  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-  return calls;
+  return device.DrawGeometry(sorted_, runs_);
 }
 
 void GeometryPass::DrawRenderers(std::string_view pass, const FilteringSettings& filtering) {
@@ -424,8 +313,8 @@ void GeometryPass::DrawOutline(const Kept& k) {
   }
 
   order_ = r.sortingOrder;
-  const SDL_Color color{Channel(mat.outlineColor.r), Channel(mat.outlineColor.g),
-                        Channel(mat.outlineColor.b), 255};
+  const Color32 color{Channel(mat.outlineColor.r), Channel(mat.outlineColor.g),
+                      Channel(mat.outlineColor.b), 255};
   // Just behind the renderer's farthest corner: every face of its own covers the shell but its
   // rim, and neighbours overlapping it on screen still sort by where they really are.
   const float depth = farthest + 1e-3f;
@@ -444,8 +333,8 @@ void GeometryPass::DrawOutline(const Kept& k) {
   }
 }
 
-void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, SDL_Color color,
-                          SDL_Texture* texture) {
+void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, Color32 color,
+                          DeviceTexture* texture) {
   bool allFront = true;
   for (int i = 0; i < count; ++i) allFront = allFront && poly[i].p.z >= nearZ_;
   if (allFront) {
@@ -457,9 +346,9 @@ void GeometryPass::Submit(const ClipVertex* poly, int count, float depth, SDL_Co
   if (m >= 3) Emit(clipped, m, depth, color, texture);
 }
 
-void GeometryPass::SubmitTextured(const ClipVertex* tri, float depth, SDL_Color color,
-                                  SDL_Texture* texture) {
-  // SDL refuses texture coordinates outside 0..1, and an offset or a scale takes them there:
+void GeometryPass::SubmitTextured(const ClipVertex* tri, float depth, Color32 color,
+                                  DeviceTexture* texture) {
+  // Texture coordinates must stay inside 0..1, and an offset or a scale takes them out:
   // cut the triangle at every whole coordinate and bring each piece back into 0..1.
   float minU = std::min({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
   float maxU = std::max({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
@@ -496,8 +385,8 @@ void GeometryPass::SubmitTextured(const ClipVertex* tri, float depth, SDL_Color 
   }
 }
 
-void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Color color,
-                        SDL_Texture* texture) {
+void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, Color32 color,
+                        DeviceTexture* texture) {
   ClipVertex screen[kMaxPolygon];
   bool outside = false;
   for (int i = 0; i < count; ++i) {
@@ -534,13 +423,13 @@ void GeometryPass::Emit(const ClipVertex* poly, int count, float depth, SDL_Colo
   EmitFan(out, count, depth, color, texture);
 }
 
-void GeometryPass::EmitFan(const ClipVertex* poly, int count, float depth, SDL_Color color,
-                           SDL_Texture* texture) {
+void GeometryPass::EmitFan(const ClipVertex* poly, int count, float depth, Color32 color,
+                           DeviceTexture* texture) {
   for (int i = 1; i + 1 < count; ++i) {
     triangles_.push_back({order_, depth, static_cast<int>(vertices_.size()), texture});
     for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]})
-      vertices_.push_back(SDL_Vertex{SDL_FPoint{v->p.x, v->p.y}, color,
-                                     SDL_FPoint{Clamp01(v->uv.x), Clamp01(v->uv.y)}});
+      vertices_.push_back(
+          Vertex{Vec2{v->p.x, v->p.y}, color, Vec2{Clamp01(v->uv.x), Clamp01(v->uv.y)}});
   }
 }
 

@@ -2,20 +2,14 @@
 // The 3D part of a frame for one camera: every visible renderer is projected on the CPU,
 // back faces and off-screen triangles are dropped, each face is lit flat by the one
 // directional light, and the triangles are drawn far to near (painter's order), opaque, in
-// as few SDL_RenderGeometry calls as the textures allow. Render passes add their triangles to
-// the same sort before it is drawn.
-//
-// SDL's software renderer fills a triangle by testing every pixel of its bounding box, and pays
-// a good deal for each triangle besides. So where the frame's pixels can be written directly,
-// flat faces are filled here instead, one span of pixels a row, to the same pixels.
-#include <SDL.h>
-
+// as few device draws as the textures allow. Render passes add their triangles to the same
+// sort before it is drawn.
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/Math.hpp"
-#include "engine/render/RenderDevice.hpp"
+#include "engine/platform/RenderDevice.hpp"
 
 namespace engine {
 
@@ -29,13 +23,12 @@ class GeometryPass {
  public:
   struct Stats {
     int renderers = 0;  // drawn (not culled)
-    int triangles = 0;  // sent to SDL
-    int calls = 0;      // SDL_RenderGeometry calls
+    int triangles = 0;  // sent to the device
+    int calls = 0;      // the device's draw calls
   };
-  // Draws into the renderer's current target, which is width x height pixels. With pixels (the
-  // target's own surface, 32-bit ARGB), flat faces are filled straight into it, row by row.
-  Stats Draw(const RenderDevice& device, const Camera& camera, int width, int height,
-             std::span<RenderPass* const> passes = {}, SDL_Surface* pixels = nullptr);
+  // Draws into the device's current target, which is width x height pixels.
+  Stats Draw(RenderDevice& device, const Camera& camera, int width, int height,
+             std::span<RenderPass* const> passes = {});
 
   // For the passes, while Draw runs: the kept renderers whose material carries `pass`, drawn
   // in that pass.
@@ -68,35 +61,34 @@ class GeometryPass {
   // distance either way.
   bool InView(const Mesh& mesh, const Mat4& mv, const ViewVolume& volume, float& centreZ) const;
   // The renderer's front faces, lit and cut to the view, added to the sort.
-  void Project(const RenderDevice& device, const Renderer& renderer, const Mesh& mesh,
-               const Mat4& mv, const Lighting& lighting);
+  void Project(RenderDevice& device, const Renderer& renderer, const Mesh& mesh, const Mat4& mv,
+               const Lighting& lighting);
   void SortTriangles();
-  // Draws the sorted triangles; returns the SDL_RenderGeometry calls made.
-  int Flush(SDL_Renderer* sdl, SDL_Surface* pixels);
+  // Draws the sorted triangles; returns the device's draw calls.
+  int Flush(RenderDevice& device);
   struct ClipVertex {
     Vec3 p;   // camera space, or screen space once projected
-    Vec2 uv;  // SDL texture coordinates
+    Vec2 uv;  // texture coordinates, top-left origin
   };
   struct Triangle {
     int order;  // the renderer's sorting order
     float depth;
     int first;  // index of its first vertex in vertices_
-    SDL_Texture* texture;
+    DeviceTexture* texture;
   };
   // A triangle grows by one corner per cut; four texture cuts, the near plane and four screen
   // edges stay well inside this.
   static constexpr int kMaxPolygon = 20;
-  void SubmitTextured(const ClipVertex* triangle, float depth, SDL_Color color,
-                      SDL_Texture* texture);
-  void Submit(const ClipVertex* poly, int count, float depth, SDL_Color color,
-              SDL_Texture* texture);
-  void Emit(const ClipVertex* poly, int count, float depth, SDL_Color color, SDL_Texture* texture);
+  void SubmitTextured(const ClipVertex* triangle, float depth, Color32 color,
+                      DeviceTexture* texture);
+  void Submit(const ClipVertex* poly, int count, float depth, Color32 color,
+              DeviceTexture* texture);
+  void Emit(const ClipVertex* poly, int count, float depth, Color32 color, DeviceTexture* texture);
   // The convex screen polygon as a fan of triangles.
-  void EmitFan(const ClipVertex* poly, int count, float depth, SDL_Color color,
-               SDL_Texture* texture);
+  void EmitFan(const ClipVertex* poly, int count, float depth, Color32 color,
+               DeviceTexture* texture);
 
   int order_ = 0;  // of the renderer being projected
-  bool reportedFailure_ = false;
 
   float width_ = 0, height_ = 0;
   float focalX_ = 0, focalY_ = 0;
@@ -108,8 +100,9 @@ class GeometryPass {
   std::vector<Vec3> push_;  // per welded corner, camera space
   std::vector<Vec3> view_;
   std::vector<Triangle> triangles_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<SDL_Vertex> sorted_;
+  std::vector<Vertex> vertices_;
+  std::vector<Vertex> sorted_;
+  std::vector<GeometryRun> runs_;
 };
 
 }  // namespace engine

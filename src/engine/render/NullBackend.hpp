@@ -6,7 +6,7 @@ namespace engine {
 
 class NullBackend : public RenderBackend {
  public:
-  const RenderDevice* Device() const override { return nullptr; }
+  RenderDevice* Device() override { return nullptr; }
   std::string Name() const override { return "null"; }
 };
 

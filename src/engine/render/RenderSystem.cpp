@@ -5,12 +5,12 @@
 #include "engine/Log.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/platform/Display.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/NullBackend.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiPainter.hpp"
 #include "engine/ui/UiTree.hpp"
@@ -20,15 +20,17 @@ namespace engine {
 
 namespace {
 // What shows where no camera draws.
-constexpr SDL_Color kEmpty{18, 20, 28, 255};
+constexpr Color32 kEmpty{18, 20, 28, 255};
 
-std::unique_ptr<RenderBackend> BackendFor(const SystemsConfig& config) {
+std::unique_ptr<RenderBackend> BackendFor(const SystemsConfig& config, Display* display) {
   if (config.headless) return std::make_unique<NullBackend>();
   std::unique_ptr<RenderBackend> b;
-  if (config.window)
-    b = SdlBackend::OpenWindow();
+  if (!display)
+    Log::Error("Render: this platform has no display");
+  else if (config.window)
+    b = display->OpenWindow();
   else
-    b = SdlBackend::OpenSurface();
+    b = display->OpenSurface();
   if (!b) {
     Log::Error("Render: nothing will be drawn");
     return std::make_unique<NullBackend>();
@@ -37,7 +39,8 @@ std::unique_ptr<RenderBackend> BackendFor(const SystemsConfig& config) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem(const SystemsConfig& config) : backend_(BackendFor(config)) {}
+RenderSystem::RenderSystem(const SystemsConfig& config, Display* display)
+    : backend_(BackendFor(config, display)) {}
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullBackend>()) {}
@@ -62,22 +65,18 @@ RenderFeature& RenderSystem::AddFeature(std::unique_ptr<RenderFeature> feature) 
 void RenderSystem::BeginFrame() { backend_->PollEvents(); }
 
 void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
-  const RenderDevice& device = *backend_->Device();
-  SDL_Renderer* r = device.Renderer();
+  RenderDevice& device = *backend_->Device();
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
-    SDL_Color bg = ui::UiPainter::ToSdlColor(camera.backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(r);
+    Color32 bg = Color32::From(camera.backgroundColor);
+    bg.a = 255;
+    device.Clear(bg);
   }
   const int width = camera.PixelWidth(), height = camera.PixelHeight();
   passes_.Clear();
   const RenderingData data{&camera, width, height};
   for (auto& f : features_) f->AddRenderPasses(passes_, data);
   passes_.SortByEvent();
-  // The backend's own pixels, when this camera draws straight into them.
-  SDL_Surface* pixels =
-      camera.TargetTexture() || backend_->FrameTarget() ? nullptr : backend_->FramePixels();
-  GeometryPass::Stats g = geometry_.Draw(device, camera, width, height, passes_.Passes(), pixels);
+  GeometryPass::Stats g = geometry_.Draw(device, camera, width, height, passes_.Passes());
   ++stats_.cameras;
   stats_.renderers += g.renderers;
   stats_.triangles += g.triangles;
@@ -96,39 +95,31 @@ void RenderSystem::DrawCamera(Camera& camera, const Camera* main) {
 }
 
 void RenderSystem::Render() {
-  const RenderDevice* device = backend_->Device();
+  RenderDevice* device = backend_->Device();
   if (!device) return;
   stats_ = {};
-  SDL_Renderer* r = device->Renderer();
   auto cameras = Camera::AllCameras();
   const Camera* main = Camera::Main();
 
   // Cameras drawing into textures first, so raw images show this frame's picture.
   for (Camera* c : cameras) {
     if (!c->TargetTexture()) continue;
-    SDL_Texture* t = c->TargetTexture()->Upload(*device);
-    if (!t || SDL_SetRenderTarget(r, t) != 0) continue;
+    DeviceTexture* t = c->TargetTexture()->Upload(*device);
+    if (!t || !device->SetTarget(t)) continue;
     DrawCamera(*c, main);
   }
 
-  SDL_SetRenderTarget(r, backend_->FrameTarget());
+  device->SetTarget(nullptr);
   bool cleared = false;
   for (Camera* c : cameras) {
     if (c->TargetTexture()) continue;
-    if (!cleared && c->clearFlags != CameraClearFlags::SolidColor) {
-      SDL_SetRenderDrawColor(r, kEmpty.r, kEmpty.g, kEmpty.b, 255);
-      SDL_RenderClear(r);
-    }
+    if (!cleared && c->clearFlags != CameraClearFlags::SolidColor) device->Clear(kEmpty);
     DrawCamera(*c, main);
     cleared = true;
   }
-  if (!cleared) {
-    SDL_SetRenderDrawColor(r, kEmpty.r, kEmpty.g, kEmpty.b, 255);
-    SDL_RenderClear(r);
-  }
+  if (!cleared) device->Clear(kEmpty);
 
   ui::UiPainter painter(*device, Screen::kHeight);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   // Walked afresh: tweens and animators have moved things since the pointer events.
   ui::UiTree::Invalidate();
   for (const ui::UiElement& e : ui::UiTree::Current()) {
@@ -152,22 +143,11 @@ void RenderSystem::ScheduleScreenshot(std::filesystem::path file, double atSecon
   shot_ = Shot{std::move(file), atSeconds};
 }
 
-std::unique_ptr<Texture2D> RenderSystem::ReadTarget(SDL_Texture* target, int width, int height) {
-  const RenderDevice* device = backend_->Device();
+std::unique_ptr<Texture2D> RenderSystem::ReadTarget(DeviceTexture* target, int width, int height) {
+  RenderDevice* device = backend_->Device();
   if (!device) return nullptr;
-  SDL_Renderer* r = device->Renderer();
-  SDL_Texture* previous = SDL_GetRenderTarget(r);
-  if (SDL_SetRenderTarget(r, target) != 0) {
-    Log::Error(std::string("Render: cannot read pixels back: ") + SDL_GetError());
-    return nullptr;
-  }
-  std::vector<Color32> top(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), width * 4);
-  SDL_SetRenderTarget(r, previous);
-  if (rc != 0) {
-    Log::Error(std::string("Render: cannot read pixels back: ") + SDL_GetError());
-    return nullptr;
-  }
+  std::vector<Color32> top;
+  if (!device->ReadPixels(target, width, height, top)) return nullptr;
   auto image = std::make_unique<Texture2D>(width, height);
   std::vector<Color32> rows(top.size());
   const auto w = static_cast<std::size_t>(width);
@@ -182,28 +162,27 @@ std::unique_ptr<Texture2D> RenderSystem::ReadTarget(SDL_Texture* target, int wid
 
 std::unique_ptr<Texture2D> RenderSystem::CaptureScreen() {
   if (!Draws()) return nullptr;
-  return ReadTarget(backend_->FrameTarget(), Screen::kWidth, Screen::kHeight);
+  return ReadTarget(nullptr, Screen::kWidth, Screen::kHeight);
 }
 
 std::unique_ptr<Texture2D> RenderSystem::ReadPixels(RenderTexture& texture) {
-  const RenderDevice* device = backend_->Device();
+  RenderDevice* device = backend_->Device();
   if (!device) return nullptr;
-  SDL_Texture* t = texture.Upload(*device);
+  DeviceTexture* t = texture.Upload(*device);
   if (!t) return nullptr;
   return ReadTarget(t, texture.Width(), texture.Height());
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
-  const RenderDevice* device = backend_->Device();
+  RenderDevice* device = backend_->Device();
   if (!device) return;
-  SDL_Renderer* r = device->Renderer();
-  SDL_Texture* previous = SDL_GetRenderTarget(r);
-  SDL_Texture* target =
-      camera.TargetTexture() ? camera.TargetTexture()->Upload(*device) : backend_->FrameTarget();
+  DeviceTexture* previous = device->Target();
+  DeviceTexture* target =
+      camera.TargetTexture() ? camera.TargetTexture()->Upload(*device) : nullptr;
   if (camera.TargetTexture() && !target) return;
-  SDL_SetRenderTarget(r, target);
+  device->SetTarget(target);
   DrawCamera(camera, Camera::Main());
-  SDL_SetRenderTarget(r, previous);
+  device->SetTarget(previous);
 }
 
 }  // namespace engine

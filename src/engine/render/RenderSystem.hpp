@@ -20,10 +20,13 @@ struct SystemsConfig;
 class Camera;
 class RenderTexture;
 
+class Display;
+
 class RenderSystem : public EngineSystem {
  public:
-  // Headless: the null backend. A window when asked for one, otherwise an offscreen surface.
-  explicit RenderSystem(const SystemsConfig& config);
+  // Headless (or without a display): the null backend. A window when asked for one, otherwise
+  // an offscreen surface.
+  RenderSystem(const SystemsConfig& config, Display* display);
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
   ~RenderSystem() override;
 
@@ -70,7 +73,7 @@ class RenderSystem : public EngineSystem {
 
  private:
   void DrawCamera(Camera& camera, const Camera* main);
-  std::unique_ptr<Texture2D> ReadTarget(SDL_Texture* target, int width, int height);
+  std::unique_ptr<Texture2D> ReadTarget(DeviceTexture* target, int width, int height);
 
   std::unique_ptr<RenderBackend> backend_;
   GeometryPass geometry_;

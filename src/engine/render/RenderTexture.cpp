@@ -1,7 +1,6 @@
 #include "engine/render/RenderTexture.hpp"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/Log.hpp"
 
@@ -25,21 +24,16 @@ void RenderTexture::Release() {
   created_ = false;
 }
 
-SDL_Texture* RenderTexture::Upload(const RenderDevice& device) {
+DeviceTexture* RenderTexture::Upload(RenderDevice& device) {
   created_ = true;
-  SDL_Texture* t = gpu_.On(device);
+  DeviceTexture* t = gpu_.On(device);
   if (!t) {
-    t = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                          width_, height_);
-    if (!t) {
-      Log::Error("RenderTexture: cannot make a " + std::to_string(width_) + " x " +
-                 std::to_string(height_) + " render target: " + SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    gpu_ = GpuTexture(t, device);
+    auto made = device.CreateTexture(width_, height_, RenderDevice::TextureUse::Target);
+    if (!made) return nullptr;  // the device said why
+    t = made.get();
+    gpu_ = GpuTexture(std::move(made), device);
   }
-  SDL_SetTextureScaleMode(t, ScaleModeOf(filterMode));
+  device.SetScaleMode(*t, ScaleModeOf(filterMode));
   return t;
 }
 

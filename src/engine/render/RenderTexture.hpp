@@ -18,7 +18,7 @@ class RenderTexture : public Texture {
   bool IsCreated() const { return created_; }
 
   // Drawing into or sampling a released texture creates it again.
-  SDL_Texture* Upload(const RenderDevice& device) override;
+  DeviceTexture* Upload(RenderDevice& device) override;
 
  private:
   int depth_;

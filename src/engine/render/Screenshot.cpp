@@ -1,34 +1,33 @@
 #include "engine/render/Screenshot.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/Log.hpp"
+#include "engine/render/TextureFile.hpp"
 
 namespace engine {
 
 bool Screenshot::SavePng(const Texture2D& image, const std::filesystem::path& file) {
-  const int w = image.Width(), h = image.Height();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    Log::Error("Screenshot " + file.string() + ": " + SDL_GetError());
+  ImageCodec* codec = TextureFile::Codec();
+  if (!codec) {
+    Log::Error("Screenshot " + file.string() + ": this platform writes no image files");
     return false;
   }
+  const int w = image.Width(), h = image.Height();
+  RgbaImage out{w, h, std::vector<Color32>(image.GetPixels32().size())};
   // The image's rows run bottom to top; a PNG's top to bottom.
   const auto& px = image.GetPixels32();
-  for (int y = 0; y < h; ++y) {
-    auto* row =
-        static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(h - 1 - y) * s->pitch;
-    std::copy_n(reinterpret_cast<const std::uint8_t*>(px.data() + static_cast<std::size_t>(y) *
-                                                                      static_cast<std::size_t>(w)),
-                static_cast<std::size_t>(w) * 4, row);
-  }
+  const auto width = static_cast<std::size_t>(w);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width),
+                width,
+                out.pixels.begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * width));
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  if (!ok) Log::Error("Screenshot " + file.string() + ": cannot write the PNG: " + IMG_GetError());
-  SDL_FreeSurface(s);
+  std::string error;
+  const bool ok = codec->EncodePng(out, file, error);
+  if (!ok) Log::Error("Screenshot " + file.string() + ": cannot write the PNG: " + error);
   return ok;
 }
 

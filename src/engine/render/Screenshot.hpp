@@ -1,5 +1,5 @@
 #pragma once
-// Writes an image to a PNG file (SDL2_image).
+// Writes an image to a PNG file, through the running engine's image codec.
 #include <filesystem>
 
 #include "engine/render/Texture2D.hpp"

@@ -1,9 +1,7 @@
 #pragma once
 // Something the renderer can sample: a texture made in code (Texture2D) or a camera's render
 // target (RenderTexture). Sizes in pixels.
-#include <SDL.h>
-
-#include "engine/render/RenderDevice.hpp"
+#include "engine/platform/RenderDevice.hpp"
 
 namespace engine {
 
@@ -17,12 +15,12 @@ class Texture {
   FilterMode filterMode = FilterMode::Bilinear;
 
   // The texture on this device, made or refreshed as needed; null when it cannot be made.
-  virtual SDL_Texture* Upload(const RenderDevice& device) = 0;
+  virtual DeviceTexture* Upload(RenderDevice& device) = 0;
 
  protected:
   Texture(int w, int h) : width_(w), height_(h) {}
-  static SDL_ScaleMode ScaleModeOf(FilterMode m) {
-    return m == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  static ScaleMode ScaleModeOf(FilterMode m) {
+    return m == FilterMode::Point ? ScaleMode::Nearest : ScaleMode::Linear;
   }
   int width_;
   int height_;

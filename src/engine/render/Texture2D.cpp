@@ -53,35 +53,18 @@ void Texture2D::Reinitialize(int width, int height) {
   ++version_;
 }
 
-SDL_Texture* Texture2D::Upload(const RenderDevice& device) {
-  SDL_Texture* t = gpu_.On(device);
+DeviceTexture* Texture2D::Upload(RenderDevice& device) {
+  DeviceTexture* t = gpu_.On(device);
   if (!t) {
-    // In the frame's own pixel format: SDL's software renderer maps a texture of another
-    // format onto triangles at less than half the speed.
-    t = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          width_, height_);
-    if (!t) {
-      Log::Error(std::string("Texture2D: cannot make a texture on the renderer: ") +
-                 SDL_GetError());
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    gpu_ = GpuTexture(t, device);
+    auto made = device.CreateTexture(width_, height_, RenderDevice::TextureUse::Sampled);
+    if (!made) return nullptr;
+    t = made.get();
+    gpu_ = GpuTexture(std::move(made), device);
     uploadedVersion_ = 0;
   }
-  SDL_SetTextureScaleMode(t, ScaleModeOf(filterMode));
+  device.SetScaleMode(*t, ScaleModeOf(filterMode));
   if (uploadedVersion_ != version_) {
-    // SDL wants the top row first.
-    std::vector<Uint32> flipped(pixels_.size());
-    const auto w = static_cast<std::size_t>(width_);
-    for (int y = 0; y < height_; ++y) {
-      const Color32* from = pixels_.data() + static_cast<std::size_t>(y) * w;
-      Uint32* to = flipped.data() + static_cast<std::size_t>(height_ - 1 - y) * w;
-      for (std::size_t x = 0; x < w; ++x)
-        to[x] = static_cast<Uint32>(from[x].a) << 24 | static_cast<Uint32>(from[x].r) << 16 |
-                static_cast<Uint32>(from[x].g) << 8 | static_cast<Uint32>(from[x].b);
-    }
-    SDL_UpdateTexture(t, nullptr, flipped.data(), width_ * 4);
+    device.UpdateTexture(*t, pixels_, true);
     uploadedVersion_ = version_;
   }
   return t;

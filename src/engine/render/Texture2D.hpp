@@ -2,21 +2,14 @@
 // A texture whose pixels live in memory: sprites drawn in code, screenshots, resized images.
 // Rows run bottom to top, like the screen: pixel (x, y) is element y * width + x.
 // Pixel changes reach the screen after Apply().
-#include <cstdint>
 #include <vector>
 
 #include "engine/Math.hpp"
+#include "engine/render/Color32.hpp"
 #include "engine/render/GpuTexture.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
-
-struct Color32 {
-  std::uint8_t r = 0, g = 0, b = 0, a = 0;
-  constexpr bool operator==(const Color32&) const = default;
-  static Color32 From(Color c);
-  Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
-};
 
 class Texture2D : public Texture {
  public:
@@ -36,7 +29,7 @@ class Texture2D : public Texture {
   // Marks the pixels for upload before the next draw.
   void Apply() { ++version_; }
 
-  SDL_Texture* Upload(const RenderDevice& device) override;
+  DeviceTexture* Upload(RenderDevice& device) override;
 
  private:
   std::vector<Color32> pixels_;

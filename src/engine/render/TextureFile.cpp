@@ -1,41 +1,35 @@
 #include "engine/render/TextureFile.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 
 namespace engine {
 
+ImageCodec* TextureFile::Codec() {
+  return Engine::Exists() ? Engine::Get().GetPlatform().images.get() : nullptr;
+}
+
 std::unique_ptr<Texture2D> TextureFile::Load(const std::filesystem::path& file,
                                              std::string& error) {
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded) {
-    error = IMG_GetError();
+  ImageCodec* codec = Codec();
+  if (!codec) {
+    error = "this platform reads no image files";
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  const int w = rgba->w, h = rgba->h;
-  std::vector<Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < h; ++y) {
-    // The file's rows run top to bottom; a texture's bottom to top.
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-                      static_cast<std::ptrdiff_t>(h - 1 - y) * rgba->pitch;
-    std::copy_n(row, static_cast<std::size_t>(w) * 4,
-                reinterpret_cast<std::uint8_t*>(pixels.data() + static_cast<std::size_t>(y) *
-                                                                    static_cast<std::size_t>(w)));
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  RgbaImage image;
+  if (!codec->Decode(file, image, error)) return nullptr;
+  const int w = image.width, h = image.height;
+  const auto width = static_cast<std::size_t>(w);
+  std::vector<Color32> pixels(image.pixels.size());
+  // The file's rows run top to bottom; a texture's bottom to top.
+  for (int y = 0; y < h; ++y)
+    std::copy_n(image.pixels.begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * width),
+                width,
+                pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
   auto texture = std::make_unique<Texture2D>(w, h);
   texture->SetPixels32(std::move(pixels));
   texture->Apply();

@@ -1,11 +1,12 @@
 #pragma once
-// Reads image files (PNG, through SDL2_image) into textures, and finds a texture resource by its
-// name under the resources folder.
+// Reads image files (PNG, through the running engine's image codec) into textures, and finds a
+// texture resource by its name under the resources folder.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/ImageCodec.hpp"
 #include "engine/render/Texture2D.hpp"
 
 namespace engine {
@@ -19,6 +20,8 @@ class TextureFile {
   // name has no extension. Empty for a name that leaves the resources folder (".." or
   // absolute) or is empty.
   static std::filesystem::path ResourceFile(std::string_view name);
+  // The running engine's image codec; null without an engine or when its platform has none.
+  static ImageCodec* Codec();
 };
 
 }  // namespace engine

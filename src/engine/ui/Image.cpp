@@ -29,10 +29,10 @@ Rect Part(const UiElement& e, float x0, float y0, float x1, float y1) {
   return {left, bottom, right - left, top - bottom};
 }
 
-// The matching part of the sprite, in SDL texture pixels (top-left origin); y fractions count
+// The matching part of the sprite, in texture pixels (top-left origin); y fractions count
 // from the sprite's bottom.
-SDL_FRect SourcePart(const SDL_FRect& s, float x0, float y0, float x1, float y1) {
-  return {s.x + s.w * x0, s.y + s.h * (1 - y1), s.w * (x1 - x0), s.h * (y1 - y0)};
+Rect SourcePart(const Rect& s, float x0, float y0, float x1, float y1) {
+  return {s.x + s.width * x0, s.y + s.height * (1 - y1), s.width * (x1 - x0), s.height * (y1 - y0)};
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ SDL_FRect SourcePart(const SDL_FRect& s, float x0, float y0, float x1, float y1)
 void Image::Draw(UiPainter& painter, const UiElement& e) {
   Color c = DrawColor(e);
   if (c.a <= 0.002f || e.rect.width <= 0 || e.rect.height <= 0) return;
-  SDL_Texture* texture = nullptr;
-  SDL_FRect source{};
+  DeviceTexture* texture = nullptr;
+  Rect source{};
   if (sprite && sprite->texture) {
     texture = sprite->texture->Upload(painter.Device());
     const Rect& sr = sprite->rect;
@@ -62,8 +62,8 @@ void Image::Draw(UiPainter& painter, const UiElement& e) {
       break;
   }
   Rect dest = e.rect;
-  if (preserveAspect && texture && source.w > 0 && source.h > 0) {
-    float a = source.w / source.h;
+  if (preserveAspect && texture && source.width > 0 && source.height > 0) {
+    float a = source.width / source.height;
     if (dest.width / dest.height > a) {
       float w = dest.height * a;
       dest = {dest.x + (dest.width - w) * 0.5f, dest.y, w, dest.height};
@@ -78,8 +78,8 @@ void Image::Draw(UiPainter& painter, const UiElement& e) {
     painter.FillRect(dest, c);
 }
 
-void Image::DrawFilled(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                       const SDL_FRect& source, Color c) {
+void Image::DrawFilled(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                       const Rect& source, Color c) {
   float a = Clamp01(fillAmount);
   if (a <= 0) return;
   if (fillMethod == FillMethod::Radial360) {
@@ -105,8 +105,8 @@ void Image::DrawFilled(UiPainter& painter, const UiElement& e, SDL_Texture* text
     painter.FillRect(dest, c);
 }
 
-void Image::DrawRadial(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                       const SDL_FRect& source, Color c, float amount) {
+void Image::DrawRadial(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                       const Rect& source, Color c, float amount) {
   // A fan from the centre over the swept part of the rect, corners included so edges stay
   // straight. Angles in degrees, counter-clockwise from +x, in the rect's unflipped fractions.
   static constexpr float kStart[4] = {-90, 0, 90, 180};
@@ -127,22 +127,20 @@ void Image::DrawRadial(UiPainter& painter, const UiElement& e, SDL_Texture* text
                        std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
     return Vec2{0.5f + dx * t, 0.5f + dy * t};
   };
-  SDL_Color col = UiPainter::ToSdlColor(c);
+  const Color32 col = Color32::From(c);
   float tw = 1, th = 1;
   if (texture) {
-    int w = 1, h = 1;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    tw = static_cast<float>(w);
-    th = static_cast<float>(h);
+    tw = static_cast<float>(texture->Width());
+    th = static_cast<float>(texture->Height());
   }
   auto vertex = [&](Vec2 f) {
     Rect p = Part(e, f.x, f.y, f.x, f.y);  // a point: mirrored like the rest
-    SDL_FPoint uv{Clamp01((source.x + source.w * f.x) / tw),
-                  Clamp01((source.y + source.h * (1 - f.y)) / th)};
-    return SDL_Vertex{painter.ToSdl(Vec2{p.x, p.y}), col, uv};
+    const Vec2 uv{Clamp01((source.x + source.width * f.x) / tw),
+                  Clamp01((source.y + source.height * (1 - f.y)) / th)};
+    return Vertex{painter.ToTarget(Vec2{p.x, p.y}), col, uv};
   };
-  std::vector<SDL_Vertex> v;
-  SDL_Vertex centre = vertex({0.5f, 0.5f});
+  std::vector<Vertex> v;
+  Vertex centre = vertex({0.5f, 0.5f});
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     v.push_back(centre);
     v.push_back(vertex(boundary(steps[i])));
@@ -151,8 +149,8 @@ void Image::DrawRadial(UiPainter& painter, const UiElement& e, SDL_Texture* text
   painter.DrawTriangles(texture, v);
 }
 
-void Image::DrawSliced(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                       const SDL_FRect& source, Color c) {
+void Image::DrawSliced(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                       const Rect& source, Color c) {
   const Rect& r = e.rect;
   float l = sprite->border.x, b = sprite->border.y, rt = sprite->border.z, t = sprite->border.w;
   // Borders in screen pixels; squeezed together when the rect is smaller than both.
@@ -161,8 +159,8 @@ void Image::DrawSliced(UiPainter& painter, const UiElement& e, SDL_Texture* text
   float dl = l * kx, dr = rt * kx, db = b * ky, dt = t * ky;
   const float xs[4] = {0, dl / r.width, 1 - dr / r.width, 1};
   const float ys[4] = {0, db / r.height, 1 - dt / r.height, 1};
-  const float sxs[4] = {0, l / source.w, 1 - rt / source.w, 1};
-  const float sys[4] = {0, b / source.h, 1 - t / source.h, 1};
+  const float sxs[4] = {0, l / source.width, 1 - rt / source.width, 1};
+  const float sys[4] = {0, b / source.height, 1 - t / source.height, 1};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

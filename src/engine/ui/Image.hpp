@@ -4,6 +4,7 @@
 // across, up, or round like a clock hand).
 #include <memory>
 
+#include "engine/platform/RenderDevice.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Sprite.hpp"
 
@@ -29,12 +30,12 @@ class Image : public Graphic {
   void Draw(UiPainter& painter, const UiElement& e) override;
 
  private:
-  void DrawFilled(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                  const SDL_FRect& source, Color c);
-  void DrawRadial(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                  const SDL_FRect& source, Color c, float amount);
-  void DrawSliced(UiPainter& painter, const UiElement& e, SDL_Texture* texture,
-                  const SDL_FRect& source, Color c);
+  void DrawFilled(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                  const Rect& source, Color c);
+  void DrawRadial(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                  const Rect& source, Color c, float amount);
+  void DrawSliced(UiPainter& painter, const UiElement& e, DeviceTexture* texture,
+                  const Rect& source, Color c);
 };
 
 }  // namespace engine::ui

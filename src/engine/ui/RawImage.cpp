@@ -11,11 +11,11 @@ void RawImage::Draw(UiPainter& painter, const UiElement& e) {
     painter.FillRect(e.rect, c);
     return;
   }
-  SDL_Texture* t = texture->Upload(painter.Device());
+  DeviceTexture* t = texture->Upload(painter.Device());
   if (!t) return;
-  float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
-  SDL_FRect source{uvRect.x * w, (1 - uvRect.y - uvRect.height) * h, uvRect.width * w,
-                   uvRect.height * h};
+  const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+  const Rect source{uvRect.x * w, (1 - uvRect.y - uvRect.height) * h, uvRect.width * w,
+                    uvRect.height * h};
   painter.DrawTexture(t, source, e.rect, c, e.flipX, e.flipY);
 }
 

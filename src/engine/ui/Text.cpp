@@ -1,20 +1,15 @@
 #include "engine/ui/Text.hpp"
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 
-#include "engine/ui/Fonts.hpp"
 #include "engine/ui/UiPainter.hpp"
 
 namespace engine::ui {
 
 Vec2 Text::PreferredSize() const {
-  TTF_Font* f = Fonts::Get(fontSize, bold);
-  if (!f || text.empty()) return {};
-  int w = 0, h = 0;
-  TTF_SizeUTF8(f, text.c_str(), &w, &h);
-  return {static_cast<float>(w), static_cast<float>(h)};
+  TextRasteriser* rasteriser = TextRaster::Rasteriser();
+  if (!rasteriser || text.empty()) return {};
+  return rasteriser->Measure(text, fontSize, bold);
 }
 
 void Text::Draw(UiPainter& painter, const UiElement& e) {
@@ -30,7 +25,7 @@ void Text::Draw(UiPainter& painter, const UiElement& e) {
                               : HorizontalAlign::Right;
   float sx = e.scale.x > 1e-4f ? e.scale.x : 1.0f, sy = e.scale.y > 1e-4f ? e.scale.y : 1.0f;
   style.wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(e.rect.width / sx))) : 0;
-  SDL_Texture* t = raster_.Get(painter.Device(), text, style);
+  DeviceTexture* t = raster_.Get(painter.Device(), text, style);
   if (!t) return;
   float w = static_cast<float>(raster_.Width()) * sx, h = static_cast<float>(raster_.Height()) * sy;
   const Rect& r = e.rect;

@@ -1,34 +1,27 @@
 #pragma once
 // The texture of one text, white on transparent (the colour is applied when drawing), made
-// again only when the text, its size, weight, wrap width or alignment change.
-#include <SDL.h>
-
+// again only when the text, its size, weight, wrap width or alignment change. The glyphs come
+// from the running engine's text rasteriser.
 #include <string>
 
+#include "engine/platform/RenderDevice.hpp"
+#include "engine/platform/TextRasteriser.hpp"
 #include "engine/render/GpuTexture.hpp"
+#include "engine/ui/TextStyle.hpp"
 
 namespace engine::ui {
-
-enum class HorizontalAlign { Left, Center, Right };
-
-struct TextStyle {
-  int size = 32;
-  bool bold = false;
-  int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
-  HorizontalAlign align = HorizontalAlign::Center;
-  int outline = 0;  // pixels of black rim baked around the glyphs (the colour tints only the fill)
-  bool operator==(const TextStyle&) const = default;
-};
 
 class TextRaster {
  public:
   // Null for an empty text or when no font is available.
-  SDL_Texture* Get(const RenderDevice& device, const std::string& text, const TextStyle& style);
+  DeviceTexture* Get(RenderDevice& device, const std::string& text, const TextStyle& style);
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   // How many texts have been rasterised since start-up (the cache is checked by it).
   static long RasterCount();
+  // The running engine's text rasteriser; null without an engine or when its platform has none.
+  static TextRasteriser* Rasteriser();
 
  private:
   GpuTexture texture_;

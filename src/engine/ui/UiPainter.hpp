@@ -1,40 +1,35 @@
 #pragma once
-// Drawing helpers for the UI pass: screen rects (bottom-left origin) in, SDL's top-left
-// coordinates out, colours and alpha applied through SDL's modulation, blending on.
-#include <SDL.h>
-
+// Drawing helpers for the UI pass: screen rects (bottom-left origin) in, the device's top-left
+// coordinates out, colours and alpha applied as the device's tint, blending on.
 #include <vector>
 
 #include "engine/Math.hpp"
+#include "engine/platform/RenderDevice.hpp"
 #include "engine/render/Rect.hpp"
-#include "engine/render/RenderDevice.hpp"
 
 namespace engine::ui {
 
 class UiPainter {
  public:
-  UiPainter(const RenderDevice& device, int targetHeight)
+  UiPainter(RenderDevice& device, int targetHeight)
       : device_(device), height_(static_cast<float>(targetHeight)) {}
-  const RenderDevice& Device() const { return device_; }
-  SDL_Renderer* Sdl() const { return device_.Renderer(); }
+  RenderDevice& Device() const { return device_; }
 
-  SDL_FRect ToSdl(const Rect& r) const {
-    return {r.x, height_ - r.y - r.height, r.width, r.height};
-  }
-  SDL_FPoint ToSdl(Vec2 p) const { return {p.x, height_ - p.y}; }
-  static SDL_Color ToSdlColor(Color c);
+  Rect ToTarget(const Rect& r) const { return {r.x, height_ - r.y - r.height, r.width, r.height}; }
+  Vec2 ToTarget(Vec2 p) const { return {p.x, height_ - p.y}; }
 
   void FillRect(const Rect& r, Color c);
-  // Part of a texture (SDL pixel rect, top-left origin; null for all of it) into a screen rect.
-  void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const Rect& dest, Color c,
+  // Part of a texture (texture pixels, top-left origin; null for all of it) into a screen rect.
+  void DrawTexture(DeviceTexture* texture, const PixelRect* source, const Rect& dest, Color c,
                    bool flipX = false, bool flipY = false);
-  void DrawTexture(SDL_Texture* texture, const SDL_FRect& source, const Rect& dest, Color c,
+  // The same with the part in fractional pixels, rounded to whole ones.
+  void DrawTexture(DeviceTexture* texture, const Rect& source, const Rect& dest, Color c,
                    bool flipX = false, bool flipY = false);
-  // Triangles with SDL coordinates already set.
-  void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+  // Triangles with target coordinates already set.
+  void DrawTriangles(DeviceTexture* texture, const std::vector<Vertex>& vertices);
 
  private:
-  const RenderDevice& device_;
+  RenderDevice& device_;
   float height_;
 };
 

@@ -1,14 +1,11 @@
 #include "engine/ui/WorldText.hpp"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ComponentRegistry.hpp"
-#include "engine/ui/Fonts.hpp"
 #include "engine/ui/UiPainter.hpp"
 
 namespace engine::ui {
@@ -40,11 +37,12 @@ bool WorldText::Draw(UiPainter& painter, const Camera& camera) {
   style.size = fontSize;
   style.bold = bold;
   style.outline = outline ? std::max(1, fontSize / 16) : 0;
-  SDL_Texture* t = raster_.Get(painter.Device(), text, style);
+  DeviceTexture* t = raster_.Get(painter.Device(), text, style);
   if (!t) return false;
-  TTF_Font* font = Fonts::Get(fontSize, bold);
-  float fontHeight = font ? static_cast<float>(TTF_FontHeight(font) + 2 * style.outline)
-                          : static_cast<float>(raster_.Height());
+  TextRasteriser* rasteriser = TextRaster::Rasteriser();
+  const int lineHeight = rasteriser ? rasteriser->LineHeight(fontSize, bold) : 0;
+  float fontHeight = lineHeight > 0 ? static_cast<float>(lineHeight + 2 * style.outline)
+                                    : static_cast<float>(raster_.Height());
   float k = linePixels / std::max(fontHeight, 1.0f);
   float w = static_cast<float>(raster_.Width()) * k, h = static_cast<float>(raster_.Height()) * k;
   Rect dest{s.x - w * 0.5f, s.y - h * 0.5f, w, h};

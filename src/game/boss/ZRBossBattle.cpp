@@ -1,7 +1,5 @@
 #include "game/boss/ZRBossBattle.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <string>
 
@@ -211,8 +209,9 @@ bool ZRBossBattle::PointerWentDown() {
 void ZRBossBattle::Update() {
   // Developer shortcuts, in debug builds and with --dev: S starts the battle at once, D the duel.
   if (auto* input = engine::InputSystem::Current(); input && VSDeveloperKeys::Enabled()) {
-    if (input->GetKeyDown(SDLK_s)) StartCutScene();
-    if (input->GetKeyDown(SDLK_d) && VSWinScene::Instance) VSWinScene::Instance->StartDuel();
+    if (input->GetKeyDown(engine::Key::S)) StartCutScene();
+    if (input->GetKeyDown(engine::Key::D) && VSWinScene::Instance)
+      VSWinScene::Instance->StartDuel();
   }
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {

@@ -74,7 +74,7 @@ void BlurImage::Draw(engine::ui::UiPainter& painter, const engine::ui::UiElement
   soft_->SetPixels32(std::move(big));
   soft_->Apply();
   soft_->filterMode = engine::FilterMode::Bilinear;
-  SDL_Texture* t = soft_->Upload(painter.Device());
+  engine::DeviceTexture* t = soft_->Upload(painter.Device());
   if (!t) return;
   painter.DrawTexture(t, nullptr, e.rect, DrawColor(e), e.flipX, e.flipY);
 }

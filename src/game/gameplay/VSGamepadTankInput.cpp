@@ -8,7 +8,7 @@
 namespace vs {
 
 namespace {
-int LaneOfGamepadButton(SDL_GameControllerButton button) {
+int LaneOfGamepadButton(engine::GamepadButton button) {
   for (int lane = 0; lane < kLaneCount; ++lane)
     if (VSGamepadTankInput::LaneButtons[lane] == button) return lane;
   return -1;

@@ -4,8 +4,7 @@
 // do), the d-pad or the left stick swipes the towers round, and Start pauses play and resumes
 // it (the holding and gating rules are the held-lane input's). A (the bottom face button) is
 // left to the menus, where it presses the focused button.
-#include <SDL.h>
-
+#include "engine/input/Gamepad.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "game/gameplay/VSHeldLaneInput.hpp"
 
@@ -13,9 +12,9 @@ namespace vs {
 
 class VSGamepadTankInput : public VSHeldLaneInput {
  public:
-  static constexpr SDL_GameControllerButton LaneButtons[kLaneCount] = {
-      SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B};
-  static constexpr SDL_GameControllerButton PauseButton = SDL_CONTROLLER_BUTTON_START;
+  static constexpr engine::GamepadButton LaneButtons[kLaneCount] = {
+      engine::GamepadButton::X, engine::GamepadButton::Y, engine::GamepadButton::B};
+  static constexpr engine::GamepadButton PauseButton = engine::GamepadButton::Start;
 
   void Update() override;
 };

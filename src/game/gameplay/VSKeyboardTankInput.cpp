@@ -8,7 +8,7 @@
 namespace vs {
 
 namespace {
-int LaneOfKey(SDL_Keycode key) {
+int LaneOfKey(engine::Key key) {
   for (int lane = 0; lane < kLaneCount; ++lane)
     if (VSKeyboardTankInput::LaneKeys[lane] == key) return lane;
   return -1;
@@ -27,9 +27,9 @@ void VSKeyboardTankInput::Update() {
       if (e.down) TogglePause(manager);
       continue;
     }
-    if (e.key == SDLK_LEFT || e.key == SDLK_RIGHT) {
+    if (e.key == engine::Key::Left || e.key == engine::Key::Right) {
       if (e.down && mapping)
-        mapping->InstanceOnSwiped(engine::Vec2{e.key == SDLK_RIGHT ? 1.0f : -1.0f, 0});
+        mapping->InstanceOnSwiped(engine::Vec2{e.key == engine::Key::Right ? 1.0f : -1.0f, 0});
       continue;
     }
     const int lane = LaneOfKey(e.key);

@@ -661,7 +661,7 @@ void ZRGameManager::Update() {
   // Developer shortcut: the upgrade drawer grants these coins on key A; without one, we do.
   if (ZRUpgrade::Instance) return;
   auto* input = engine::InputSystem::Current();
-  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_a)) {
+  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(engine::Key::A)) {
     AddCoin(DeveloperCoins);
     SaveDataGame();
   }

@@ -1,7 +1,5 @@
 #include "game/upgrades/ZRUpgrade.hpp"
 
-#include <SDL.h>
-
 #include <string>
 
 #include "core/TovuLog.hpp"
@@ -95,7 +93,7 @@ void ZRUpgrade::SaveAll() {
 
 void ZRUpgrade::Update() {
   engine::InputSystem* input = engine::InputSystem::Current();
-  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(SDLK_a) &&
+  if (input && VSDeveloperKeys::Enabled() && input->GetKeyDown(engine::Key::A) &&
       ZRGameManager::HasInstance()) {
     ZRGameManager::Instance()->AddCoin(DeveloperCoins);
     ZRGameManager::Instance()->SaveDataGame();

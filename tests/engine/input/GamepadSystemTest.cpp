@@ -1,5 +1,5 @@
-// The gamepad system on SDL's own controller path: a virtual pad SDL attaches, presses and
-// detaches stands in for one plugged into the machine.
+// The gamepad system's reading of what pads report, and the haptics on SDL's own controller
+// path: a virtual pad SDL attaches stands in for one plugged into the machine.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,51 +15,8 @@ namespace {
 using engine::GamepadDirection;
 using engine::GamepadSystem;
 
-// Pumps SDL's events into the system and applies them, as one frame does.
-void PumpGamepadFrame(GamepadSystem& pads) {
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the watch has seen them; no window reads them
-  pads.BeginFrame();
-}
-
-TEST(GamepadSystemTest, APadPluggedInIsOpenedReadAndLetGoWhenPulledOut) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-  {
-    GamepadSystem pads(true);
-    PumpGamepadFrame(pads);
-    EXPECT_EQ(pads.ConnectedCount(), 0);
-
-    const int device = SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    PumpGamepadFrame(pads);
-    ASSERT_EQ(pads.ConnectedCount(), 1) << "plugged in while running";
-    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
-    ASSERT_NE(stick, nullptr);
-
-    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_Y, 1);
-    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    PumpGamepadFrame(pads);
-    EXPECT_TRUE(pads.GetButtonDown(SDL_CONTROLLER_BUTTON_Y));
-    EXPECT_TRUE(pads.GetDirectionDown(GamepadDirection::Right));
-    EXPECT_TRUE(pads.UsedThisFrame());
-    PumpGamepadFrame(pads);
-    EXPECT_TRUE(pads.GetButton(SDL_CONTROLLER_BUTTON_Y));
-    EXPECT_FALSE(pads.GetButtonDown(SDL_CONTROLLER_BUTTON_Y)) << "down only in its frame";
-    EXPECT_FALSE(pads.GetDirectionDown(GamepadDirection::Right));
-
-    SDL_JoystickDetachVirtual(device);
-    PumpGamepadFrame(pads);
-    EXPECT_EQ(pads.ConnectedCount(), 0) << "pulled out";
-    EXPECT_FALSE(pads.GetButton(SDL_CONTROLLER_BUTTON_Y)) << "what it held is let go";
-    EXPECT_TRUE(pads.GetButtonUp(SDL_CONTROLLER_BUTTON_Y));
-    EXPECT_FALSE(pads.GetDirection(GamepadDirection::Right));
-  }
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
 TEST(GamepadSystemTest, TheStickTurnsPastHalfwayAndLetsGoOnlyNearTheMiddle) {
-  GamepadSystem pads(false);
+  GamepadSystem pads;
   struct Step {
     float x;
     bool held, down;
@@ -67,7 +24,7 @@ TEST(GamepadSystemTest, TheStickTurnsPastHalfwayAndLetsGoOnlyNearTheMiddle) {
   const Step steps[] = {{0.45f, false, false}, {0.6f, true, true},    {0.4f, true, false},
                         {0.25f, false, false}, {-0.7f, false, false}, {0.55f, true, true}};
   for (const Step& s : steps) {
-    pads.InjectAxis(SDL_CONTROLLER_AXIS_LEFTX, s.x);
+    pads.InjectAxis(engine::GamepadAxis::LeftX, s.x);
     pads.BeginFrame();
     EXPECT_EQ(pads.GetDirection(GamepadDirection::Right), s.held) << s.x;
     EXPECT_EQ(pads.GetDirectionDown(GamepadDirection::Right), s.down) << s.x;

@@ -39,38 +39,6 @@ void ExpectAt(const PointerEvent& e, Kind kind, Vec2 position, double time) {
   EXPECT_DOUBLE_EQ(e.time, time);
 }
 
-SDL_Event SdlMouseButtonEvent(Uint32 type, int x, int y, Uint32 ms, Uint32 which = 0) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  e.button.timestamp = ms;
-  e.button.which = which;
-  return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID finger, float nx, float ny, Uint32 ms) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.touchId = 7;
-  e.tfinger.fingerId = finger;
-  e.tfinger.x = nx;
-  e.tfinger.y = ny;
-  e.tfinger.pressure = 0.5f;
-  e.tfinger.timestamp = ms;
-  return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.sym = key;
-  e.key.repeat = repeat;
-  e.key.timestamp = 100;
-  return e;
-}
-
 TEST_F(InputSystemTest, MousePressMoveReleaseAcrossFrames) {
   const Mouse& mouse = input->GetMouse();
   input->InjectMouseButton(engine::MouseButton::Left, true, {100, 200}, 1.0);
@@ -120,25 +88,6 @@ TEST_F(InputSystemTest, PressAndReleaseInOneFrameShowBothFlags) {
   EXPECT_FALSE(mouse.Left().WasPressedThisFrame());
 }
 
-TEST_F(InputSystemTest, SdlMouseEventsAreFlippedToBottomLeftAndStampedInSeconds) {
-  input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONDOWN, 100, 1000, 1500));
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = 720;
-  motion.motion.y = 0;
-  motion.motion.timestamp = 1516;
-  input->HandleEvent(motion);
-  // SDL's copies of touches come as mouse events too; the touch reports itself.
-  input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONUP, 1, 1, 1520, SDL_TOUCH_MOUSEID));
-  EXPECT_TRUE(raised.empty()) << "events wait for the next frame";
-
-  auto f = Frame();
-  ASSERT_EQ(f.size(), 2u);
-  ExpectAt(f[0], Kind::Down, {100, 280}, 1.5);
-  ExpectAt(f[1], Kind::Move, {720, 1280}, 1.516);
-  EXPECT_TRUE(input->GetMouse().Left().IsPressed());
-}
-
 TEST_F(InputSystemTest, TwoFingersKeepTheirIdsAndPositions) {
   input->InjectTouch(Kind::Down, 3, {100, 100}, 0.5f, {4, 4}, 2.0);
   input->InjectTouch(Kind::Down, 8, {600, 900}, 1.0f, {}, 2.01);
@@ -170,27 +119,6 @@ TEST_F(InputSystemTest, TwoFingersKeepTheirIdsAndPositions) {
   Frame();
   EXPECT_EQ(screen->Find(3), nullptr) << "a lifted finger is gone the frame after";
   EXPECT_EQ(screen->Find(8)->phase, TouchPhase::Stationary);
-}
-
-TEST_F(InputSystemTest, SdlFingersGetSmallIdsAndMappedPositions) {
-  input->HandleEvent(Finger(SDL_FINGERDOWN, 123456789, 0.25f, 0.75f, 3000));
-  input->HandleEvent(Finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.5f, 3001));
-  input->HandleEvent(Finger(SDL_FINGERMOTION, 555, 0.5f, 0.5f, 3002));  // never touched: not ours
-  auto f1 = Frame();
-  ASSERT_EQ(f1.size(), 2u);
-  ExpectAt(f1[0], Kind::Down, {180, 320}, 3.0);
-  ExpectAt(f1[1], Kind::Down, {360, 640}, 3.001);
-  EXPECT_NE(f1[0].id, f1[1].id);
-  EXPECT_GT(f1[0].id, 0);
-  EXPECT_FLOAT_EQ(f1[0].pressure, 0.5f);
-
-  // A letterboxing backend maps the window position itself.
-  input->SetTouchMapper([](float nx, float ny) { return Vec2{nx * 10, ny * 10}; });
-  input->HandleEvent(Finger(SDL_FINGERUP, 123456789, 0.5f, 0.2f, 3100));
-  auto f2 = Frame();
-  ASSERT_EQ(f2.size(), 1u);
-  EXPECT_EQ(f2[0].id, f1[0].id);
-  ExpectAt(f2[0], Kind::Up, {5, 2}, 3.1);
 }
 
 TEST_F(InputSystemTest, TouchWithoutAPressIsIgnoredWithAWarning) {
@@ -255,42 +183,42 @@ TEST(InputPenNames, TouchDevicesNamedLikePensArePens) {
 }
 
 TEST_F(InputSystemTest, KeyDownAndUpAreNewsForOneFrame) {
-  input->HandleEvent(Key(SDL_KEYDOWN, SDLK_s));
+  input->HandleEvent(KeyEvent{Key::S, true, 0.1});
   world.Step();
-  EXPECT_TRUE(input->GetKeyDown(SDLK_s));
-  EXPECT_TRUE(input->GetKey(SDLK_s));
+  EXPECT_TRUE(input->GetKeyDown(Key::S));
+  EXPECT_TRUE(input->GetKey(Key::S));
   EXPECT_TRUE(input->AnyKeyDown());
-  EXPECT_FALSE(input->GetKeyDown(SDLK_a));
+  EXPECT_FALSE(input->GetKeyDown(Key::A));
   ASSERT_EQ(input->FrameKeyEvents().size(), 1u);
   EXPECT_DOUBLE_EQ(input->FrameKeyEvents()[0].time, 0.1);
 
-  input->HandleEvent(Key(SDL_KEYDOWN, SDLK_s, 1));  // auto-repeat
+  input->HandleEvent(KeyEvent{Key::S, true, 0.2});  // held already: no new press
   world.Step();
-  EXPECT_FALSE(input->GetKeyDown(SDLK_s));
+  EXPECT_FALSE(input->GetKeyDown(Key::S));
   EXPECT_FALSE(input->AnyKeyDown());
   EXPECT_TRUE(input->AnyKey());
 
-  input->InjectKey(SDLK_s, false, 5.0);
+  input->InjectKey(Key::S, false, 5.0);
   world.Step();
-  EXPECT_TRUE(input->GetKeyUp(SDLK_s));
-  EXPECT_FALSE(input->GetKey(SDLK_s));
+  EXPECT_TRUE(input->GetKeyUp(Key::S));
+  EXPECT_FALSE(input->GetKey(Key::S));
   EXPECT_FALSE(input->AnyKey());
   world.Step();
-  EXPECT_FALSE(input->GetKeyUp(SDLK_s));
+  EXPECT_FALSE(input->GetKeyUp(Key::S));
 }
 
 // A component polling in Update sees a key down in exactly one Update.
 struct KeyWatcher : Component {
   int downs = 0;
   void Update() override {
-    if (InputSystem::Current()->GetKeyDown(SDLK_ESCAPE)) ++downs;
+    if (InputSystem::Current()->GetKeyDown(Key::Escape)) ++downs;
   }
 };
 
 TEST_F(InputSystemTest, UpdateSeesAKeyDownOnce) {
   auto& watcher = *CreateObject("watcher").AddComponent<KeyWatcher>();
   world.Step();
-  input->InjectKey(SDLK_ESCAPE, true);
+  input->InjectKey(Key::Escape, true);
   world.Step(5);
   EXPECT_EQ(watcher.downs, 1);
 }
@@ -304,7 +232,7 @@ TEST_F(InputSystemTest, InjectedTimesDefaultToTheRealTimeAtTheCall) {
   e.device = PointerDevice::Mouse;
   e.position = {2, 2};
   input->InjectPointer(e);
-  input->InjectKey(SDLK_a, true);
+  input->InjectKey(Key::A, true);
   world.Step();
   ASSERT_EQ(raised.size(), 2u);
   EXPECT_DOUBLE_EQ(raised[0].time, now);
@@ -329,13 +257,18 @@ TEST_F(InputSystemTest, EventsInjectedWhileRaisingWaitForTheNextFrame) {
 }
 
 TEST_F(InputSystemTest, ThePumpRunsInsideTheFrameAfterTheFlagsAreCleared) {
-  input->InjectKey(SDLK_a, true);
+  input->InjectKey(Key::A, true);
   world.Step();
-  ASSERT_TRUE(input->GetKeyDown(SDLK_a));
+  ASSERT_TRUE(input->GetKeyDown(Key::A));
   bool flagClearedWhenPumped = false;
   input->SetEventPump([&] {
-    flagClearedWhenPumped = !input->GetKeyDown(SDLK_a);
-    input->HandleEvent(SdlMouseButtonEvent(SDL_MOUSEBUTTONDOWN, 10, 1270, 50));
+    flagClearedWhenPumped = !input->GetKeyDown(Key::A);
+    PointerEvent press;
+    press.kind = Kind::Down;
+    press.button = MouseButton::Left;
+    press.position = {10, 10};
+    press.time = 0.05;
+    input->HandleEvent(press);
   });
   auto f = Frame();
   EXPECT_TRUE(flagClearedWhenPumped);
@@ -345,16 +278,36 @@ TEST_F(InputSystemTest, ThePumpRunsInsideTheFrameAfterTheFlagsAreCleared) {
 }
 
 TEST_F(InputSystemTest, ScrollAddsUpWithinAFrame) {
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.preciseY = 1.5f;
-  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
-  input->HandleEvent(wheel);
+  input->HandleEvent(ScrollEvent{{0, -1.5f}, 1.0});
   input->InjectMouseScroll({0, 2});
   world.Step();
   EXPECT_EQ(input->GetMouse().Scroll(), (Vec2{0, 0.5f}));
   world.Step();
   EXPECT_EQ(input->GetMouse().Scroll(), (Vec2{0, 0}));
+}
+
+// What the platform hands over is dropped while live input is off (a replay plays alone);
+// injected events still arrive, and typed text is the frame's for one frame.
+TEST_F(InputSystemTest, PlatformEventsWaitForLiveInputAndTextLastsAFrame) {
+  input->SetLiveInput(false);
+  input->HandleEvent(KeyEvent{Key::A, true, 1.0});
+  input->HandleEvent(TextInputEvent{"a", 1.0});
+  input->InjectKey(Key::B, true);
+  world.Step();
+  EXPECT_FALSE(input->GetKey(Key::A));
+  EXPECT_TRUE(input->GetKeyDown(Key::B));
+  EXPECT_EQ(input->FrameText(), "");
+
+  input->SetLiveInput(true);
+  std::string heard;
+  input->textInput += [&](const TextInputEvent& t) { heard += t.text; };
+  input->HandleEvent(TextInputEvent{"пр", 2.0});
+  input->InjectText("!");
+  world.Step();
+  EXPECT_EQ(input->FrameText(), "пр!");
+  EXPECT_EQ(heard, "пр!");
+  world.Step();
+  EXPECT_EQ(input->FrameText(), "");
 }
 
 }  // namespace

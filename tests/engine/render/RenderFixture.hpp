@@ -6,7 +6,6 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Primitives.hpp"  // IWYU pragma: keep
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "support/TestWorld.hpp"
 
@@ -20,7 +19,7 @@ class RenderFixture : public ::testing::Test {
     if (!render)
       render =
           &world.Engine().AddSystem<engine::RenderSystem>(std::unique_ptr<engine::RenderBackend>{});
-    render->SetBackend(engine::SdlBackend::OpenSurface());
+    render->SetBackend(world.Engine().GetPlatform().display->OpenSurface());
     ASSERT_TRUE(render->Draws());
   }
 

@@ -1,6 +1,5 @@
 // The boss battle in the game scene: the developer key starts it, the camera rig frames the
 // fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both as PNG files.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +9,6 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
-#include "engine/render/SdlBackend.hpp"
 #include "game/boss/BossFixture.hpp"
 #include "game/boss/ZRBossBattle.hpp"
 #include "game/boss/ZRBossValue.hpp"
@@ -28,7 +26,7 @@ class BossArena : public content_test::GameSceneWorld {
     const char* dir = std::getenv("VARDO_SHOT_DIR");
     auto* render = world.Engine().GetSystem<RenderSystem>();
     if (!dir || !render) return;
-    render->SetBackend(SdlBackend::OpenSurface());
+    render->SetBackend(engine::Engine::Get().GetPlatform().display->OpenSurface());
     world.Step();
     if (auto image = render->CaptureScreen())
       Screenshot::SavePng(*image, std::filesystem::path(dir) / name);
@@ -47,8 +45,8 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   EXPECT_TRUE(camera.Owner().CompareTag("MainCamera"));
   const Vec3 home = rig.GetTransform().Position();
 
-  InputSystem::Current()->InjectKey(SDLK_s, true);
-  InputSystem::Current()->InjectKey(SDLK_s, false);
+  InputSystem::Current()->InjectKey(engine::Key::S, true);
+  InputSystem::Current()->InjectKey(engine::Key::S, false);
   ASSERT_TRUE(StepUntil([&] { return battle.State() == vs::State::Bossfightinprogress; }));
   world.StepSeconds(1);
   EXPECT_LT(rig.GetTransform().Position().y, home.y - 3) << "lower and closer for the fight";

@@ -117,9 +117,9 @@ TEST_F(GameplayWorld, CoinBalanceRules) {
 TEST_F(GameplayWorld, DeveloperKeyGrantsCoinsOnce) {
   vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   StartManager();
-  Input().InjectKey(SDLK_a, true);
+  Input().InjectKey(engine::Key::A, true);
   world.Step(1);
-  Input().InjectKey(SDLK_a, false);
+  Input().InjectKey(engine::Key::A, false);
   world.Step(2);
   EXPECT_EQ(manager->Coins(), ZRGameManager::DeveloperCoins);
   EXPECT_EQ(world.Store().LoadInt("VS_Coins", 0), ZRGameManager::DeveloperCoins)

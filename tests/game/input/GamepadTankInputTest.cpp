@@ -9,6 +9,7 @@
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "game/gameplay/VSGamepadTankInput.hpp"
+#include "game/gameplay/VSKeyboardTankInput.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/input/TankInputFixture.hpp"
 
@@ -40,7 +41,7 @@ class PlaysLikeTheKeys : public TankInputWorld, public ::testing::WithParamInter
 
   void Fire(int lane, bool down) {
     if (GetParam() == Controls::Keys)
-      Input().InjectKey(SDLK_1 + lane, down);
+      Input().InjectKey(vs::VSKeyboardTankInput::LaneKeys[lane], down);
     else
       Pad().InjectButton(vs::VSGamepadTankInput::LaneButtons[lane], down);
     world.Step();
@@ -48,29 +49,29 @@ class PlaysLikeTheKeys : public TankInputWorld, public ::testing::WithParamInter
   void Turn(bool right) {
     switch (GetParam()) {
       case Controls::Keys:
-        Key(right ? SDLK_RIGHT : SDLK_LEFT, true);
-        Key(right ? SDLK_RIGHT : SDLK_LEFT, false);
+        Key(right ? engine::Key::Right : engine::Key::Left, true);
+        Key(right ? engine::Key::Right : engine::Key::Left, false);
         break;
       case Controls::Pad:
-        Button(right ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        Button(right ? engine::GamepadButton::DpadRight : engine::GamepadButton::DpadLeft);
         break;
       case Controls::Stick:
-        Pad().InjectAxis(SDL_CONTROLLER_AXIS_LEFTX, right ? 0.9f : -0.9f);
+        Pad().InjectAxis(engine::GamepadAxis::LeftX, right ? 0.9f : -0.9f);
         world.Step(3);  // held over: one turn, not one a frame
-        Pad().InjectAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.1f);
+        Pad().InjectAxis(engine::GamepadAxis::LeftX, 0.1f);
         world.Step();
         break;
     }
   }
   void Pause() {
     if (GetParam() == Controls::Keys) {
-      Key(SDLK_ESCAPE, true);
-      Key(SDLK_ESCAPE, false);
+      Key(engine::Key::Escape, true);
+      Key(engine::Key::Escape, false);
     } else {
-      Button(SDL_CONTROLLER_BUTTON_START);
+      Button(engine::GamepadButton::Start);
     }
   }
-  void Button(SDL_GameControllerButton b) {
+  void Button(engine::GamepadButton b) {
     Pad().InjectButton(b, true);
     world.Step();
     Pad().InjectButton(b, false);
@@ -142,14 +143,14 @@ TEST_F(TankInputWorld, APadPulledOutMidPressLetsGoOfItsTank) {
   StartPlay();
   GamepadSystem& pad = *GamepadSystem::Current();
   pad.InjectConnection(true);
-  pad.InjectButton(SDL_CONTROLLER_BUTTON_Y, true);
+  pad.InjectButton(engine::GamepadButton::Y, true);
   world.Step();
   ASSERT_TRUE(Tank(1).ShotingCharging());
   EXPECT_EQ(pad.ConnectedCount(), 1);
   pad.InjectConnection(false);
   world.Step();
   EXPECT_EQ(pad.ConnectedCount(), 0);
-  EXPECT_FALSE(pad.GetButton(SDL_CONTROLLER_BUTTON_Y));
+  EXPECT_FALSE(pad.GetButton(engine::GamepadButton::Y));
   EXPECT_FALSE(Tank(1).ShotingCharging());
   EXPECT_FALSE(manager->PlayerPressedOnTank());
   EXPECT_EQ(Tank(1).ShotCount(), 1) << "letting go fires as releasing the button would";

@@ -69,7 +69,7 @@ void TankInputWorld::Stroke(Vec2 from, Vec2 to, int steps, Device device) {
   Up(to, device);
 }
 
-void TankInputWorld::Key(SDL_Keycode key, bool down) {
+void TankInputWorld::Key(engine::Key key, bool down) {
   Input().InjectKey(key, down);
   world.Step();
 }

@@ -42,7 +42,7 @@ class TankInputWorld : public gameplay_test::GameplayWorld {
   void Up(engine::Vec2 p, Device device = Device::Mouse);
   // Down at from, then steps of `steps` frames towards to, then up at to.
   void Stroke(engine::Vec2 from, engine::Vec2 to, int steps, Device device = Device::Mouse);
-  void Key(SDL_Keycode key, bool down);
+  void Key(engine::Key key, bool down);
   // Records the mapping's four events as "start", "pressing", "end", "Left"/"Right".
   void RecordMapping();
 

@@ -217,17 +217,17 @@ TEST_F(TankInputWorld, FingersOneAfterTheOtherEachFireTheirOwnTank) {
 
 TEST_F(TankInputWorld, KeyTwoHeldFiresTheMiddleTankAndATapFiresOnce) {
   StartPlay();
-  Key(SDLK_2, true);
+  Key(engine::Key::Num2, true);
   EXPECT_TRUE(Tank(1).ShotingCharging());
   EXPECT_EQ(manager->PlayerPressedTank(), &Tank(1));
   world.StepSeconds(0.44);
-  Key(SDLK_2, false);
+  Key(engine::Key::Num2, false);
   EXPECT_EQ(Tank(1).ShotCount(), 2);
   EXPECT_FALSE(manager->PlayerPressedOnTank());
 
   world.StepSeconds(0.3);
-  Input().InjectKey(SDLK_3, true);
-  Input().InjectKey(SDLK_3, false);  // down and up within one frame
+  Input().InjectKey(engine::Key::Num3, true);
+  Input().InjectKey(engine::Key::Num3, false);  // down and up within one frame
   world.Step();
   EXPECT_EQ(Tank(2).ShotCount(), 1);
   EXPECT_EQ(Tank(0).ShotCount(), 0);
@@ -236,15 +236,15 @@ TEST_F(TankInputWorld, KeyTwoHeldFiresTheMiddleTankAndATapFiresOnce) {
 
 TEST_F(TankInputWorld, AnotherLaneKeyTakesThePressOverWithItsTime) {
   StartPlay();
-  Key(SDLK_1, true);
+  Key(engine::Key::Num1, true);
   world.StepSeconds(0.12);
-  Key(SDLK_3, true);
+  Key(engine::Key::Num3, true);
   EXPECT_FALSE(Tank(0).ShotingCharging());
   EXPECT_TRUE(Tank(2).ShotingCharging());
   EXPECT_GT(Tank(2).ShootTime(), 0.1f);
-  Key(SDLK_1, false);  // not the key pressing any more
+  Key(engine::Key::Num1, false);  // not the key pressing any more
   EXPECT_TRUE(Tank(2).ShotingCharging());
-  Key(SDLK_3, false);
+  Key(engine::Key::Num3, false);
   EXPECT_FALSE(Tank(2).ShotingCharging());
   EXPECT_EQ(Tank(0).ShotCount(), 0);
   EXPECT_EQ(Tank(2).ShotCount(), 1);
@@ -252,46 +252,46 @@ TEST_F(TankInputWorld, AnotherLaneKeyTakesThePressOverWithItsTime) {
 
 TEST_F(TankInputWorld, ArrowsRotateTheTowersAndCancelACharge) {
   StartPlay();
-  Key(SDLK_RIGHT, true);
-  Key(SDLK_RIGHT, false);
+  Key(engine::Key::Right, true);
+  Key(engine::Key::Right, false);
   EXPECT_EQ(Colors(), (std::array<int, 3>{2, 0, 1}));
-  Key(SDLK_2, true);
-  Key(SDLK_LEFT, true);
+  Key(engine::Key::Num2, true);
+  Key(engine::Key::Left, true);
   EXPECT_EQ(Colors(), (std::array<int, 3>{0, 1, 2}));
   EXPECT_EQ(Tank(1).ShotCount(), 0) << "the swipe cancelled the charge without a shot";
-  Key(SDLK_2, false);
-  Key(SDLK_LEFT, false);
+  Key(engine::Key::Num2, false);
+  Key(engine::Key::Left, false);
 
   manager->SetIsEnabledTankInputSystem(false);
-  Key(SDLK_LEFT, true);
+  Key(engine::Key::Left, true);
   EXPECT_EQ(Colors(), (std::array<int, 3>{0, 1, 2})) << "the arrows are gated like a swipe";
 }
 
 TEST_F(TankInputWorld, EscPausesPlayAndResumesIt) {
   StartPlay();
-  Key(SDLK_1, true);
+  Key(engine::Key::Num1, true);
   ASSERT_TRUE(Tank(0).ShotingCharging());
-  Key(SDLK_ESCAPE, true);
+  Key(engine::Key::Escape, true);
   EXPECT_TRUE(manager->IsPause());
   EXPECT_EQ(Time::TimeScale(), 0);
   EXPECT_EQ(ui->currentStatus, vs::GameplayStatus::PauseGame);
   EXPECT_EQ(Mapping().CurrentState(), State::Disabled);
   EXPECT_FALSE(Tank(0).ShotingCharging()) << "pausing ends the held press";
   const int shots = Shots();
-  Key(SDLK_2, true);
+  Key(engine::Key::Num2, true);
   world.Step(20);
-  Key(SDLK_2, false);
+  Key(engine::Key::Num2, false);
   EXPECT_FALSE(manager->PlayerPressedOnTank());
   EXPECT_EQ(Shots(), shots);
 
-  Key(SDLK_ESCAPE, false);
-  Key(SDLK_ESCAPE, true);
+  Key(engine::Key::Escape, false);
+  Key(engine::Key::Escape, true);
   EXPECT_FALSE(manager->IsPause());
   EXPECT_EQ(Time::TimeScale(), 1);
   EXPECT_EQ(ui->currentStatus, vs::GameplayStatus::Gameplay);
   EXPECT_EQ(Mapping().CurrentState(), State::Enabled);
   EXPECT_TRUE(Tank(0).ShotingCharging()) << "key 1 is still held: the press goes on";
-  Key(SDLK_1, false);
+  Key(engine::Key::Num1, false);
   EXPECT_FALSE(manager->PlayerPressedOnTank());
 }
 
@@ -299,13 +299,13 @@ TEST_F(TankInputWorld, OutsidePlayTheKeysDoNothing) {
   StartManager();
   world.Step(10);
   ASSERT_EQ(manager->CurrentGameplayState(), vs::GameplayState::Lobby);
-  Key(SDLK_ESCAPE, true);
+  Key(engine::Key::Escape, true);
   EXPECT_FALSE(manager->IsPause());
   EXPECT_EQ(ui->currentStatus, vs::GameplayStatus::MainMenu);
-  Key(SDLK_2, true);
+  Key(engine::Key::Num2, true);
   world.Step(20);
-  Key(SDLK_2, false);
-  Key(SDLK_RIGHT, true);
+  Key(engine::Key::Num2, false);
+  Key(engine::Key::Right, true);
   EXPECT_EQ(Shots(), 0);
   EXPECT_EQ(Colors(), (std::array<int, 3>{0, 1, 2}));
 }

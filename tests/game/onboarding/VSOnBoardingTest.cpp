@@ -192,15 +192,15 @@ TEST_F(OnBoardingGame, ACardIsTheOnlyModalAndClosingItRestoresThePlayPanels) {
   StartLevel();
   ASSERT_TRUE(StepUntil([&] { return Shown() == 1; }, 4));
   EXPECT_FALSE(Ui().moneyUI->ActiveSelf());
-  world.Engine().GetSystem<InputSystem>()->InjectKey(SDLK_ESCAPE, true);
+  world.Engine().GetSystem<InputSystem>()->InjectKey(engine::Key::Escape, true);
   world.Step();
-  world.Engine().GetSystem<InputSystem>()->InjectKey(SDLK_ESCAPE, false);
+  world.Engine().GetSystem<InputSystem>()->InjectKey(engine::Key::Escape, false);
   world.Step();
   EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf()) << "Esc under a card opens no second modal";
   if (auto* pad = engine::GamepadSystem::Current()) {
-    pad->InjectButton(SDL_CONTROLLER_BUTTON_START, true);
+    pad->InjectButton(engine::GamepadButton::Start, true);
     world.Step();
-    pad->InjectButton(SDL_CONTROLLER_BUTTON_START, false);
+    pad->InjectButton(engine::GamepadButton::Start, false);
     world.Step();
     EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf()) << "nor does a gamepad's Start";
   } else {

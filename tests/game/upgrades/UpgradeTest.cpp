@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -238,7 +237,7 @@ TEST_F(ZRUpgradeTest, KeyAGivesOneHundredThousandCoins) {
   vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   MakeDrawer();
   ZRGameManager& manager = MakeManager(5);
-  InputSystem::Current()->InjectKey(SDLK_a, true);
+  InputSystem::Current()->InjectKey(engine::Key::A, true);
   world.Step();
   EXPECT_EQ(manager.Coins(), 100005);
   world.Step(3);

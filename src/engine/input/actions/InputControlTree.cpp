@@ -12,7 +12,7 @@ namespace engine::input {
 namespace {
 
 struct KeyName {
-  SDL_Keycode key;
+  Key key;
   const char* name;
   const char* usage;
 };
@@ -21,27 +21,29 @@ struct KeyName {
 const std::vector<KeyName>& KeyNames() {
   static const std::vector<KeyName> keys = [] {
     std::vector<KeyName> k;
+    k.reserve(64);
     static const char* letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
                                     "j", "k", "l", "m", "n", "o", "p", "q", "r",
                                     "s", "t", "u", "v", "w", "x", "y", "z"};
-    // NOLINTNEXTLINE(performance-inefficient-vector-operation): built once, at start-up
-    for (int i = 0; i < 26; ++i) k.push_back({SDLK_a + i, letters[i], nullptr});
+    for (int i = 0; i < 26; ++i)
+      k.push_back({KeyOfCharacter(static_cast<char>('a' + i)), letters[i], nullptr});
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int i = 0; i < 10; ++i) k.push_back({SDLK_0 + i, digits[i], nullptr});
-    k.push_back({SDLK_UP, "upArrow", nullptr});
-    k.push_back({SDLK_DOWN, "downArrow", nullptr});
-    k.push_back({SDLK_LEFT, "leftArrow", nullptr});
-    k.push_back({SDLK_RIGHT, "rightArrow", nullptr});
-    k.push_back({SDLK_SPACE, "space", nullptr});
-    k.push_back({SDLK_RETURN, "enter", "Submit"});
-    k.push_back({SDLK_KP_ENTER, "numpadEnter", "Submit"});
-    k.push_back({SDLK_ESCAPE, "escape", "Cancel"});
-    k.push_back({SDLK_TAB, "tab", nullptr});
-    k.push_back({SDLK_BACKSPACE, "backspace", nullptr});
-    k.push_back({SDLK_LSHIFT, "leftShift", nullptr});
-    k.push_back({SDLK_RSHIFT, "rightShift", nullptr});
-    k.push_back({SDLK_LCTRL, "leftCtrl", nullptr});
-    k.push_back({SDLK_RCTRL, "rightCtrl", nullptr});
+    for (int i = 0; i < 10; ++i)
+      k.push_back({KeyOfCharacter(static_cast<char>('0' + i)), digits[i], nullptr});
+    k.push_back({Key::Up, "upArrow", nullptr});
+    k.push_back({Key::Down, "downArrow", nullptr});
+    k.push_back({Key::Left, "leftArrow", nullptr});
+    k.push_back({Key::Right, "rightArrow", nullptr});
+    k.push_back({Key::Space, "space", nullptr});
+    k.push_back({Key::Return, "enter", "Submit"});
+    k.push_back({Key::KeypadEnter, "numpadEnter", "Submit"});
+    k.push_back({Key::Escape, "escape", "Cancel"});
+    k.push_back({Key::Tab, "tab", nullptr});
+    k.push_back({Key::Backspace, "backspace", nullptr});
+    k.push_back({Key::LeftShift, "leftShift", nullptr});
+    k.push_back({Key::RightShift, "rightShift", nullptr});
+    k.push_back({Key::LeftCtrl, "leftCtrl", nullptr});
+    k.push_back({Key::RightCtrl, "rightCtrl", nullptr});
     return k;
   }();
   return keys;

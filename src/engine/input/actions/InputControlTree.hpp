@@ -6,14 +6,13 @@
 //
 // The touchscreen has ten touch slots, "touch0" to "touch9": a finger takes the lowest free
 // slot when it lands and keeps it until it lifts.
-#include <SDL.h>
-
 #include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/Event.hpp"
+#include "engine/input/Key.hpp"
 #include "engine/input/actions/InputControl.hpp"
 
 namespace engine {
@@ -55,7 +54,7 @@ class InputControlTree : public std::enable_shared_from_this<InputControlTree> {
     std::vector<std::unique_ptr<InputControl>> owned;
     std::vector<InputControl*> list;
     std::map<std::string, InputControl*, std::less<>> byName;
-    std::map<SDL_Keycode, InputControl*> byKey;
+    std::map<Key, InputControl*> byKey;
     int slotTouchId[kTouchSlots] = {};
     bool slotBusy[kTouchSlots] = {};
   };

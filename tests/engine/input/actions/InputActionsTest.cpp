@@ -144,12 +144,12 @@ TEST_F(InputActionsTest, ValueActionStaysInProgressWhileAnyBindingIsActuated) {
   Bind("<Keyboard>/space");
   map->Enable();
   input->InjectMouseButton(MouseButton::Left, true, {0, 0}, 1);
-  input->InjectKey(SDLK_SPACE, true, 2);
+  input->InjectKey(engine::Key::Space, true, 2);
   input->InjectMouseButton(MouseButton::Left, false, {0, 0}, 3);
   world.Step();
   EXPECT_EQ(Phases(), (std::vector<std::string>{"started", "performed", "performed", "performed"}));
   EXPECT_TRUE(a.InProgress());
-  input->InjectKey(SDLK_SPACE, false, 4);
+  input->InjectKey(engine::Key::Space, false, 4);
   world.Step();
   EXPECT_EQ(Phases().back(), "canceled");
   EXPECT_FALSE(a.InProgress());
@@ -160,10 +160,10 @@ TEST_F(InputActionsTest, ButtonActionPerformsOncePerPressAcrossItsBindings) {
   Bind("<Keyboard>/enter");
   Bind("<Keyboard>/space");
   map->Enable();
-  input->InjectKey(SDLK_RETURN, true, 1);
-  input->InjectKey(SDLK_SPACE, true, 2);
-  input->InjectKey(SDLK_RETURN, false, 3);
-  input->InjectKey(SDLK_SPACE, false, 4);
+  input->InjectKey(engine::Key::Return, true, 1);
+  input->InjectKey(engine::Key::Space, true, 2);
+  input->InjectKey(engine::Key::Return, false, 3);
+  input->InjectKey(engine::Key::Space, false, 4);
   world.Step();
   EXPECT_EQ(Phases(), (std::vector<std::string>{"started", "performed", "canceled"}));
   EXPECT_DOUBLE_EQ(calls.back().time, 4);
@@ -207,8 +207,8 @@ TEST_F(InputActionsTest, FailingCallbackIsLoggedAndTheNextOneStillRuns) {
   Bind("<Keyboard>/a");
   a.performed += [](const CallbackContext&) { throw std::runtime_error("boom"); };
   map->Enable();
-  input->InjectKey(SDLK_a, true, 1);
-  input->InjectKey(SDLK_a, false, 2);
+  input->InjectKey(engine::Key::A, true, 1);
+  input->InjectKey(engine::Key::A, false, 2);
   world.Step();
   EXPECT_EQ(Phases(), (std::vector<std::string>{"started", "performed", "canceled"}));
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
@@ -233,8 +233,8 @@ TEST_F(InputActionsTest, TwoDVectorCompositeMakesANormalisedDirection) {
     map->AddBinding(b);
   }
   map->Enable();
-  input->InjectKey(SDLK_w, true, 1);
-  input->InjectKey(SDLK_d, true, 2);
+  input->InjectKey(engine::Key::W, true, 1);
+  input->InjectKey(engine::Key::D, true, 2);
   world.Step();
   ASSERT_EQ(Phases(), (std::vector<std::string>{"started", "performed", "performed"}));
   Vec2 v = map->FindAction("a")->ReadValue<Vec2>();
@@ -271,7 +271,7 @@ TEST_F(InputActionsTest, DeviceListLimitsWhichDevicesAreHeard) {
   Bind("<Mouse>/leftButton");
   map->SetDevices(std::vector<InputDevice*>{&input->GetMouse()});
   map->Enable();
-  input->InjectKey(SDLK_RETURN, true, 1);
+  input->InjectKey(engine::Key::Return, true, 1);
   world.Step();
   EXPECT_TRUE(calls.empty());
   input->InjectMouseButton(MouseButton::Left, true, {0, 0}, 2);

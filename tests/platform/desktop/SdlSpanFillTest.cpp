@@ -7,11 +7,12 @@
 
 #include "engine/render/GeometryPass.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderFixture.hpp"
 #include "engine/render/Screen.hpp"
+#include "platform/desktop/SdlRenderDevice.hpp"
 
 using namespace engine;
+using platform::desktop::SdlRenderDevice;
 using testing_support::RenderFixture;
 
 namespace {
@@ -40,11 +41,12 @@ class FlatFillTest : public RenderFixture {
   }
 
   struct Target {
-    Target() {
+    // direct: the device may write the surface's pixels itself.
+    explicit Target(bool direct) {
       surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32,
                                                SDL_PIXELFORMAT_ARGB8888);
       renderer = SDL_CreateSoftwareRenderer(surface);
-      device = std::make_unique<RenderDevice>(renderer);
+      device = std::make_unique<SdlRenderDevice>(renderer, nullptr, direct ? surface : nullptr);
     }
     ~Target() {
       device.reset();
@@ -63,17 +65,15 @@ class FlatFillTest : public RenderFixture {
     }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<SdlRenderDevice> device;
   };
 
   enum class Way { SdlTriangles, Direct };
   std::vector<Uint32> Draw(Way way) {
-    Target target;
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
+    Target target(way == Way::Direct);
+    target.device->Clear(Color32{0, 0, 0, 255});
     GeometryPass pass;
-    pass.Draw(*target.device, *Camera::Main(), Screen::kWidth, Screen::kHeight, {},
-              way == Way::Direct ? target.surface : nullptr);
+    pass.Draw(*target.device, *Camera::Main(), Screen::kWidth, Screen::kHeight, {});
     SDL_RenderFlush(target.renderer);
     return target.Pixels();
   }

@@ -6,10 +6,11 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/render/SdlBackend.hpp"
+#include "platform/desktop/SdlBackend.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
+using platform::desktop::SdlBackend;
 using testing_support::TestWorld;
 
 namespace {
@@ -55,7 +56,7 @@ class SdlWindowTest : public ::testing::Test {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
-    e.window.windowID = SDL_GetWindowID(backend->Window());
+    e.window.windowID = SDL_GetWindowID(backend->SdlWindow());
     Push(e);
   }
   TestWorld world;
@@ -90,14 +91,14 @@ TEST_F(SdlWindowTest, OtherEventsGoToTheInputSystemInTheSameFrame) {
   e.button.state = SDL_PRESSED;
   e.button.x = 100;
   e.button.y = 200;
-  e.button.windowID = SDL_GetWindowID(backend->Window());
+  e.button.windowID = SDL_GetWindowID(backend->SdlWindow());
   Push(e);
   world.Step();
   ASSERT_FALSE(input->FramePointerEvents().empty());
   EXPECT_EQ(input->FramePointerEvents().front().kind, PointerEvent::Kind::Down);
   // SDL scales window pixels to the logical screen; the input system turns y upwards.
   int w = 0, h = 0;
-  SDL_GetWindowSize(backend->Window(), &w, &h);
+  SDL_GetWindowSize(backend->SdlWindow(), &w, &h);
   float scale = std::min(w / 720.0f, h / 1280.0f);
   float offY = (static_cast<float>(h) - 1280 * scale) / 2;
   EXPECT_NEAR(input->FramePointerEvents().front().position.y, 1280 - (200 - offY) / scale, 1.0f)
@@ -110,7 +111,7 @@ TEST_F(SdlWindowTest, AltEnterTogglesBorderlessFullscreen) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = SDLK_RETURN;
   e.key.keysym.mod = KMOD_LALT;
-  e.key.windowID = SDL_GetWindowID(backend->Window());
+  e.key.windowID = SDL_GetWindowID(backend->SdlWindow());
   Push(e);
   world.Step();
   EXPECT_TRUE(backend->Fullscreen() != before ||

@@ -1,15 +1,20 @@
-#include "engine/render/SdlBackend.hpp"
+#include "platform/desktop/SdlBackend.hpp"
 
 #include <algorithm>
 #include <string>
 #include <thread>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/Window.hpp"
 #include "engine/render/Screen.hpp"
 
-namespace engine {
+namespace platform::desktop {
+
+using engine::Log;
+using engine::Screen;
+using engine::Vec2;
 
 namespace {
 
@@ -56,7 +61,7 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenSurface() {
     Log::Error(std::string("Render: cannot make the software renderer: ") + SDL_GetError());
     return nullptr;
   }
-  b->device_ = std::make_unique<RenderDevice>(b->renderer_.get());
+  b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_.get(), nullptr, b->surface_.get());
   return b;
 }
 
@@ -107,7 +112,6 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   // SDL scales and letterboxes the logical screen, and scales mouse positions back to it.
   SDL_RenderSetLogicalSize(b->renderer_.get(), Screen::kWidth, Screen::kHeight);
-  b->device_ = std::make_unique<RenderDevice>(b->renderer_.get());
   SDL_Texture* frame = SDL_CreateTexture(b->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, Screen::kWidth, Screen::kHeight);
   if (!frame) {
@@ -115,8 +119,14 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-  b->frame_ = GpuTexture(frame, *b->device_);
+  b->frame_ = frame;
+  b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_.get(), frame, nullptr);
   SDL_GetWindowSize(b->window_.get(), &b->windowSize_->width, &b->windowSize_->height);
+  b->input_ = std::make_unique<SdlInput>(
+      [size = b->windowSize_](float nx, float ny) { return TouchToScreen(*size, nx, ny); });
+  b->gamepads_ = std::make_unique<SdlGamepads>();
+  if (auto* pads = engine::GamepadSystem::Current())
+    pads->SetAttachedAtStart(b->gamepads_->Count());
   b->self_ = std::make_shared<SdlBackend*>(b.get());
   b->ConnectInput();
   Log::Info(std::string("Render: window ") + std::to_string(width) + " x " +
@@ -127,16 +137,16 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
 
 SdlBackend::~SdlBackend() {
   // The frame texture before its renderer, the renderer before its window, all before SDL.
-  frame_.Reset();
   self_.reset();
+  gamepads_.reset();
   device_.reset();
+  if (frame_ && renderer_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
   renderer_.reset();
   window_.reset();
   surface_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-
-SDL_Texture* SdlBackend::FrameTarget() const { return device_ ? frame_.On(*device_) : nullptr; }
 
 std::string SdlBackend::Name() const { return window_ ? "window" : "surface"; }
 
@@ -146,7 +156,7 @@ void SdlBackend::Present() {
   SDL_SetRenderTarget(r, nullptr);
   SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
   SDL_RenderClear(r);
-  if (SDL_Texture* frame = FrameTarget()) SDL_RenderCopy(r, frame, nullptr, nullptr);
+  if (frame_) SDL_RenderCopy(r, frame_, nullptr, nullptr);
   SDL_RenderPresent(r);
   if (!presented_) {
     presented_ = true;
@@ -171,11 +181,9 @@ void SdlBackend::Present() {
 
 void SdlBackend::ConnectInput() {
   if (inputConnected_ || !window_) return;
-  auto* input = InputSystem::Current();
+  auto* input = engine::InputSystem::Current();
   if (!input) return;
   inputConnected_ = true;
-  input->SetTouchMapper(
-      [size = windowSize_](float nx, float ny) { return TouchToScreen(*size, nx, ny); });
   // Polled inside the input system's frame start, so this frame's events count this frame.
   input->SetEventPump([self = std::weak_ptr<SdlBackend*>(self_)] {
     if (auto p = self.lock()) (*p)->PollEvents();
@@ -185,12 +193,14 @@ void SdlBackend::ConnectInput() {
 void SdlBackend::PollEvents() {
   if (!window_) return;
   ConnectInput();
-  auto* input = InputSystem::Current();
+  auto* input = engine::InputSystem::Current();
+  auto* pads = engine::GamepadSystem::Current();
+  if (input) input_->ListTouchDevices(*input);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        if (Engine::Exists()) Engine::Get().RequestQuit();
+        engine::DeliverWindowEvent(engine::WindowEvent::CloseRequested);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(e.window);
@@ -202,19 +212,24 @@ void SdlBackend::PollEvents() {
       default:
         break;
     }
-    if (input) input->HandleEvent(e);
+    if (input) input_->Translate(e, *input);
+    gamepads_->Translate(e, pads);
   }
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      engine::DeliverWindowEvent(engine::WindowEvent::FocusLost);
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (Engine::Exists()) Engine::Get().NotifyPause(true);
+      engine::DeliverWindowEvent(engine::WindowEvent::Minimised);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      engine::DeliverWindowEvent(engine::WindowEvent::FocusGained);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-      if (Engine::Exists()) Engine::Get().NotifyPause(false);
+      engine::DeliverWindowEvent(engine::WindowEvent::Restored);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
@@ -237,4 +252,36 @@ void SdlBackend::ToggleFullscreen() {
   SDL_GetWindowSize(window_.get(), &windowSize_->width, &windowSize_->height);
 }
 
-}  // namespace engine
+engine::WindowPlace SdlBackend::Place() const {
+  engine::WindowPlace place;
+  if (!window_) return place;
+  SDL_GetWindowPosition(window_.get(), &place.x, &place.y);
+  SDL_GetWindowSize(window_.get(), &place.width, &place.height);
+  // SDL reports where the inside of the window is but places it by its frame: give the frame's
+  // place, or the window creeps down by its title bar every run.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
+  return place;
+}
+
+void SdlBackend::SetSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_.get(), width, height);
+}
+
+bool SdlBackend::OnADisplay(int x, int y) const {
+  const SDL_Point point{x, y};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&point, &bounds)) return true;
+  }
+  return false;
+}
+
+void SdlBackend::SetPosition(int x, int y) {
+  if (window_) SDL_SetWindowPosition(window_.get(), x, y);
+}
+
+}  // namespace platform::desktop

@@ -1,17 +1,19 @@
 #pragma once
 // Draws with an SDL renderer: into a desktop window (letterboxed, resizable, Alt+Enter for
-// borderless fullscreen) or into a software surface with no window at all.
+// borderless fullscreen, the machine's input and game controllers reaching the engine) or into
+// a software surface with no window at all.
 #include <SDL.h>
 
 #include <memory>
 
 #include "engine/Math.hpp"
-#include "engine/render/GpuTexture.hpp"
 #include "engine/render/RenderBackend.hpp"
+#include "platform/desktop/SdlInput.hpp"
+#include "platform/desktop/SdlRenderDevice.hpp"
 
-namespace engine {
+namespace platform::desktop {
 
-class SdlBackend : public RenderBackend {
+class SdlBackend : public engine::RenderBackend, public engine::Window {
  public:
   // A window of that many physical pixels showing the logical screen. Where there is no display
   // SDL falls back to its offscreen driver. Null, with an error line, if SDL cannot make one.
@@ -21,26 +23,29 @@ class SdlBackend : public RenderBackend {
   static std::unique_ptr<SdlBackend> OpenSurface();
   ~SdlBackend() override;
 
-  const RenderDevice* Device() const override { return device_.get(); }
-  SDL_Texture* FrameTarget() const override;
-  SDL_Surface* FramePixels() const override { return window_ ? nullptr : surface_.get(); }
+  engine::RenderDevice* Device() override { return device_.get(); }
   void Present() override;
   void PollEvents() override;
-  bool HasWindow() const override { return window_ != nullptr; }
+  engine::Window* GetWindow() override { return window_ ? this : nullptr; }
   std::string Name() const override;
 
-  void ToggleFullscreen();
-  bool Fullscreen() const;
-  SDL_Window* Window() const { return window_.get(); }
+  // ---- the window ------------------------------------------------------------------------
+  bool Fullscreen() const override;
+  void ToggleFullscreen() override;
+  engine::WindowPlace Place() const override;
+  void SetSize(int width, int height) override;
+  bool OnADisplay(int x, int y) const override;
+  void SetPosition(int x, int y) override;
+  SDL_Window* SdlWindow() const { return window_.get(); }
 
   // The window's size in the units of SDL's touch positions; the letterbox follows from it.
-  // Shared with the touch mapper, which may outlive the backend.
+  // Shared with the touch mapping, which may outlive the backend.
   struct WindowSize {
     int width = 0, height = 0;
   };
   // A touch position (0..1 across the window, top-left origin) in logical screen pixels
   // (bottom-left origin), through the same letterbox SDL draws with.
-  static Vec2 TouchToScreen(const WindowSize& size, float nx, float ny);
+  static engine::Vec2 TouchToScreen(const WindowSize& size, float nx, float ny);
 
  private:
   SdlBackend() = default;
@@ -61,8 +66,10 @@ class SdlBackend : public RenderBackend {
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-  std::unique_ptr<RenderDevice> device_;
-  GpuTexture frame_;
+  std::unique_ptr<SdlRenderDevice> device_;
+  SDL_Texture* frame_ = nullptr;  // the window's frame; freed before the renderer
+  std::unique_ptr<SdlGamepads> gamepads_;
+  std::unique_ptr<SdlInput> input_;
   bool vsync_ = false;
   bool presented_ = false;
   Uint64 lastPresent_ = 0;
@@ -71,4 +78,4 @@ class SdlBackend : public RenderBackend {
   bool inputConnected_ = false;
 };
 
-}  // namespace engine
+}  // namespace platform::desktop
