@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CompositionRoot.hpp"
 #include "bot/AutoPlayer.hpp"
@@ -17,6 +19,7 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "core/LmMainThreadDispatcher.hpp"
 #include "engine/Application.hpp"
 #include "engine/AssetFolder.hpp"
 #include "engine/AtomicFile.hpp"
@@ -32,9 +35,11 @@
 #include "engine/WallClock.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "platform/desktop/DesktopServices.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "util/TovuFps.hpp"
@@ -354,6 +359,12 @@ void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
 }
 
 int Main(int argc, char** argv) {
+  // The machine this runs on: the desktop's sound, network, notifications, calendar and shell.
+  engine::Platform platform;
+  desktop::AddServices(platform, [](std::function<void()> action) {
+    tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+  });
+  engine::platform::Use(std::move(platform));
   CLI::App cli{"Vardo Siege"};
   cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
                        "Print the version and exit");

@@ -29,7 +29,6 @@
 #include "monetisation/TovuMobile.hpp"
 #include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
-#include "services/notifications/DbusNotificationPresenter.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 #include "services/purchases/DesktopStore.hpp"
 #include "services/purchases/ProductCatalog.hpp"
@@ -112,17 +111,14 @@ void InitializeUserSettings() {
   }
 }
 
-// Local notifications: a player's go to the desktop's notification service; a headless run
+// Local notifications: a player's go to the platform's notification service; a headless run
 // (and every test, whose engine is headless) only logs what falls due.
 void InstallLocalNotifications(bool headless) {
   std::shared_ptr<services::INotificationPresenter> presenter;
   if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
   else
-    presenter = std::make_shared<services::DbusNotificationPresenter>(
-        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
-          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-        });
+    presenter = std::make_shared<services::PlatformNotificationPresenter>();
   vs::VSNotifications::SetService(
       std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
 }
