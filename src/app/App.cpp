@@ -275,6 +275,17 @@ void RunFrames(engine::Engine& eng, const Options& opt, const ScreenshotRequest&
 
 // Points the run at its asset folder (--assets, VARDO_ASSETS, beside the executable, the
 // installed layout); false, after one error naming every place looked, when there is none.
+// The machine the game runs on: the desktop's sound, network, notifications, calendar, shell and
+// rumble, installed before anything asks for them. One installed already (the tests') stays.
+void UseDesktopPlatform() {
+  if (engine::platform::Installed()) return;
+  engine::Platform platform;
+  desktop::AddServices(platform, [](std::function<void()> action) {
+    tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+  });
+  engine::platform::Use(std::move(platform));
+}
+
 bool UseAssetFolder(const Options& opt) {
   std::string error;
   std::optional<std::filesystem::path> folder =
@@ -291,6 +302,7 @@ engine::FrameStats::Summary gLastRunFrameStats;
 engine::FrameStats::AllocationCounter gRunAllocationCounter = nullptr;
 
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
+  UseDesktopPlatform();
   engine::Log::SetVerbose(opt.verbose);
   if (!UseAssetFolder(opt)) return 2;
 
@@ -359,12 +371,6 @@ void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
 }
 
 int Main(int argc, char** argv) {
-  // The machine this runs on: the desktop's sound, network, notifications, calendar and shell.
-  engine::Platform platform;
-  desktop::AddServices(platform, [](std::function<void()> action) {
-    tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-  });
-  engine::platform::Use(std::move(platform));
   CLI::App cli{"Vardo Siege"};
   cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
                        "Print the version and exit");

@@ -20,8 +20,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(AudioOutput& output) 
   auto mixer = std::make_unique<MixerAudioBackend>(kWantedFormat);
   std::string error;
   MixerAudioBackend* self = mixer.get();
-  std::unique_ptr<AudioStream> stream =
-      output.Open(kWantedFormat, [self](std::span<float> frames) { self->Mix(frames); }, error);
+  std::unique_ptr<AudioStream> stream = output.Open(
+      kWantedFormat, [self](std::span<float> frames) { self->Mix(frames); }, error);
   if (!stream) {
     Log::Error("Audio: " + error + "; sound is off");
     return nullptr;
@@ -109,8 +109,8 @@ void MixerAudioBackend::SetGain(int handle, float gain) {
 
 int MixerAudioBackend::ActiveVoices() const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(
-      std::count_if(voices_.begin(), voices_.end(), [](const auto& v) { return !v.second.released; }));
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                        [](const auto& v) { return !v.second.released; }));
 }
 
 int MixerAudioBackend::DrainingVoices() const {

@@ -92,9 +92,14 @@ class NoControllerRumble final : public ControllerRumble {
   void Close() override {}
 };
 
-Platform& Installed() {
-  static Platform platform;
-  return platform;
+struct InstalledPlatform {
+  Platform platform;
+  bool installed = false;
+};
+
+InstalledPlatform& TheInstalled() {
+  static InstalledPlatform installed;
+  return installed;
 }
 
 // The member when the platform has it, else the stand-in of its kind.
@@ -106,18 +111,22 @@ Interface& OrNull(const std::shared_ptr<Interface>& member) {
 
 }  // namespace
 
-void Use(Platform platform) { Installed() = std::move(platform); }
-const Platform& Current() { return Installed(); }
-
-AudioOutput& Audio() { return OrNull<NoAudioOutput>(Installed().audio); }
-HttpClient& Http() { return OrNull<NoHttpClient>(Installed().http); }
-NotificationCenter& Notifications() {
-  return OrNull<NoNotificationCenter>(Installed().notifications);
+void Use(Platform platform) {
+  TheInstalled().platform = std::move(platform);
+  TheInstalled().installed = true;
 }
-CalendarClock& Calendar() { return OrNull<UtcCalendarClock>(Installed().calendar); }
-KeyedHash& Hash() { return OrNull<NoKeyedHash>(Installed().hash); }
-SystemShell& Shell() { return OrNull<NoSystemShell>(Installed().shell); }
-ControllerRumble& Rumble() { return OrNull<NoControllerRumble>(Installed().rumble); }
+const Platform& Current() { return TheInstalled().platform; }
+bool Installed() { return TheInstalled().installed; }
+
+AudioOutput& Audio() { return OrNull<NoAudioOutput>(TheInstalled().platform.audio); }
+HttpClient& Http() { return OrNull<NoHttpClient>(TheInstalled().platform.http); }
+NotificationCenter& Notifications() {
+  return OrNull<NoNotificationCenter>(TheInstalled().platform.notifications);
+}
+CalendarClock& Calendar() { return OrNull<UtcCalendarClock>(TheInstalled().platform.calendar); }
+KeyedHash& Hash() { return OrNull<NoKeyedHash>(TheInstalled().platform.hash); }
+SystemShell& Shell() { return OrNull<NoSystemShell>(TheInstalled().platform.shell); }
+ControllerRumble& Rumble() { return OrNull<NoControllerRumble>(TheInstalled().platform.rumble); }
 
 }  // namespace platform
 }  // namespace engine

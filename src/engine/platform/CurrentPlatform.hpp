@@ -12,6 +12,8 @@ namespace engine::platform {
 // Any thread may read; install before other threads start (the composition root does).
 void Use(Platform platform);
 const Platform& Current();
+// A platform was installed (an empty one counts).
+bool Installed();
 
 AudioOutput& Audio();
 HttpClient& Http();

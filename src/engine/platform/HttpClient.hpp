@@ -59,8 +59,8 @@ struct HttpRequest {
 struct HttpResponse {
   enum class Failure { None, NoAnswer, TimedOut, TooLarge, Cancelled };
   Failure failure = Failure::None;
-  int status = 0;    // the answer's status; 0 when there was none
-  std::string body;  // read only for a 2xx answer: any other says what it has to by its status
+  int status = 0;     // the answer's status; 0 when there was none
+  std::string body;   // read only for a 2xx answer: any other says what it has to by its status
   std::string error;  // what went wrong, for the log ("Connection", "Read")
 };
 

@@ -122,8 +122,7 @@ engine::HttpResponse HttplibClient::Send(const engine::HttpRequest& request) {
                   return IsOk(out.status);
                 },
                 [&](const char* data, std::size_t length) {
-                  if (request.maxBodyBytes > 0 &&
-                      out.body.size() + length > request.maxBodyBytes) {
+                  if (request.maxBodyBytes > 0 && out.body.size() + length > request.maxBodyBytes) {
                     tooLarge = true;
                     return false;
                   }
