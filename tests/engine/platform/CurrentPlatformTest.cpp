@@ -1,11 +1,10 @@
-#include "engine/platform/CurrentPlatform.hpp"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/Application.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "services/haptics/Haptics.hpp"
 #include "util/TovuHmac.hpp"
 #include "util/TovuTime.hpp"
@@ -32,7 +31,8 @@ TEST_F(NoServicesPlatform, CallersGetTheNullStandIns) {
 
   EXPECT_EQ(tovu::TovuTime::LocalZoneName(), "UTC");
   EXPECT_FALSE(tovu::TovuTime::SetLocalZone("Europe/Moscow"));
-  const auto utc = tovu::DateTime::FromTicks(tovu::DateTime::UnixEpochTicks, tovu::DateTimeKind::Utc);
+  const auto utc =
+      tovu::DateTime::FromTicks(tovu::DateTime::UnixEpochTicks, tovu::DateTimeKind::Utc);
   EXPECT_EQ(utc.ToLocalTime().ticks, utc.ticks);
 
   engine::HttpRequest request;
@@ -48,7 +48,9 @@ TEST_F(NoServicesPlatform, CallersGetTheNullStandIns) {
   EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Info, "no notification service runs here"));
 
   std::string error;
-  EXPECT_EQ(engine::platform::Audio().Open({}, [](std::span<float>) {}, error), nullptr);
+  EXPECT_EQ(engine::platform::Audio().Open(
+                {}, [](std::span<float>) {}, error),
+            nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(services::Haptics::HasDevice());
 }

@@ -1,8 +1,8 @@
-#include "platform/desktop/DateCalendarClock.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/desktop/DateCalendarClock.hpp"
 
 namespace {
 
