@@ -133,8 +133,9 @@ TEST(MixerAudioBackendTest, PlaysOnTheDesktopsDeviceWithTheSameModel) {
   ASSERT_NE(backend, nullptr) << "even the dummy driver failed";
   EXPECT_EQ(backend->Name().rfind("mixer:", 0), 0u);
   EXPECT_GT(backend->Format().frequency, 0);
-  if (backend->Name() == "mixer:dummy" && !dummyAlready)
+  if (backend->Name() == "mixer:dummy" && !dummyAlready) {
     EXPECT_TRUE(capture.ContainsAt(LogLevel::Warning, "using SDL's dummy audio driver"));
+  }
   backend.reset();
 
   Engine engine(std::make_unique<SimulatedClock>(1.0 / 60.0));

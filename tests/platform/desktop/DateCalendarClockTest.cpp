@@ -6,17 +6,18 @@
 
 namespace {
 
-using namespace std::chrono;
-using Kind = engine::LocalOffsets::Kind;
-
-local_seconds Local(int y, unsigned mo, unsigned d, int h, int mi) {
+std::chrono::local_seconds ZoneLocal(int y, unsigned mo, unsigned d, int h, int mi) {
+  using namespace std::chrono;
   return local_days{year{y} / month{mo} / day{d}} + hours(h) + minutes(mi);
 }
-sys_seconds Utc(int y, unsigned mo, unsigned d, int h, int mi) {
+std::chrono::sys_seconds ZoneUtc(int y, unsigned mo, unsigned d, int h, int mi) {
+  using namespace std::chrono;
   return sys_days{year{y} / month{mo} / day{d}} + hours(h) + minutes(mi);
 }
 
 TEST(DateCalendarClockTest, TellsGapsAndFoldsOfBothHemispheres) {
+  using namespace std::chrono;
+  using Kind = engine::LocalOffsets::Kind;
   struct Case {
     const char* zone;
     local_seconds local;
@@ -25,17 +26,17 @@ TEST(DateCalendarClockTest, TellsGapsAndFoldsOfBothHemispheres) {
     sys_seconds change;
   };
   const std::vector<Case> cases = {
-      {"Europe/Berlin", Local(2021, 3, 28, 2, 30), Kind::Skipped, hours(1), hours(2),
-       Utc(2021, 3, 28, 1, 0)},
-      {"Europe/Berlin", Local(2021, 10, 31, 2, 30), Kind::Ambiguous, hours(2), hours(1),
-       Utc(2021, 10, 31, 1, 0)},
-      {"Europe/Berlin", Local(2021, 7, 1, 12, 0), Kind::Unique, hours(2), hours(2), {}},
-      {"America/New_York", Local(2021, 3, 14, 2, 30), Kind::Skipped, hours(-5), hours(-4),
-       Utc(2021, 3, 14, 7, 0)},
-      {"Australia/Sydney", Local(2021, 10, 3, 2, 30), Kind::Skipped, hours(10), hours(11),
-       Utc(2021, 10, 2, 16, 0)},
-      {"Australia/Sydney", Local(2021, 4, 4, 2, 30), Kind::Ambiguous, hours(11), hours(10),
-       Utc(2021, 4, 3, 16, 0)},
+      {"Europe/Berlin", ZoneLocal(2021, 3, 28, 2, 30), Kind::Skipped, hours(1), hours(2),
+       ZoneUtc(2021, 3, 28, 1, 0)},
+      {"Europe/Berlin", ZoneLocal(2021, 10, 31, 2, 30), Kind::Ambiguous, hours(2), hours(1),
+       ZoneUtc(2021, 10, 31, 1, 0)},
+      {"Europe/Berlin", ZoneLocal(2021, 7, 1, 12, 0), Kind::Unique, hours(2), hours(2), {}},
+      {"America/New_York", ZoneLocal(2021, 3, 14, 2, 30), Kind::Skipped, hours(-5), hours(-4),
+       ZoneUtc(2021, 3, 14, 7, 0)},
+      {"Australia/Sydney", ZoneLocal(2021, 10, 3, 2, 30), Kind::Skipped, hours(10), hours(11),
+       ZoneUtc(2021, 10, 2, 16, 0)},
+      {"Australia/Sydney", ZoneLocal(2021, 4, 4, 2, 30), Kind::Ambiguous, hours(11), hours(10),
+       ZoneUtc(2021, 4, 3, 16, 0)},
   };
   for (const Case& c : cases) {
     desktop::DateCalendarClock clock;
@@ -55,13 +56,14 @@ TEST(DateCalendarClockTest, TellsGapsAndFoldsOfBothHemispheres) {
 }
 
 TEST(DateCalendarClockTest, AnUnknownZoneIsRefusedAndTheChosenOneKept) {
+  using namespace std::chrono;
   desktop::DateCalendarClock clock;
   std::string problem;
   ASSERT_TRUE(clock.UseZone("Asia/Kolkata", problem));
   EXPECT_FALSE(clock.UseZone("Nowhere/Atlantis", problem));
   EXPECT_FALSE(problem.empty());
   EXPECT_EQ(clock.ZoneName(), "Asia/Kolkata");
-  EXPECT_EQ(clock.OffsetAt(Utc(2021, 1, 1, 0, 0)), hours(5) + minutes(30));
+  EXPECT_EQ(clock.OffsetAt(ZoneUtc(2021, 1, 1, 0, 0)), hours(5) + minutes(30));
 }
 
 }  // namespace

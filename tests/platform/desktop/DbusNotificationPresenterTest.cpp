@@ -1,5 +1,3 @@
-#include "platform/desktop/DbusNotificationPresenter.hpp"
-
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "platform/desktop/DbusNotificationPresenter.hpp"
 
 namespace {
 
@@ -27,8 +26,8 @@ using namespace std::chrono_literals;
 class PrivateBus {
  public:
   PrivateBus() {
-    FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null",
-                        "r");
+    FILE* out =
+        ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
     if (!out) return;
     char line[512];
     if (std::fgets(line, sizeof line, out)) address_ = line;
@@ -64,8 +63,8 @@ class FakeNotificationService {
     connection_ = dbus_connection_open_private(address.c_str(), &error);
     if (connection_ && dbus_bus_register(connection_, &error))
       named_ = dbus_bus_request_name(connection_, "org.freedesktop.Notifications",
-                                     DBUS_NAME_FLAG_DO_NOT_QUEUE, &error) ==
-               DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+                                     DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                     &error) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
     dbus_error_free(&error);
     if (named_) thread_ = std::thread([this] { Serve(); });
   }
@@ -180,8 +179,7 @@ TEST(DbusNotificationPresenterTest, ShowsAndClosesThroughTheSessionBus) {
   {
     SessionBusAddress session(bus.Address());
     desktop::DbusNotificationPresenter presenter(icons.string(), nullptr);
-    const int handle =
-        presenter.Show({"Vardo Siege", "Day 2", "Your reward waits", "bell", ""});
+    const int handle = presenter.Show({"Vardo Siege", "Day 2", "Your reward waits", "bell", ""});
     ASSERT_GT(handle, 0);
     const auto first = service.Notified(1);
     ASSERT_EQ(first.size(), 1u);
