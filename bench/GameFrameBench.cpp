@@ -32,6 +32,7 @@
 #include "engine/Time.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
@@ -69,8 +70,8 @@ class BusyGame {
     std::filesystem::create_directories(dir_);
     DataFolder::Set(dir_);
     Resources::Clear();
-    engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame),
-                                       platform::desktop::MakePlatform());
+    if (!engine::platform::Installed()) engine::platform::Use(::platform::desktop::MakePlatform());
+    engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame));
     engine_->SetHeadless(true);
     InstallSystems(*engine_, SystemsConfig{});
     // As a headless run plays: nobody hears the silent backend, so nothing is mixed.

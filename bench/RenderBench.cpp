@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -71,7 +72,8 @@ void BuildScene(const Setup& setup) {
 }
 
 void RenderFrame(benchmark::State& state, const Setup& setup) {
-  Engine eng(std::make_unique<SimulatedClock>(), platform::desktop::MakePlatform());
+  if (!engine::platform::Installed()) engine::platform::Use(::platform::desktop::MakePlatform());
+  Engine eng(std::make_unique<SimulatedClock>());
   auto& render = eng.AddSystem<RenderSystem>(eng.GetPlatform().display->OpenSurface());
   if (setup.outlinePass) render.AddFeature(std::make_unique<RenderOutlineFeature>());
   Engine::RegisterScene("RenderBench", [](Scene&) {});

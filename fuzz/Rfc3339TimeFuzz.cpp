@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/platform/CurrentPlatform.hpp"
+#include "platform/desktop/DesktopServices.hpp"
 #include "util/TovuRfc3339Time.hpp"
 #include "util/TovuTime.hpp"
 
@@ -23,6 +26,14 @@ void RequireTime(bool holds, const char* what, std::string_view input) {
 std::int64_t WholeSeconds(std::int64_t ticks) { return ticks / tovu::DateTime::TicksPerSecond; }
 
 }  // namespace
+
+// Local times are read in the desktop's zone, as the game reads them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Platform platform;
+  platform::desktop::AddServices(platform);
+  engine::platform::Use(std::move(platform));
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using tovu::DateTime;

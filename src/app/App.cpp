@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/CompositionRoot.hpp"
 #include "bot/AutoPlayer.hpp"
@@ -17,6 +19,7 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "core/LmMainThreadDispatcher.hpp"
 #include "engine/Application.hpp"
 #include "engine/AssetFolder.hpp"
 #include "engine/AtomicFile.hpp"
@@ -32,6 +35,7 @@
 #include "engine/WallClock.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
@@ -270,6 +274,7 @@ engine::FrameStats::Summary gLastRunFrameStats;
 engine::FrameStats::AllocationCounter gRunAllocationCounter = nullptr;
 
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
+  UsePlatform();
   engine::Log::SetVerbose(opt.verbose);
   if (!UseAssetFolder(opt)) return 2;
 
@@ -282,7 +287,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
 
   bot::RecordingClock* recordingClock = nullptr;
-  engine::Engine eng(MakeClock(opt, replay, recordingClock), MakePlatform(opt));
+  engine::Engine eng(MakeClock(opt, replay, recordingClock));
   InstallEngine(eng, opt);
   engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);

@@ -18,6 +18,7 @@
 #include "engine/Event.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/notifications/VSNotifications.hpp"
@@ -30,7 +31,6 @@
 #include "platform/desktop/DesktopPlatform.hpp"
 #include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
-#include "services/notifications/DbusNotificationPresenter.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 #include "services/purchases/DesktopStore.hpp"
 #include "services/purchases/ProductCatalog.hpp"
@@ -113,17 +113,14 @@ void InitializeUserSettings() {
   }
 }
 
-// Local notifications: a player's go to the desktop's notification service; a headless run
+// Local notifications: a player's go to the platform's notification service; a headless run
 // (and every test, whose engine is headless) only logs what falls due.
 void InstallLocalNotifications(bool headless) {
   std::shared_ptr<services::INotificationPresenter> presenter;
   if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
   else
-    presenter = std::make_shared<services::DbusNotificationPresenter>(
-        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
-          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-        });
+    presenter = std::make_shared<services::PlatformNotificationPresenter>();
   vs::VSNotifications::SetService(
       std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
 }
@@ -184,10 +181,11 @@ const char* FirstSceneName() { return content::FirstSceneName(); }
 
 void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
-engine::Platform MakePlatform(const Options& options) {
-  (void)options;  // the desktop serves every run; a headless one just opens no window
-  engine::Platform platform = platform::desktop::MakePlatform();
-  return platform;
+void UsePlatform() {
+  if (engine::platform::Installed()) return;  // the tests' own stays
+  engine::platform::Use(platform::desktop::MakePlatform([](std::function<void()> action) {
+    tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
+  }));
 }
 
 void Compose(engine::Startup& startup, const Options& options) {

@@ -47,8 +47,9 @@ struct Options {
   bool frameStats = false;
 };
 
-// The machine the run speaks to: the desktop's (a headless run opens no window of it).
-engine::Platform MakePlatform(const Options& options);
+// Installs the machine the run speaks to, before anything asks for it: the desktop's (a headless
+// run opens no window of it). One installed already (the tests') stays.
+void UsePlatform();
 // Registers every scene and template, and every system's start-up hooks, by phase.
 void Compose(engine::Startup& startup, const Options& options);
 // The same with the default options (tests).

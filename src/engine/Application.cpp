@@ -1,7 +1,5 @@
 #include "engine/Application.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -10,6 +8,7 @@
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 #ifndef VARDO_VERSION
 #define VARDO_VERSION "0.0.0"
@@ -73,13 +72,14 @@ std::string Printable(std::string_view url) {
   return out;
 }
 
-bool SdlOpener(const std::string& url) {
+bool PlatformOpener(const std::string& url) {
   if (Engine::Exists() && Engine::Get().Headless()) {
     Log::Warning("Application: headless run, link not opened: " + url);
     return true;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning(std::string("Application: SDL could not open the link: ") + SDL_GetError());
+  std::string problem;
+  if (!platform::Shell().OpenUrl(url, problem)) {
+    Log::Warning("Application: the system could not open the link: " + problem);
     return false;
   }
   return true;
@@ -180,7 +180,7 @@ bool Application::OpenUrl(std::string_view url) {
   }
   Log::Info("Application: opening link " + text);
   auto& opener = Current().opener;
-  bool ok = opener ? opener(text) : SdlOpener(text);
+  bool ok = opener ? opener(text) : PlatformOpener(text);
   if (!ok) Log::Error("Application: the link " + text + " could not be opened");
   return ok;
 }

@@ -49,12 +49,12 @@ class Application {
 
   // ---- links --------------------------------------------------------------------------------
   // Opens an http or https address in the system's browser; anything else is refused with an
-  // error line. SDL reports success even when no browser came up, so every request is logged.
+  // error line. Openers report success even when no browser came up, so every request is logged.
   // Returns whether the opener reported success.
   static bool OpenUrl(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
   // Replaces what opens a checked address (tests, the desktop's own choice); it returns whether
-  // it succeeded. Null restores SDL's opener, which opens nothing in a headless run.
+  // it succeeded. Null restores the platform's opener, which opens nothing in a headless run.
   using UrlOpener = std::function<bool(const std::string& url)>;
   static void SetUrlOpener(UrlOpener opener);
 

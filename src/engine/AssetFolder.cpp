@@ -1,12 +1,11 @@
 #include "engine/AssetFolder.hpp"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 
 #include "engine/Resources.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -85,12 +84,6 @@ void AssetFolder::Use(const fs::path& folder) {
   Resources::SetRoot(folder / "resources");
 }
 
-fs::path AssetFolder::ExecutableFolder() {
-  char* base = SDL_GetBasePath();
-  if (!base) return {};
-  fs::path folder(base);
-  SDL_free(base);
-  return folder.lexically_normal();
-}
+fs::path AssetFolder::ExecutableFolder() { return platform::Shell().BaseFolder(); }
 
 }  // namespace engine

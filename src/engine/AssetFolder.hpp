@@ -6,7 +6,7 @@
 //   2. assets/ beside the executable (the build tree links it to the source's assets/);
 //   3. share/vardo-siege/ under the executable's prefix (an install: PREFIX/bin/vardo-siege
 //      reads PREFIX/share/vardo-siege/resources).
-// The executable's folder comes from SDL's base path. Nothing is compiled in.
+// The executable's folder comes from the platform. Nothing is compiled in.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ class AssetFolder {
   // folder the executable is in (empty when unknown).
   static std::vector<Place> Candidates(const std::filesystem::path& given, const char* environment,
                                        const std::filesystem::path& executableFolder);
-  // The candidates of this process: the real variable and SDL's base path.
+  // The candidates of this process: the real variable and the executable's folder.
   static std::vector<Place> Candidates(const std::filesystem::path& given);
 
   // The first place that holds resources/; otherwise nothing, and `error` says where it looked.
@@ -49,7 +49,7 @@ class AssetFolder {
   // Points the run (and the settings assets' root) at this folder.
   static void Use(const std::filesystem::path& folder);
 
-  // The folder the executable is in, from SDL's base path; empty when SDL cannot tell.
+  // The folder the executable is in, from the platform; empty when it cannot tell.
   static std::filesystem::path ExecutableFolder();
 };
 

@@ -1,17 +1,15 @@
 #include "engine/DataFolder.hpp"
 
-#include <SDL.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -39,49 +37,11 @@ bool Create(const fs::path& dir) {
   return false;
 }
 
-// An environment variable that holds an absolute path; an empty one counts as unset, and a
-// relative one is ignored (it would name a folder under wherever the game was started).
-std::optional<fs::path> AbsoluteFromEnvironment(const char* name) {
-  const char* value = ::getenv(name);
-  if (!value || !*value) return std::nullopt;
-  fs::path path = value;
-  if (path.is_absolute()) return path;
-  Log::Warning(std::string("Data folder: ") + name + " is not an absolute path (\"" + value +
-               "\"); ignored");
-  return std::nullopt;
-}
-
+// The platform's per-user folder for the game, made if it is missing.
 std::optional<fs::path> PrefPath() {
-#if defined(__unix__) && !defined(__APPLE__)
-  // SDL takes XDG_DATA_HOME or HOME as they are, so an empty one would put the folder at the
-  // root of the file system: the per-user folder is worked out here when either is not usable.
-  const char* xdg = ::getenv("XDG_DATA_HOME");
-  const char* home = ::getenv("HOME");
-  const bool sdlWouldDo = xdg ? xdg[0] == '/' : home && home[0] == '/';
-  if (!sdlWouldDo) {
-    fs::path base;
-    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"))
-      base = *dataHome;
-    else if (auto homeDir = AbsoluteFromEnvironment("HOME"))
-      base = *homeDir / ".local" / "share";
-    else {
-      Log::Warning("Data folder: no per-user folder (neither XDG_DATA_HOME nor HOME is set)");
-      return std::nullopt;
-    }
-    fs::path dir = base / "Tovu" / "VardoSiege";
-    if (!Create(dir)) return std::nullopt;
-    return dir;
-  }
-#endif
-  // SDL works this out from the environment; it needs no SDL_Init.
-  std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("Tovu", "VardoSiege"), &SDL_free);
-  if (!path) {
-    Log::Warning(std::string("Data folder: no per-user folder (") + SDL_GetError() + ")");
-    return std::nullopt;
-  }
-  std::string text = path.get();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();  // SDL ends it with a separator
-  return fs::path(text);
+  std::optional<fs::path> dir = platform::Shell().PreferencesFolder("Tovu", "VardoSiege");
+  if (!dir || !Create(*dir)) return std::nullopt;
+  return dir;
 }
 
 fs::path TempFolder() {

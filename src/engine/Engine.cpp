@@ -9,6 +9,7 @@
 #include "engine/Guard.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 namespace {
@@ -63,8 +64,7 @@ bool Engine::Idle(const Component& c, FrameCall call) {
   return true;
 }
 
-Engine::Engine(std::unique_ptr<Clock> clock, Platform platform)
-    : previous_(gNewest), clock_(std::move(clock)), platform_(std::move(platform)) {
+Engine::Engine(std::unique_ptr<Clock> clock) : previous_(gNewest), clock_(std::move(clock)) {
   gNewest = this;
   std::swap(registry_, WaitingRegistry());  // what waited for an engine is this one's now
   gCurrent = this;
@@ -143,6 +143,8 @@ double EngineWallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
+
+const Platform& Engine::GetPlatform() const { return platform::Current(); }
 
 void Engine::Frame() {
   Scope current(*this);

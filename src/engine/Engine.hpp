@@ -60,9 +60,7 @@ struct TemplateRef {
 
 class Engine {
  public:
-  // The platform is what this run draws, measures text and decodes images with; the default
-  // one does none of it.
-  explicit Engine(std::unique_ptr<Clock> clock, Platform platform = {});
+  explicit Engine(std::unique_ptr<Clock> clock);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -91,7 +89,9 @@ class Engine {
   void RunFrames(int n);
   void RunSeconds(double seconds);
   Clock& GetClock() { return *clock_; }
-  const Platform& GetPlatform() const { return platform_; }
+  // The machine this process runs on (engine::platform::Use installs it): what frames are drawn
+  // with, texts measured and images decoded by.
+  const Platform& GetPlatform() const;
   // Frame times (and allocations, when counted) of this engine's frames, once enabled.
   FrameStats& GetFrameStats() { return frameStats_; }
   const FrameStats& GetFrameStats() const { return frameStats_; }
@@ -235,7 +235,6 @@ class Engine {
 
   Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
-  Platform platform_;
   Time::State time_;
   FrameStats frameStats_;
   Scheduler scheduler_;

@@ -24,7 +24,8 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   engine.AddSystem<PhysicsSystem>();
   engine.AddSystem<TweenSystem>();
   engine.AddSystem<AnimatorSystem>();
-  engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent : AudioBackendKind::Sdl);
+  engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent
+                                                : AudioBackendKind::Device);
   engine.AddSystem<ui::EventSystem>();
   engine.AddSystem<RenderSystem>(config, engine.GetPlatform().display.get())
       .AddFeature(std::make_unique<RenderOutlineFeature>());

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Time.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 
@@ -51,10 +52,10 @@ WallClock::TimePoint FromAnchor(const WallClockState& s) {
 WallClock::TimePoint WallClock::Now() {
   WallClockState& s = TheWallClock();
   if (!s.anchor && OnSimulatedClock()) {
-    s.anchor = system_clock::now();
+    s.anchor = platform::Calendar().UtcNow();
     s.anchorAt = Time::RealtimeSinceStartup();
   }
-  const TimePoint base = s.anchor ? FromAnchor(s) : system_clock::now();
+  const TimePoint base = s.anchor ? FromAnchor(s) : platform::Calendar().UtcNow();
   return base + s.offset;
 }
 

@@ -1,7 +1,5 @@
 #include "util/TovuRfc3339Time.hpp"
 
-#include <date/date.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -74,7 +72,7 @@ const std::array<std::string_view, 10>& TovuRfc3339Time::DateTimePatterns() {
 std::string TovuRfc3339Time::ToRfc3339(const DateTime& dateTime) {
   if (dateTime.ticks == DateTime::MinValue().ticks) return std::string(MinRfc339Value);
   const auto wall = std::chrono::floor<std::chrono::seconds>(dateTime.SinceEpoch());
-  std::string out = date::format("%Y-%m-%dT%H:%M:%S", date::sys_seconds{wall});
+  std::string out = TovuTime::FormatWallTime(wall, 'T');
   switch (dateTime.kind) {
     case DateTimeKind::Utc:
       out += 'Z';
@@ -145,12 +143,12 @@ bool TovuRfc3339Time::TryParseExact(std::string_view text, std::string_view patt
     p += run;
   }
   if (pos != text.size() || year < 1 || year > 9999) return false;
-  const date::year_month_day ymd{date::year{static_cast<int>(year)},
-                                 date::month{static_cast<unsigned>(month)},
-                                 date::day{static_cast<unsigned>(day)}};
+  const std::chrono::year_month_day ymd{std::chrono::year{static_cast<int>(year)},
+                                        std::chrono::month{static_cast<unsigned>(month)},
+                                        std::chrono::day{static_cast<unsigned>(day)}};
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 59) return false;
   const auto wall = std::chrono::duration_cast<DateTime::Ticks>(
-                        date::sys_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
+                        std::chrono::sys_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
                         std::chrono::minutes(minute) + std::chrono::seconds(second)) +
                     DateTime::Ticks(fraction);
   const auto moment =

@@ -1,14 +1,8 @@
 #include "util/TovuTime.hpp"
 
-#include <date/date.h>
-#include <date/tz.h>
-// The zone's own types, complete: some compilers want them where time_zone is destroyed.
-#include <date/tz_private.h>  // IWYU pragma: keep
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <exception>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -16,6 +10,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/WallClock.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace tovu {
 
@@ -23,10 +18,6 @@ std::map<std::string, std::int64_t, std::less<>> TovuTime::Timers;
 
 namespace {
 
-// The zone set for tests, or the system's found on first use (null: none found, UTC).
-const date::time_zone* gTovuZoneOverride = nullptr;
-const date::time_zone* gTovuSystemZone = nullptr;
-bool gTovuSystemZoneLooked = false;
 std::function<TovuTime::Clock::time_point()> gTovuNowSource;
 
 std::int64_t SteadyTicks() {
@@ -128,60 +119,28 @@ DateTime TovuTime::LocalNow() { return UtcNow().ToLocalTime(); }
 // ---- the local zone
 // ------------------------------------------------------------------------------
 
-const date::time_zone* TovuTime::LocalZone() {
-  if (gTovuZoneOverride) return gTovuZoneOverride;
-  if (!gTovuSystemZoneLooked) {
-    gTovuSystemZoneLooked = true;
-    try {
-      // TZ first, as the C library reads it ("Europe/Moscow" or ":Europe/Moscow"), then the
-      // system's setting.
-      const char* tz = std::getenv("TZ");
-      std::string_view named = tz ? tz : "";
-      if (!named.empty() && named.front() == ':') named.remove_prefix(1);
-      gTovuSystemZone = nullptr;
-      if (!named.empty()) {
-        try {
-          gTovuSystemZone = date::locate_zone(named);
-        } catch (const std::exception&) {
-          gTovuSystemZone = nullptr;  // a POSIX rule such as "UTC0": the system's zone instead
-        }
-      }
-      if (!gTovuSystemZone) gTovuSystemZone = date::current_zone();
-    } catch (const std::exception& e) {
-      engine::Log::Warning(std::string("Local time zone not found (") + e.what() +
-                           "); local times are taken as UTC");
-      gTovuSystemZone = nullptr;
-    }
-  }
-  return gTovuSystemZone;
-}
+std::string TovuTime::LocalZoneName() { return engine::platform::Calendar().ZoneName(); }
 
 bool TovuTime::SetLocalZone(std::string_view name) {
-  if (name.empty()) {
-    gTovuZoneOverride = nullptr;
-    return true;
-  }
-  try {
-    gTovuZoneOverride = date::locate_zone(name);
-    return true;
-  } catch (const std::exception& e) {
-    engine::Log::Warning("Time zone \"" + std::string(name) + "\" not found: " + e.what());
-    return false;
-  }
+  std::string problem;
+  if (engine::platform::Calendar().UseZone(name, problem)) return true;
+  engine::Log::Warning("Time zone \"" + std::string(name) + "\" not found: " + problem);
+  return false;
 }
 
 std::chrono::seconds TovuTime::LocalOffsetAt(DateTime::Ticks utcSinceEpoch) {
-  const date::time_zone* zone = LocalZone();
-  if (!zone) return std::chrono::seconds(0);
-  const date::sys_time<DateTime::Ticks> at{utcSinceEpoch};
-  return zone->get_info(std::chrono::floor<std::chrono::seconds>(at)).offset;
+  const std::chrono::sys_time<DateTime::Ticks> at{utcSinceEpoch};
+  return engine::platform::Calendar().OffsetAt(std::chrono::floor<std::chrono::seconds>(at));
 }
 
 DateTime::Ticks TovuTime::LocalToUtc(DateTime::Ticks localSinceEpoch) {
-  const date::time_zone* zone = LocalZone();
-  if (!zone) return localSinceEpoch;
-  const date::local_time<DateTime::Ticks> local{localSinceEpoch};
-  return zone->to_sys(local, date::choose::earliest).time_since_epoch();
+  const std::chrono::local_time<DateTime::Ticks> local{localSinceEpoch};
+  const engine::LocalOffsets offsets =
+      engine::platform::Calendar().OffsetsAt(std::chrono::floor<std::chrono::seconds>(local));
+  // A reading the clocks skipped is the moment they changed.
+  if (offsets.kind == engine::LocalOffsets::Kind::Skipped)
+    return std::chrono::duration_cast<DateTime::Ticks>(offsets.change.time_since_epoch());
+  return localSinceEpoch - std::chrono::duration_cast<DateTime::Ticks>(offsets.earlier);
 }
 
 // ---- local time as text
@@ -190,7 +149,20 @@ DateTime::Ticks TovuTime::LocalToUtc(DateTime::Ticks localSinceEpoch) {
 std::string TovuTime::FormatLocalTime(Micros t) {
   const auto utc = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch();
   const auto local = utc + LocalOffsetAt(std::chrono::duration_cast<DateTime::Ticks>(utc));
-  return date::format("%Y-%m-%d %H:%M:%S", date::local_seconds{local});
+  return FormatWallTime(local, ' ');
+}
+
+std::string TovuTime::FormatWallTime(std::chrono::seconds sinceEpoch, char between) {
+  const std::chrono::sys_seconds wall{sinceEpoch};
+  const auto day = std::chrono::floor<std::chrono::days>(wall);
+  const std::chrono::year_month_day ymd{day};
+  const std::chrono::hh_mm_ss<std::chrono::seconds> time{wall - day};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u%c%02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), between,
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
+  return text;
 }
 
 bool TovuTime::TryParseLocalTime(std::string_view text, Micros& out, int firstYear, int lastYear) {
@@ -232,14 +204,16 @@ bool TovuTime::TryParseLocalTime(std::string_view text, Micros& out, int firstYe
   }
   if (pos != text.size()) return false;
   if (year < firstYear || year > lastYear) return false;
-  const date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
-                                 date::day{static_cast<unsigned>(day)}};
+  const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                        std::chrono::month{static_cast<unsigned>(month)},
+                                        std::chrono::day{static_cast<unsigned>(day)}};
   // A leap second (:60) counts as the first second of the next minute.
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 60) return false;
-  const auto local = date::local_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
+  const auto local = std::chrono::local_days{ymd}.time_since_epoch() + std::chrono::hours(hour) +
                      std::chrono::minutes(minute) + std::chrono::seconds(second);
   // ... but not into the year after the last one.
-  if (local >= date::local_days{date::year{lastYear + 1} / 1 / 1}.time_since_epoch()) return false;
+  if (local >= std::chrono::local_days{std::chrono::year{lastYear + 1} / 1 / 1}.time_since_epoch())
+    return false;
   const DateTime::Ticks utc = LocalToUtc(std::chrono::duration_cast<DateTime::Ticks>(local));
   out = Micros(std::chrono::duration_cast<std::chrono::microseconds>(utc) +
                std::chrono::microseconds(fractionMicros));

@@ -9,10 +9,6 @@
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace tovu {
 
 enum class DateTimeKind : std::int32_t { Unspecified = 0, Utc = 1, Local = 2 };
@@ -78,7 +74,7 @@ class TovuTime {
   // The local time zone: the one set here (tests), else the zone TZ names, else the system's;
   // UTC when none can be found. SetLocalZone("") goes back to the system's; an unknown name is
   // refused (false) and changes nothing.
-  static const date::time_zone* LocalZone();
+  static std::string LocalZoneName();
   static bool SetLocalZone(std::string_view name);
   // Offset of local time from UTC at a moment, and the UTC moment of a local reading (the
   // earlier one when the clocks went back, the moment after the gap when they went forward).
@@ -89,6 +85,9 @@ class TovuTime {
   // for the space and a fraction of a second (kept to the microsecond). False for text of any
   // other shape, an impossible date or time, or a year outside firstYear..lastYear.
   static std::string FormatLocalTime(Micros t);
+  // A wall reading (seconds from 1970-01-01 00:00:00 of its own calendar) as
+  // "YYYY-MM-DD" `between` "HH:MM:SS".
+  static std::string FormatWallTime(std::chrono::seconds sinceEpoch, char between);
   static bool TryParseLocalTime(std::string_view text, Micros& out, int firstYear = 1,
                                 int lastYear = 9999);
 };

@@ -13,7 +13,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/WallClock.hpp"
-#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "platform/desktop/DbusNotificationPresenter.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 #include "support/TestWorld.hpp"
 
@@ -121,8 +121,8 @@ TEST(LocalNotifications, WithNoSessionBusTheDesktopPresenterLogsAndShowsNothing)
   const std::optional<std::string> saved = had ? std::optional<std::string>(had) : std::nullopt;
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   {
-    services::DbusNotificationPresenter presenter("/nowhere", nullptr);
-    presenter.Show(Reminder("We miss you"));
+    platform::desktop::DbusNotificationPresenter presenter("/nowhere", nullptr);
+    EXPECT_EQ(presenter.Show(services::ToNotification(Reminder("We miss you"))), 0);
   }
   if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
   EXPECT_TRUE(world.LogCapture().ContainsAt(

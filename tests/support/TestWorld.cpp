@@ -24,7 +24,7 @@ TestWorld::TestWorld(double frameLength, std::uint64_t seed) : dataDir_(MakeTemp
   clock_ = clock.get();
   // The desktop's text and images, and its display for a test that opens a surface; the
   // renderer itself starts on nothing (headless).
-  engine_ = std::make_unique<engine::Engine>(std::move(clock), platform::desktop::MakePlatform());
+  engine_ = std::make_unique<engine::Engine>(std::move(clock));
   capture_.emplace();
   engine_->SetHeadless(true);
   engine::InstallSystems(*engine_, engine::SystemsConfig{});

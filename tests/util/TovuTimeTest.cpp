@@ -1,4 +1,3 @@
-#include <date/date.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,10 +20,11 @@ namespace {
 
 tovu::DateTime Civil(int y, int mo, int d, int h, int mi, int s, std::int64_t fraction = 0,
                      DateTimeKind kind = DateTimeKind::Utc) {
-  const auto since = date::sys_days{date::year{y} / date::month{static_cast<unsigned>(mo)} /
-                                    date::day{static_cast<unsigned>(d)}}
-                         .time_since_epoch() +
-                     std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
+  const auto since =
+      std::chrono::sys_days{std::chrono::year{y} / std::chrono::month{static_cast<unsigned>(mo)} /
+                            std::chrono::day{static_cast<unsigned>(d)}}
+          .time_since_epoch() +
+      std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
   return tovu::DateTime::FromSinceEpoch(
       std::chrono::duration_cast<tovu::DateTime::Ticks>(since) + tovu::DateTime::Ticks(fraction),
       kind);

@@ -7,12 +7,13 @@
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/audio/SdlAudioBackend.hpp"
+#include "engine/audio/MixerAudioBackend.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 
 AudioSystem::AudioSystem(AudioBackendKind kind) {
-  if (kind == AudioBackendKind::Sdl) backend_ = SdlAudioBackend::Open();
+  if (kind == AudioBackendKind::Device) backend_ = MixerAudioBackend::Open(platform::Audio());
   if (!backend_) backend_ = std::make_unique<SilentAudioBackend>();
 }
 

@@ -18,14 +18,15 @@ namespace engine {
 class AudioSource;
 class AudioListener;
 
-enum class AudioBackendKind { Silent, Sdl };
+// Device: the engine's mixer on the platform's sound output.
+enum class AudioBackendKind { Silent, Device };
 
 class AudioSystem : public EngineSystem {
  public:
   static constexpr int kOutputRate = 44100;
 
-  // Sdl falls back to SDL's dummy driver when there is no sound device, and to the silent
-  // backend when even that fails.
+  // Device falls back to the silent backend when the platform opens no sound output at all (the
+  // desktop first tries SDL's dummy driver).
   explicit AudioSystem(AudioBackendKind kind = AudioBackendKind::Silent);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;

@@ -1,21 +1,40 @@
 #pragma once
-// The machine as the engine meets it, handed to the engine by whoever starts it (the
-// composition root, the tests' fixture). A member left empty is a part this run does without:
-// no display means nothing is drawn, no text rasteriser means texts measure and draw nothing,
-// no image codec means no image file is read or written.
+// What the engine and the services ask of the machine they run on, one small interface each.
+// A platform (one folder under src/platform/) fills the members in; the composition root picks
+// the platform and installs it for the process (engine::platform::Use, CurrentPlatform.hpp).
+// Nothing else knows which one runs. A member left empty is a part this run does without.
 #include <memory>
 
+#include "engine/platform/AudioOutput.hpp"
+#include "engine/platform/CalendarClock.hpp"
+#include "engine/platform/ControllerRumble.hpp"
 #include "engine/platform/Display.hpp"
+#include "engine/platform/HttpClient.hpp"
 #include "engine/platform/ImageCodec.hpp"
+#include "engine/platform/KeyedHash.hpp"
+#include "engine/platform/NotificationCenter.hpp"
+#include "engine/platform/SystemShell.hpp"
 #include "engine/platform/TextRasteriser.hpp"
 
 namespace engine {
 
 struct Platform {
-  // -- the window, drawing, text, images and input --
+  // ---- the window, drawing, text, images and input: no display means nothing is drawn, no
+  // text rasteriser means texts measure and draw nothing, no image codec means no image file
+  // is read or written.
   std::shared_ptr<Display> display;
   std::shared_ptr<TextRasteriser> text;
   std::shared_ptr<ImageCodec> images;
+
+  // ---- services: sound out, HTTP, notifications, calendar and zone, HMAC, links and folders,
+  // rumble. A member left empty answers with the engine's null stand-in (see CurrentPlatform.hpp).
+  std::shared_ptr<AudioOutput> audio;
+  std::shared_ptr<HttpClient> http;
+  std::shared_ptr<NotificationCenter> notifications;
+  std::shared_ptr<CalendarClock> calendar;
+  std::shared_ptr<KeyedHash> hash;
+  std::shared_ptr<SystemShell> shell;
+  std::shared_ptr<ControllerRumble> rumble;
 };
 
 }  // namespace engine

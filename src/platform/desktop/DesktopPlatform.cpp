@@ -14,12 +14,13 @@ std::unique_ptr<engine::RenderBackend> SdlDisplay::OpenSurface() {
   return SdlBackend::OpenSurface();
 }
 
-engine::Platform MakePlatform() {
+engine::Platform MakePlatform(PostToMainThread post) {
   engine::Platform p;
   // -- the window, drawing, text, images and input --
   p.display = std::make_shared<SdlDisplay>();
   p.text = std::make_shared<SdlTextRasteriser>();
   p.images = std::make_shared<SdlImageCodec>();
+  AddServices(p, std::move(post));
   return p;
 }
 

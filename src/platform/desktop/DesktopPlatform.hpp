@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's platform: SDL2 windows and surfaces, SDL_ttf's text, SDL_image's files.
 #include "engine/platform/Platform.hpp"
+#include "platform/desktop/DesktopServices.hpp"
 
 namespace platform::desktop {
 
@@ -11,7 +12,8 @@ class SdlDisplay : public engine::Display {
 };
 
 // Every part the desktop has. Whether a run opens a window is the engine's choice (headless
-// runs draw nothing until a screenshot asks for a surface).
-engine::Platform MakePlatform();
+// runs draw nothing until a screenshot asks for a surface). `post` hands what the notification
+// service answered to the main thread, where it is logged; empty: logged where it comes.
+engine::Platform MakePlatform(PostToMainThread post = {});
 
 }  // namespace platform::desktop

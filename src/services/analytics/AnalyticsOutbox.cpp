@@ -1,7 +1,5 @@
 #include "services/analytics/AnalyticsOutbox.hpp"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <limits>
 #include <random>
@@ -10,6 +8,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/UrlForLog.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {
 
@@ -77,8 +76,8 @@ AnalyticsOutbox::~AnalyticsOutbox() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    if (active_) active_->stop();  // a post in flight gives up at once
   }
+  stop_.Cancel();  // a post in flight gives up at once
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
@@ -179,7 +178,7 @@ void AnalyticsOutbox::SetCollectorUrl(const std::string& url) {
   if (!url.empty()) {
     std::string problem;
     if (SplitCollectorAddress(url, schemeHostPort, path, problem) &&
-        !httplib::Client(schemeHostPort).is_valid())
+        !engine::platform::Http().Accepts(schemeHostPort))
       problem = "the HTTP client does not take it";
     if (!problem.empty()) {
       engine::Log::Error("Analytics " + options_.service + ": collector address \"" +
@@ -290,29 +289,29 @@ bool AnalyticsOutbox::PostBatch(const std::string& schemeHostPort, const std::st
     body += batch[i].text;
   }
   body += "]}";
-  httplib::Client client(schemeHostPort);
-  client.set_connection_timeout(options_.connectTimeout);
-  client.set_read_timeout(options_.readTimeout);
-  client.set_write_timeout(options_.readTimeout);
+  engine::HttpRequest request;
+  request.method = engine::HttpRequest::Method::Post;
+  request.origin = schemeHostPort;
+  request.target = path;
+  request.body = std::move(body);
+  request.contentType = "application/json";
+  request.connectTimeout = options_.connectTimeout;
+  request.readTimeout = options_.readTimeout;
+  request.cancel = &stop_;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    active_ = &client;
   }
-  httplib::Result result = client.Post(path, body, "application/json");
-  {
-    std::lock_guard lock(mutex_);
-    active_ = nullptr;
-  }
-  if (!result) {
-    problem = "no answer: " + httplib::to_string(result.error());
+  const engine::HttpResponse result = engine::platform::Http().Send(request);
+  if (result.status == 0) {
+    problem = "no answer: " + result.error;
     return false;
   }
-  if (result->status < 200 || result->status >= 300) {
-    problem = "HTTP " + std::to_string(result->status);
+  if (result.status < 200 || result.status >= 300) {
+    problem = "HTTP " + std::to_string(result.status);
     return false;
   }
-  if (!result->body.empty() && !nlohmann::json::accept(result->body)) {
+  if (!result.body.empty() && !nlohmann::json::accept(result.body)) {
     problem = "an answer that is not JSON";
     return false;
   }

@@ -29,11 +29,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/HttpClient.hpp"
+
 namespace engine {
 class KeyValueStore;
-}
-namespace httplib {
-class Client;
 }
 
 namespace services {
@@ -110,7 +109,7 @@ class AnalyticsOutbox {
   std::string schemeHostPort_;
   std::string path_;
   std::string urlForLogLocked_;
-  httplib::Client* active_ = nullptr;  // the post in flight
+  engine::HttpCancel stop_;  // cancelled on the way out: the post in flight gives up
   bool stopping_ = false;
   std::uint64_t generation_ = 0;  // bumped when the address or the queue is replaced
   std::thread worker_;            // last: starts once everything above exists

@@ -1,13 +1,12 @@
 #include "services/haptics/Haptics.hpp"
 
-#include <SDL.h>
-
 #include <array>
 #include <numeric>
 #include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {
 
@@ -16,23 +15,14 @@ namespace {
 struct HapticsState {
   bool active = true;
   std::array<int, kHapticTypeCount> pulses{};  // by type
-  bool triedInit = false;  // the controller subsystem is brought up once per run at most
-  bool sdlStarted = false;
-  SDL_GameController* controller = nullptr;
+  bool triedInit = false;  // the controller support is brought up once per run at most
   bool rumbleWarned = false;
 };
-
-void CloseDevice(HapticsState& s) {
-  if (s.controller) SDL_GameControllerClose(s.controller);
-  s.controller = nullptr;
-  if (s.sdlStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  s.sdlStarted = false;
-}
 
 HapticsState& State() {
   static HapticsState state;
   engine::Engine::AddResetHook([] {
-    CloseDevice(state);
+    if (state.triedInit) engine::platform::Rumble().Close();
     state = HapticsState{};
   });
   return state;
@@ -41,33 +31,16 @@ HapticsState& State() {
 // Only a windowed run may look for a controller.
 bool Windowed() { return engine::Engine::Exists() && !engine::Engine::Get().Headless(); }
 
-// The first attached game controller, opened on demand; a controller unplugged since is let go.
-SDL_GameController* Device(HapticsState& s) {
+// An attached game controller, found on demand.
+bool Device(HapticsState& s) {
   if (!s.triedInit) {
-    if (!Windowed()) return nullptr;
+    if (!Windowed()) return false;
     s.triedInit = true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      engine::Log::Warning(std::string("Haptics: no game controller support: ") + SDL_GetError());
-      return nullptr;
-    }
-    s.sdlStarted = true;
   }
-  if (!s.sdlStarted) return nullptr;
-  if (s.controller && !SDL_GameControllerGetAttached(s.controller)) {
-    SDL_GameControllerClose(s.controller);
-    s.controller = nullptr;
-  }
-  if (!s.controller) {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (!SDL_IsGameController(i)) continue;
-      if ((s.controller = SDL_GameControllerOpen(i))) {
-        const char* name = SDL_GameControllerName(s.controller);
-        engine::Log::Info(std::string("Haptics: rumble on ") + (name ? name : "a game controller"));
-        break;
-      }
-    }
-  }
-  return s.controller;
+  std::string problem;
+  const bool found = engine::platform::Rumble().FindDevice(problem);
+  if (!problem.empty()) engine::Log::Warning("Haptics: " + problem);
+  return found;
 }
 
 }  // namespace
@@ -105,15 +78,15 @@ void Haptics::Play(HapticType type) {
   if (!s.active) return;
   const auto i = static_cast<std::size_t>(type);
   if (i < s.pulses.size()) ++s.pulses[i];
-  SDL_GameController* device = Device(s);
-  if (!device) return;
+  if (!Device(s)) return;
   const HapticPattern p = PatternOf(type);
   // A controller without motors says so once; the game goes on without it.
-  if (SDL_GameControllerRumble(device, p.lowFrequency, p.highFrequency, p.milliseconds) != 0 &&
+  std::string problem;
+  if (!engine::platform::Rumble().Rumble(p.lowFrequency, p.highFrequency, p.milliseconds,
+                                         problem) &&
       !s.rumbleWarned) {
     s.rumbleWarned = true;
-    engine::Log::Warning(std::string("Haptics: the controller refuses to rumble: ") +
-                         SDL_GetError());
+    engine::Log::Warning("Haptics: the controller refuses to rumble: " + problem);
   }
 }
 
@@ -129,6 +102,6 @@ int Haptics::PulseCount(HapticType type) {
 
 void Haptics::ResetPulseCounts() { State().pulses = {}; }
 
-bool Haptics::HasDevice() { return State().controller != nullptr; }
+bool Haptics::HasDevice() { return State().triedInit && engine::platform::Rumble().HasDevice(); }
 
 }  // namespace services

@@ -1,8 +1,8 @@
 #pragma once
 // The haptics service on the desktop: one global on/off switch and the feedback types the
-// game asks for. A pulse becomes a short rumble of the first game controller SDL finds in a
-// windowed run; headless runs and tests never touch the controller subsystem, so there a
-// pulse is only counted.
+// game asks for. A pulse becomes a short rumble of the first game controller the platform finds in
+// a windowed run; headless runs and tests never touch the controller subsystem, so there a pulse is
+// only counted.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,9 +1,10 @@
 #pragma once
-// Who shows a notification that has fallen due: the desktop's notification service, a log line
+// Who shows a notification that has fallen due: the platform's notification service, a log line
 // where there is none, or a test's record.
 #include <string>
 #include <vector>
 
+#include "engine/platform/NotificationCenter.hpp"
 #include "services/notifications/LocalNotifications.hpp"
 
 namespace services {
@@ -21,6 +22,12 @@ class LoggingNotificationPresenter : public INotificationPresenter {
   void Show(const LocalNotificationContent& content) override;
 };
 
+// The platform's notification service (the desktop's on the session bus).
+class PlatformNotificationPresenter : public INotificationPresenter {
+ public:
+  void Show(const LocalNotificationContent& content) override;
+};
+
 // For tests: keeps what it was asked to show.
 class ScriptedNotificationPresenter : public INotificationPresenter {
  public:
@@ -28,6 +35,8 @@ class ScriptedNotificationPresenter : public INotificationPresenter {
   std::vector<LocalNotificationContent> shown;
 };
 
+// What the platform shows of it.
+engine::Notification ToNotification(const LocalNotificationContent& content);
 // The title and body in one line, for the log.
 std::string NotificationForLog(const LocalNotificationContent& content);
 

@@ -1,7 +1,5 @@
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include "engine/DataFolder.hpp"
 #include "engine/Log.hpp"
 #include "engine/UrlForLog.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {
 namespace fs = std::filesystem;
@@ -108,63 +107,6 @@ std::optional<ParsedAddress> ParseAddress(std::string_view text, std::string& pr
 
 }  // namespace
 
-// Cuts a request short once its deadline has passed, or at once when asked. cpp-httplib's
-// timeouts bound each wait for the server, not the request, so a server that trickles its
-// headers out would otherwise hold the fetch (and the cache behind it) for ever.
-class RequestWatchdog {
- public:
-  RequestWatchdog(httplib::Client& client, std::chrono::steady_clock::time_point deadline)
-      : client_(client), deadline_(deadline), thread_([this] { Watch(); }) {}
-  ~RequestWatchdog() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  RequestWatchdog(const RequestWatchdog&) = delete;
-  RequestWatchdog& operator=(const RequestWatchdog&) = delete;
-
-  // Any thread: cut the request now (the service is going away).
-  void CutNow() {
-    {
-      std::lock_guard lock(mutex_);
-      cutNow_ = true;
-    }
-    wake_.notify_all();
-  }
-  // Whether the deadline cut the request.
-  bool TimedOut() {
-    std::lock_guard lock(mutex_);
-    return timedOut_;
-  }
-
- private:
-  void Watch() {
-    std::unique_lock lock(mutex_);
-    if (wake_.wait_until(lock, deadline_, [this] { return done_ || cutNow_; }) && done_) return;
-    timedOut_ = !cutNow_;
-    // A stop that comes before the client has its socket does nothing, so keep cutting until
-    // the request has given up.
-    while (!done_) {
-      lock.unlock();
-      client_.stop();
-      lock.lock();
-      wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
-    }
-  }
-
-  httplib::Client& client_;
-  const std::chrono::steady_clock::time_point deadline_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  bool cutNow_ = false;
-  bool timedOut_ = false;
-  std::thread thread_;  // last: starts after everything above exists
-};
-
 DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postToMainThread)
     : cacheFile_(options.cacheFile.empty() ? engine::DataFolder::Get() / kCacheFileName
                                            : options.cacheFile),
@@ -179,7 +121,7 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
   if (!options.address.empty()) {
     std::string problem;
     auto parsed = ParseAddress(options.address, problem);
-    if (parsed && !httplib::Client(parsed->schemeHostPort).is_valid())
+    if (parsed && !engine::platform::Http().Accepts(parsed->schemeHostPort))
       problem = "the HTTP client does not take it";
     if (parsed && problem.empty()) {
       address_ = options.address;
@@ -201,8 +143,8 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    if (activeWatchdog_) activeWatchdog_->CutNow();  // cuts a request in flight short
   }
+  stop_.Cancel();  // cuts a request in flight short
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
@@ -291,54 +233,32 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
 }
 
 std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
-  httplib::Client client(schemeHostPort_);
-  if (!client.is_valid()) {
-    engine::Log::Error("Remote config: cannot open a client for " + addressForLog_);
-    return std::nullopt;
-  }
-  client.set_connection_timeout(connectTimeout_);
-  client.set_read_timeout(readTimeout_);
-  client.set_write_timeout(readTimeout_);
-  RequestWatchdog watchdog(client, std::chrono::steady_clock::now() + requestTimeout_);
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return std::nullopt;
-    activeWatchdog_ = &watchdog;
   }
-  struct Unregister {
-    DesktopRemoteConfig& self;
-    ~Unregister() {
-      std::lock_guard lock(self.mutex_);
-      self.activeWatchdog_ = nullptr;
-    }
-  } unregister{*this};
-  int httpStatus = 0;
-  bool tooLarge = false;
-  std::string body;
-  auto result = client.Get(
-      path_, httplib::Headers{{"Accept", "application/json"}},
-      [&](const httplib::Response& response) {
-        httpStatus = response.status;
-        return httpStatus == 200;
-      },
-      [&](const char* data, std::size_t length) {
-        if (body.size() + length > kMaxAnswerBytes) {
-          tooLarge = true;
-          return false;
-        }
-        body.append(data, length);
-        return true;
-      });
+  engine::HttpRequest request;
+  request.origin = schemeHostPort_;
+  request.target = path_;
+  request.headers = {{"Accept", "application/json"}};
+  request.connectTimeout = connectTimeout_;
+  request.readTimeout = readTimeout_;
+  request.deadline = requestTimeout_;
+  request.maxBodyBytes = kMaxAnswerBytes;
+  request.cancel = &stop_;
+  engine::HttpResponse response = engine::platform::Http().Send(request);
+  const int httpStatus = response.status;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return std::nullopt;  // shutting down: nobody is waiting for this answer
   }
-  if (tooLarge) {
+  using Failure = engine::HttpResponse::Failure;
+  if (response.failure == Failure::TooLarge) {
     engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is larger than " +
                        std::to_string(kMaxAnswerBytes) + " bytes; ignored");
     return std::nullopt;
   }
-  if (watchdog.TimedOut()) {
+  if (response.failure == Failure::TimedOut) {
     engine::Log::Warning("Remote config: " + addressForLog_ + " took too long to answer; ignored");
     return std::nullopt;
   }
@@ -347,11 +267,12 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
                          std::to_string(httpStatus) + "; ignored");
     return std::nullopt;
   }
-  if (!result) {
-    engine::Log::Warning("Remote config: no answer from " + addressForLog_ + " (" +
-                         httplib::to_string(result.error()) + ")");
+  if (response.failure != Failure::None) {
+    engine::Log::Warning("Remote config: no answer from " + addressForLog_ + " (" + response.error +
+                         ")");
     return std::nullopt;
   }
+  const std::string& body = response.body;
   std::string problem;
   auto values = RemoteConfigValues::Parse(body, problem);
   if (!values)

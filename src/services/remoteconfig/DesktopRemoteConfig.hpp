@@ -27,11 +27,10 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/HttpClient.hpp"
 #include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
 namespace services {
-
-class RequestWatchdog;
 
 class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
  public:
@@ -110,7 +109,7 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
   std::condition_variable wake_;
   int requested_ = 0;
   bool stopping_ = false;
-  RequestWatchdog* activeWatchdog_ = nullptr;  // the request in flight, so stopping can cut it
+  engine::HttpCancel stop_;  // cancelled on the way out, so a request in flight is cut short
 
   std::thread worker_;  // last: starts after everything above exists
 };

@@ -9,6 +9,7 @@
 #include "engine/Log.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/render/TextureFile.hpp"
@@ -18,7 +19,20 @@ namespace {
 
 using engine::LogLevel;
 
-TEST(NullPlatformTest, FramesRunAndWhatNeedsTheMachineSaysItCannot) {
+// The process runs with no platform parts for the test, and on the desktop's again after it.
+class NullPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kept_ = engine::platform::Current();
+    engine::platform::Use({});
+  }
+  void TearDown() override { engine::platform::Use(kept_); }
+
+ private:
+  engine::Platform kept_;
+};
+
+TEST_F(NullPlatformTest, FramesRunAndWhatNeedsTheMachineSaysItCannot) {
   engine::Engine eng(std::make_unique<engine::SimulatedClock>());
   engine::Log::Capture capture;
   engine::SystemsConfig config;

@@ -5,37 +5,47 @@
 // With no session bus, or no service answering on it, the notification is logged and shown
 // nowhere.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "services/notifications/NotificationPresenter.hpp"
+#include "engine/platform/NotificationCenter.hpp"
 
-namespace services {
+struct DBusConnection;
 
-class DbusNotificationPresenter : public INotificationPresenter {
+namespace platform::desktop {
+
+class DbusNotificationPresenter : public engine::NotificationCenter {
  public:
   using Post = std::function<void(std::function<void()>)>;
 
-  // iconFolder: where "NAME.png" is looked for when a notification names an icon.
+  // iconFolder: where "NAME.png" is looked for when a notification names an icon; empty: the
+  // icons/ folder of the resources in use.
   DbusNotificationPresenter(std::string iconFolder, Post post);
   ~DbusNotificationPresenter() override;
   DbusNotificationPresenter(const DbusNotificationPresenter&) = delete;
   DbusNotificationPresenter& operator=(const DbusNotificationPresenter&) = delete;
 
-  void Show(const LocalNotificationContent& content) override;
+  int Show(const engine::Notification& content) override;
+  void Close(int handle) override;
 
   // Whether the environment names a session bus at all.
   static bool SessionBusNamed();
 
  private:
   struct Job {
-    LocalNotificationContent content;
+    engine::Notification content;
     std::string icon;
+    int handle = 0;
+    bool close = false;  // take notification `handle` down
   };
   void Work();
+  // Worker: asks the service to take down what `handle` showed.
+  void CloseShown(DBusConnection* connection, int handle);
   std::string IconFor(const std::string& name) const;
 
   std::string iconFolder_;
@@ -43,8 +53,10 @@ class DbusNotificationPresenter : public INotificationPresenter {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
+  int nextHandle_ = 1;
   bool stopping_ = false;
+  std::map<int, std::uint32_t> shownIds_;  // worker only: the service's id of each handle
   std::thread worker_;
 };
 
-}  // namespace services
+}  // namespace platform::desktop

@@ -1,4 +1,4 @@
-#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "platform/desktop/DbusNotificationPresenter.hpp"
 
 #include <dbus/dbus.h>
 
@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "engine/Log.hpp"
+#include "engine/Resources.hpp"
 
-namespace services {
+namespace platform::desktop {
 
 namespace {
 
@@ -43,7 +44,7 @@ const char* DbusSafeText(const std::string& text) {
 }
 
 // The Notify call: app name, replaces id, icon, summary, body, actions, hints, timeout.
-DbusMessagePtr NotifyMessage(const LocalNotificationContent& c, const std::string& icon) {
+DbusMessagePtr NotifyMessage(const engine::Notification& c, const std::string& icon) {
   DbusMessagePtr msg(
       dbus_message_new_method_call(kNotifyService, kNotifyPath, kNotifyInterface, "Notify"));
   if (!msg) return nullptr;
@@ -71,6 +72,15 @@ DbusMessagePtr NotifyMessage(const LocalNotificationContent& c, const std::strin
   return ok ? std::move(msg) : nullptr;
 }
 
+// The CloseNotification call for the service's id of a notification.
+DbusMessagePtr CloseMessage(dbus_uint32_t id) {
+  DbusMessagePtr msg(dbus_message_new_method_call(kNotifyService, kNotifyPath, kNotifyInterface,
+                                                  "CloseNotification"));
+  if (!msg || !dbus_message_append_args(msg.get(), DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID))
+    return nullptr;
+  return msg;
+}
+
 }  // namespace
 
 DbusNotificationPresenter::DbusNotificationPresenter(std::string iconFolder, Post post)
@@ -93,24 +103,51 @@ bool DbusNotificationPresenter::SessionBusNamed() {
 std::string DbusNotificationPresenter::IconFor(const std::string& name) const {
   if (name.empty()) return {};
   std::error_code ec;
-  const auto file =
-      std::filesystem::absolute(std::filesystem::path(iconFolder_) / (name + ".png"), ec);
+  const std::filesystem::path folder = iconFolder_.empty() ? engine::Resources::Root() / "icons"
+                                                           : std::filesystem::path(iconFolder_);
+  const auto file = std::filesystem::absolute(folder / (name + ".png"), ec);
   if (!ec && std::filesystem::is_regular_file(file, ec)) return file.string();
   return name;  // an icon of the desktop's theme, if it has one by that name
 }
 
-void DbusNotificationPresenter::Show(const LocalNotificationContent& content) {
+int DbusNotificationPresenter::Show(const engine::Notification& content) {
   if (!SessionBusNamed()) {
-    LoggingNotificationPresenter().Show(content);
-    return;
+    engine::LogNotificationNotShown(content);
+    return 0;
   }
+  int handle = 0;
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(
-        Job{content, IconFor(content.largeIcon.empty() ? content.smallIcon : content.largeIcon)});
+    handle = nextHandle_++;
+    jobs_.push_back(Job{content,
+                        IconFor(content.largeIcon.empty() ? content.smallIcon : content.largeIcon),
+                        handle});
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();
+  return handle;
+}
+
+void DbusNotificationPresenter::Close(int handle) {
+  if (handle <= 0) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (!worker_.joinable()) return;  // nothing was ever sent
+    jobs_.push_back(Job{{}, {}, handle, true});
+  }
+  wake_.notify_one();
+}
+
+void DbusNotificationPresenter::CloseShown(DBusConnection* connection, int handle) {
+  auto it = shownIds_.find(handle);
+  if (it == shownIds_.end()) return;  // never shown, or closed already
+  const dbus_uint32_t id = it->second;
+  shownIds_.erase(it);
+  if (!connection) return;
+  if (DbusMessagePtr msg = CloseMessage(id)) {
+    dbus_connection_send(connection, msg.get(), nullptr);
+    dbus_connection_flush(connection);
+  }
 }
 
 void DbusNotificationPresenter::Work() {
@@ -124,6 +161,10 @@ void DbusNotificationPresenter::Work() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+    }
+    if (job.close) {
+      CloseShown(connection.get(), job.handle);
+      continue;
     }
     if (!connection) {
       DbusErrorScope error;
@@ -145,13 +186,14 @@ void DbusNotificationPresenter::Work() {
       if (reply && dbus_message_get_args(reply.get(), &error.error, DBUS_TYPE_UINT32, &id,
                                          DBUS_TYPE_INVALID)) {
         shown = true;
+        shownIds_[job.handle] = id;
         outcome = "id " + std::to_string(id);
       } else {
         outcome = "no notification service answered (" + error.Text() + ")";
       }
       if (!dbus_connection_get_is_connected(connection.get())) connection.reset();
     }
-    const std::string line = "Notification " + NotificationForLog(job.content) +
+    const std::string line = "Notification " + engine::NotificationForLog(job.content) +
                              (shown ? " shown by the desktop's notification service, " + outcome
                                     : ": " + outcome + "; nothing is shown");
     auto report = [line, shown] {
@@ -167,4 +209,4 @@ void DbusNotificationPresenter::Work() {
   }
 }
 
-}  // namespace services
+}  // namespace platform::desktop

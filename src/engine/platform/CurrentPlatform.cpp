@@ -1,0 +1,132 @@
+#include "engine/platform/CurrentPlatform.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/Log.hpp"
+
+namespace engine {
+
+std::string NotificationForLog(const Notification& notification) {
+  return "\"" + notification.title + ": " + notification.body + "\"";
+}
+
+void LogNotificationNotShown(const Notification& notification) {
+  Log::Info("Notification " + NotificationForLog(notification) +
+            " is due; no notification service runs here, nothing is shown");
+}
+
+namespace platform {
+namespace {
+
+class NoAudioOutput final : public AudioOutput {
+ public:
+  std::unique_ptr<AudioStream> Open(AudioFormat, Pull, std::string& error) override {
+    error = "no sound output on this platform";
+    return nullptr;
+  }
+};
+
+class NoHttpClient final : public HttpClient {
+ public:
+  bool Accepts(std::string_view) override { return false; }
+  HttpResponse Send(const HttpRequest&) override {
+    return {HttpResponse::Failure::NoAnswer, 0, {}, "no HTTP on this platform"};
+  }
+};
+
+class NoNotificationCenter final : public NotificationCenter {
+ public:
+  int Show(const Notification& notification) override {
+    LogNotificationNotShown(notification);
+    return 0;
+  }
+  void Close(int) override {}
+};
+
+// The system clock, and UTC for the local zone.
+class UtcCalendarClock final : public CalendarClock {
+ public:
+  std::chrono::system_clock::time_point UtcNow() override {
+    return std::chrono::system_clock::now();
+  }
+  bool UseZone(std::string_view name, std::string& problem) override {
+    if (name.empty() || name == "UTC") return true;
+    problem = "no time zones but UTC on this platform";
+    return false;
+  }
+  std::string ZoneName() override { return "UTC"; }
+  std::chrono::seconds OffsetAt(std::chrono::sys_seconds) override { return {}; }
+  LocalOffsets OffsetsAt(std::chrono::local_seconds) override { return {}; }
+};
+
+class NoKeyedHash final : public KeyedHash {
+ public:
+  Sha256Digest HmacSha256(std::string_view, std::string_view) override {
+    throw std::runtime_error("HMAC-SHA-256: no cryptography library on this platform");
+  }
+};
+
+class NoSystemShell final : public SystemShell {
+ public:
+  bool OpenUrl(const std::string&, std::string& problem) override {
+    problem = "no browser on this platform";
+    return false;
+  }
+  std::optional<std::filesystem::path> PreferencesFolder(std::string_view,
+                                                         std::string_view) override {
+    Log::Warning("Data folder: no per-user folder on this platform");
+    return std::nullopt;
+  }
+  std::filesystem::path BaseFolder() override { return {}; }
+};
+
+class NoControllerRumble final : public ControllerRumble {
+ public:
+  bool FindDevice(std::string&) override { return false; }
+  bool HasDevice() override { return false; }
+  bool Rumble(std::uint16_t, std::uint16_t, std::uint32_t, std::string& problem) override {
+    problem = "no controller";
+    return false;
+  }
+  void Close() override {}
+};
+
+struct InstalledPlatform {
+  Platform platform;
+  bool installed = false;
+};
+
+InstalledPlatform& TheInstalled() {
+  static InstalledPlatform installed;
+  return installed;
+}
+
+// The member when the platform has it, else the stand-in of its kind.
+template <class Null, class Interface>
+Interface& OrNull(const std::shared_ptr<Interface>& member) {
+  static Null null;
+  return member ? *member : null;
+}
+
+}  // namespace
+
+void Use(Platform platform) {
+  TheInstalled().platform = std::move(platform);
+  TheInstalled().installed = true;
+}
+const Platform& Current() { return TheInstalled().platform; }
+bool Installed() { return TheInstalled().installed; }
+
+AudioOutput& Audio() { return OrNull<NoAudioOutput>(TheInstalled().platform.audio); }
+HttpClient& Http() { return OrNull<NoHttpClient>(TheInstalled().platform.http); }
+NotificationCenter& Notifications() {
+  return OrNull<NoNotificationCenter>(TheInstalled().platform.notifications);
+}
+CalendarClock& Calendar() { return OrNull<UtcCalendarClock>(TheInstalled().platform.calendar); }
+KeyedHash& Hash() { return OrNull<NoKeyedHash>(TheInstalled().platform.hash); }
+SystemShell& Shell() { return OrNull<NoSystemShell>(TheInstalled().platform.shell); }
+ControllerRumble& Rumble() { return OrNull<NoControllerRumble>(TheInstalled().platform.rumble); }
+
+}  // namespace platform
+}  // namespace engine
