@@ -115,7 +115,8 @@ void FrameLists::Validate(std::vector<std::string>& problems) const {
   }
   // Enabled, disabled and enabled again before its Start, a component waits twice: harmless.
   for (const Component* c : starts_)
-    if (c && c->destroyed_) problems.push_back("Start list holds a destroyed component: " + Who(*c));
+    if (c && c->destroyed_)
+      problems.push_back("Start list holds a destroyed component: " + Who(*c));
 }
 
 }  // namespace engine

@@ -24,17 +24,17 @@ void ReportMisuse(std::source_location where, std::string_view what);
 
 // Returns from the calling function (with the value given after the message, if any) when the
 // condition does not hold, after the misuse line.
-#define VARDO_CHECK(cond, what, ...)                                         \
-  do {                                                                       \
-    if (!(cond)) {                                                           \
-      ::engine::ReportMisuse(std::source_location::current(), (what));       \
-      return __VA_ARGS__;                                                    \
-    }                                                                        \
+#define VARDO_CHECK(cond, what, ...)                                   \
+  do {                                                                 \
+    if (!(cond)) {                                                     \
+      ::engine::ReportMisuse(std::source_location::current(), (what)); \
+      return __VA_ARGS__;                                              \
+    }                                                                  \
   } while (false)
 
 #if VARDO_DEBUG_BUILD
-#define VARDO_ASSERT(cond, what)                                                      \
-  do {                                                                                \
+#define VARDO_ASSERT(cond, what)                                                     \
+  do {                                                                               \
     if (!(cond)) ::engine::AssertionFailed(std::source_location::current(), (what)); \
   } while (false)
 #else

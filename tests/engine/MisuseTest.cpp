@@ -99,14 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(f.child->GetComponent<EndCounter>(), nullptr);
                    }},
         MisuseCase{"UnknownSceneLoaded", "LoadAsync", "Scene 'Nowhere' couldn't be loaded",
-                   [](Family&) {
-                     EXPECT_EQ(Engine::Get().LoadSceneAsync("Nowhere"), nullptr);
-                   },
+                   [](Family&) { EXPECT_EQ(Engine::Get().LoadSceneAsync("Nowhere"), nullptr); },
                    [](Family&) { EXPECT_EQ(Engine::Get().SceneCount(), 1); }},
         MisuseCase{"UnknownSceneUnloaded", "UnloadAsync", "Scene to unload is invalid: Nowhere",
-                   [](Family&) {
-                     EXPECT_EQ(Engine::Get().UnloadSceneAsync("Nowhere"), nullptr);
-                   },
+                   [](Family&) { EXPECT_EQ(Engine::Get().UnloadSceneAsync("Nowhere"), nullptr); },
                    [](Family&) { EXPECT_EQ(Engine::Get().SceneCount(), 1); }},
         MisuseCase{"UnknownTemplate", "Build", "Template not found: Nothing",
                    [](Family& f) {
