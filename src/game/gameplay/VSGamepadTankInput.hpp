@@ -13,6 +13,8 @@ namespace vs {
 
 class VSGamepadTankInput : public VSHeldLaneInput {
  public:
+  VSGamepadTankInput() : VSHeldLaneInput(LaneSource::Gamepad) {}
+
   static constexpr SDL_GameControllerButton LaneButtons[kLaneCount] = {
       SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B};
   static constexpr SDL_GameControllerButton PauseButton = SDL_CONTROLLER_BUTTON_START;

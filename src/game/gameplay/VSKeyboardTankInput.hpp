@@ -11,6 +11,8 @@ namespace vs {
 
 class VSKeyboardTankInput : public VSHeldLaneInput {
  public:
+  VSKeyboardTankInput() : VSHeldLaneInput(LaneSource::Keys) {}
+
   static constexpr SDL_Keycode LaneKeys[kLaneCount] = {SDLK_1, SDLK_2, SDLK_3};
   static constexpr SDL_Keycode PauseKey = SDLK_ESCAPE;
 
