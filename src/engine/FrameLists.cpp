@@ -1,7 +1,5 @@
 #include "engine/FrameLists.hpp"
 
-#include <algorithm>
-
 #include "engine/SceneObject.hpp"
 
 namespace engine {

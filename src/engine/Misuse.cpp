@@ -7,26 +7,26 @@
 
 namespace engine {
 namespace {
-std::string MisuseWhere(const char* kind, std::source_location where, std::string_view what) {
+std::string MisuseLine(const char* kind, CodePlace where, std::string_view what) {
   std::string line = kind;
   line += " in ";
-  line += where.function_name();
+  line += where.function;
   line += " (";
-  line += where.file_name();
+  line += where.file;
   line += ':';
-  line += std::to_string(where.line());
+  line += std::to_string(where.line);
   line += "): ";
   line += what;
   return line;
 }
 }  // namespace
 
-void ReportMisuse(std::source_location where, std::string_view what) {
-  Log::Error(MisuseWhere("Misuse", where, what));
+void ReportMisuse(CodePlace where, std::string_view what) {
+  Log::Error(MisuseLine("Misuse", where, what));
 }
 
-void AssertionFailed(std::source_location where, std::string_view what) {
-  Log::Error(MisuseWhere("Assertion failed", where, what));
+void AssertionFailed(CodePlace where, std::string_view what) {
+  Log::Error(MisuseLine("Assertion failed", where, what));
   std::abort();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "engine/Time.hpp"
 #include "engine/UnexpectedEnum.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
