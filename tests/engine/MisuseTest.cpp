@@ -127,5 +127,54 @@ TEST(MisuseCheck, ReturnsTheValueGivenAndPassesWhatHolds) {
   EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "odd number 7"));
 }
 
+// ---- the engine's own lists ---------------------------------------------------------------
+
+// Every frame makes a child with an updating component, destroys the one before, switches a
+// sibling off and on, and now and then loads or unloads a scene: the lists churn as in play.
+struct Churner : Component {
+  Ref<SceneObject> last;
+  int frames = 0;
+  struct Ticker : Component {
+    void Update() override {}
+    void LateUpdate() override {}
+  };
+  void Update() override {
+    ++frames;
+    if (last) Destroy(*last);
+    SceneObject& child = CreateObject("Churned", &Owner().GetTransform());
+    child.AddComponent<Ticker>();
+    last = &child;
+    if (auto* t = GetComponent<Ticker>()) t->SetEnabled(frames % 2 == 0);
+    if (frames % 5 == 0) Engine::Get().LoadSceneAsync("Extra");
+    if (frames % 5 == 2)
+      if (Scene* extra = Engine::Get().GetSceneByName("Extra"))
+        Engine::Get().UnloadSceneAsync(*extra);
+  }
+};
+
+TEST(EngineValidate, FindsNothingWrongWhileTheListsChurn) {
+  TestWorld world;
+  Engine::RegisterScene("Extra",
+                        [](Scene&) { CreateObject("InExtra").AddComponent<Churner::Ticker>(); });
+  world.OpenEmptyScene();
+  SceneObject& o = CreateObject("Churner");
+  o.AddComponent<Churner>();
+  o.AddComponent<Churner::Ticker>();
+  for (int frame = 0; frame < 30; ++frame) {
+    world.Step();
+    const auto problems = world.Engine().Validate();
+    ASSERT_TRUE(problems.empty()) << "frame " << frame << ": " << problems.front();
+  }
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);
+}
+
+#if VARDO_DEBUG_BUILD
+TEST(EngineAssertDeathTest, ABrokenPromiseStopsTheRunWithWhatBroke) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(VARDO_ASSERT(1 + 1 == 3, "arithmetic broke"),
+               "Assertion failed in .*ABrokenPromise.*arithmetic broke");
+}
+#endif
+
 }  // namespace
 }  // namespace misuse_test
