@@ -69,6 +69,8 @@ class Component : public EngineObject {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class FrameLists;
+  friend class DestroyQueue;
   friend class ComponentTypes;
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;

@@ -2,7 +2,9 @@
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
 // Everything reaches the current engine through Engine::Get(); the engine owns what one run
 // keeps (time, scheduler, systems, scene and template registries, log captures), so two
-// engines in one process never share any of it.
+// engines in one process never share any of it. Its parts: the scenes and their loading
+// (SceneRegistry), the destroys waiting for the end of the frame (DestroyQueue) and the
+// component lists each call of the frame walks (FrameLists); Frame alone says when each runs.
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,10 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/DestroyQueue.hpp"
 #include "engine/Event.hpp"
+#include "engine/FrameLists.hpp"
 #include "engine/FrameStats.hpp"
 #include "engine/Log.hpp"
 #include "engine/Scene.hpp"
+#include "engine/SceneRegistry.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
 #include "engine/platform/Platform.hpp"
@@ -35,20 +40,6 @@ class EngineSystem {
   virtual void OnObjectDestroyed(SceneObject& /*o*/) {}
 };
 
-// A scene load or unload in flight; done at a frame boundary, never inside the call.
-class AsyncOperation {
- public:
-  bool IsDone() const { return done; }
-  float Progress() const { return done ? 1.0f : 0.0f; }
-  Event<AsyncOperation&> completed;
-  bool done = false;
-  bool unload = false;
-  std::string sceneName;
-  LoadSceneMode mode = LoadSceneMode::Additive;
-  Ref<Scene> scene;
-};
-
-using SceneBuilder = std::function<void(Scene&)>;
 using TemplateBuilder = std::function<void(SceneObject& root)>;
 
 // A reference to a template by name, as an authored field holds it.
@@ -131,12 +122,12 @@ class Engine {
                                  LoadSceneMode mode = LoadSceneMode::Additive);
   AsyncOperation* UnloadSceneAsync(std::string_view name);
   AsyncOperation* UnloadSceneAsync(Scene& scene);
-  int SceneCount() const { return static_cast<int>(scenes_.size()); }
-  Scene& GetSceneAt(int index) const { return *scenes_.at(static_cast<std::size_t>(index)); }
-  Scene* GetSceneByName(std::string_view name) const;
-  Scene* ActiveScene() const { return active_.Get(); }
-  bool SetActiveScene(Scene& scene);
-  Scene& PersistentScene() { return *persistent_; }
+  int SceneCount() const { return scenes_.Count(); }
+  Scene& GetSceneAt(int index) const { return scenes_.At(index); }
+  Scene* GetSceneByName(std::string_view name) const { return scenes_.ByName(name); }
+  Scene* ActiveScene() const { return scenes_.Active(); }
+  bool SetActiveScene(Scene& scene) { return scenes_.SetActive(scene); }
+  Scene& PersistentScene() { return scenes_.Persistent(); }
   // Moves a root object (and its children) to the scene that survives scene changes.
   void DontDestroyOnLoad(SceneObject& o);
   void MoveToScene(SceneObject& o, Scene& target);
@@ -155,7 +146,8 @@ class Engine {
   SceneObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) {
     return Instantiate(t.name, parent);
   }
-  // Deferred to the end of the frame (or to the end of the frame after the delay).
+  // Deferred to the end of the frame (or to the end of the frame after the delay). Destroying
+  // what is already on its way is a misuse (an error line; nothing more happens).
   void Destroy(SceneObject& o, float delaySeconds = 0);
   void Destroy(Component& c, float delaySeconds = 0);
   SceneObject* FindObject(std::string_view name) const;  // active objects, every open scene
@@ -180,10 +172,15 @@ class Engine {
     out.reserve(foundScratch_.size());
     for (Component* c : foundScratch_) out.push_back(ComponentAs<T>(c));
   }
-  void ForEachScene(const std::function<void(Scene&)>& f) const;
+  void ForEachScene(const std::function<void(Scene&)>& f) const { scenes_.ForEach(f); }
 
   // The scene tree as text: scenes, objects, active flags, components.
   std::string DumpScenes() const;
+
+  // What is wrong with the engine's lists (the frame lists, the destroy queue, the scenes and
+  // their operations in flight), one line each; empty when all is well. Debug and sanitizer
+  // builds assert it at the end of every frame.
+  std::vector<std::string> Validate() const;
 
   // ---- services the engine keeps ---------------------------------------------------------
   KeyValueStore* Store() const { return store_.get(); }
@@ -201,9 +198,8 @@ class Engine {
   static void AddResetHook(ResetHook hook);
 
   // Internal: called by objects and components.
-  void ComponentWentLive(Component& c);
-  void ComponentLeftLive(Component& c);
-  void ObjectDestroyed(SceneObject& o);
+  void ComponentWentLive(Component& c) { lists_.WentLive(c); }
+  void ComponentLeftLive(Component& c) { lists_.LeftLive(c); }
 
  private:
   friend class SceneObject;
@@ -218,20 +214,7 @@ class Engine {
   // Live components passing the test, of this engine's scenes, in scene order.
   void CollectOfType(ComponentTest is, bool includeInactive, std::vector<Component*>& out) const;
   Component* FirstOfType(ComponentTest is, bool includeInactive) const;
-  void RunStarts();
-  static bool Idle(const Component& c, FrameCall call);
-  void AddTo(Component* c, FrameCall call);
-  template <FrameCall Call, class F>
-  void RunBehaviours(F call);
   void FinishEndOfFrame();
-  void FlushDestroys();
-  void DestroyNow(SceneObject& root);
-  void DestroyComponentNow(Component& c);
-  void RetireComponent(Component& c);
-  void FinishSceneOps();
-  Scene& BuildScene(const std::string& name);
-  void CloseScene(Scene& s);
-  void ActivateScene(Scene& s);
 
   Engine* previous_ = nullptr;  // the engine made before this one, while it lives
   std::unique_ptr<Clock> clock_;
@@ -239,21 +222,20 @@ class Engine {
   FrameStats frameStats_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  std::unique_ptr<Scene> persistent_;
-  Ref<Scene> active_;
-  int nextSceneHandle_ = 1;
-  std::vector<std::unique_ptr<AsyncOperation>> sceneOps_;
-  std::vector<std::unique_ptr<AsyncOperation>> finishedOps_;
-  // What one run registers.
+  FrameLists lists_;
+  DestroyQueue destroys_;
+  SceneRegistry scenes_;
+  using TemplateBuilders = std::map<std::string, TemplateBuilder, std::less<>>;
+  TemplateBuilders templates_;
+  // What is registered while no engine runs, for the next engine.
   struct Registry {
-    std::map<std::string, SceneBuilder, std::less<>> scenes;
-    std::map<std::string, TemplateBuilder, std::less<>> templates;
+    SceneRegistry::Builders scenes;
+    TemplateBuilders templates;
   };
-  // The current engine's, or with no engine running what waits for the next one.
-  static Registry& CurrentRegistry();
   static Registry& WaitingRegistry();
-  Registry registry_;
+  // The current engine's builders, or with no engine running the waiting ones.
+  static SceneRegistry::Builders& CurrentSceneBuilders();
+  static TemplateBuilders& CurrentTemplateBuilders();
   Log::Capture* logCaptures_ = nullptr;  // the newest capture opened while this engine ran
 
   struct FoundComponent {
@@ -262,23 +244,6 @@ class Engine {
   };
   mutable std::vector<FoundComponent> foundOrder_;
   mutable std::vector<Component*> foundScratch_;
-  std::vector<Component*> starts_;
-  std::vector<Component*> starting_;                // the round RunStarts is working through
-  std::vector<Component*> lists_[kFrameCallCount];  // indexed by FrameCall
-  std::vector<Component*> pendingLive_;
-  std::vector<Component*> pendingScratch_;
-  bool listsDirty_[kFrameCallCount] = {false, false, false};
-
-  struct PendingDestroy {
-    Ref<SceneObject> object;
-    Ref<Component> component;
-    double at = 0;
-  };
-  std::vector<PendingDestroy> delayedDestroys_;
-  std::vector<PendingDestroy> destroys_;
-  std::vector<PendingDestroy> destroying_;    // the round FlushDestroys is working through
-  std::vector<SceneObject*> subtreeScratch_;  // the objects DestroyNow is taking down
-  int destroyDepth_ = 0;
 
   std::unique_ptr<KeyValueStore> store_;
   double lastClock_ = 0;

@@ -29,6 +29,8 @@ class Scene : public EngineObject {
 
  private:
   friend class Engine;
+  friend class SceneRegistry;
+  friend class DestroyQueue;
   friend class SceneObject;
   friend class Transform;
   void Adopt(std::unique_ptr<SceneObject> o);

@@ -91,6 +91,9 @@ class SceneObject : public EngineObject {
 
  private:
   friend class Engine;
+  friend class FrameLists;
+  friend class DestroyQueue;
+  friend class SceneRegistry;
   friend class Scene;
   friend class Transform;
   friend class Component;
@@ -117,6 +120,7 @@ class SceneObject : public EngineObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool destroyQueued_ = false;  // waiting in the destroy queue for the end of the frame
   Scene* scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/Misuse.hpp"
 #include "engine/SceneObject.hpp"
 
 namespace engine {
@@ -130,8 +131,10 @@ void Transform::LookAt(Vec3 target, Vec3 up) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  for (Transform* p = parent; p; p = p->parent_)
-    if (p == this) return;  // a parent under its own child would make a loop
+  bool loop = false;
+  for (const Transform* p = parent; p && !loop; p = p->parent_) loop = p == this;
+  VARDO_CHECK(!loop, "'" + Owner().Name() + "' cannot go under '" + parent->Owner().Name() +
+                         "', which is itself or under it: that would make a loop");
   Vec3 wp = Position();
   Quat wr = Rotation();
   Vec3 ws = LossyScale();

@@ -33,10 +33,12 @@ void VSGamepadTankInput::Update() {
     if (e.down)
       LaneDown(lane, manager, mapping);
     else
-      LaneUp(lane, manager, [pad](int other) { return pad->GetButton(LaneButtons[other]); });
+      LaneUp(lane, manager);
   }
   // A pad pulled out lets its buttons go without an event per button.
-  if (HeldLane() >= 0 && !pad->GetButton(LaneButtons[HeldLane()])) ReleaseHeld(manager);
+  for (int lane = 0; lane < kLaneCount; ++lane)
+    if (LaneHeld(lane) && !pad->GetButton(LaneButtons[static_cast<std::size_t>(lane)]))
+      LaneUp(lane, manager);
 
   // The d-pad or the stick, once per push: holding it does not spin the towers round.
   if (mapping) {

@@ -12,6 +12,8 @@ namespace vs {
 
 class VSGamepadTankInput : public VSHeldLaneInput {
  public:
+  VSGamepadTankInput() : VSHeldLaneInput(LaneSource::Gamepad) {}
+
   static constexpr engine::GamepadButton LaneButtons[kLaneCount] = {
       engine::GamepadButton::X, engine::GamepadButton::Y, engine::GamepadButton::B};
   static constexpr engine::GamepadButton PauseButton = engine::GamepadButton::Start;

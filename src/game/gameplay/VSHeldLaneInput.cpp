@@ -19,34 +19,43 @@ bool VSHeldLaneInput::InputOn(const VSPlayerTankInputSystem* mapping) {
 
 void VSHeldLaneInput::LaneDown(int lane, ZRGameManager* manager,
                                const VSPlayerTankInputSystem* mapping) {
-  heldLane_ = lane;
-  if (InputOn(mapping)) Press(manager);
+  if (!InRange(lane)) return;
+  down_[Index(lane)] = true;
+  if (InputOn(mapping)) Press(lane, manager);
+}
+
+void VSHeldLaneInput::LaneUp(int lane, ZRGameManager* manager) {
+  if (!InRange(lane)) return;
+  down_[Index(lane)] = false;
+  EndPress(lane, manager);
 }
 
 void VSHeldLaneInput::ReleaseHeld(ZRGameManager* manager) {
-  heldLane_ = -1;
-  EndPress(manager);
+  for (int lane = 0; lane < kLaneCount; ++lane) LaneUp(lane, manager);
 }
 
 void VSHeldLaneInput::KeepPressing(ZRGameManager* manager, const VSPlayerTankInputSystem* mapping) {
-  if (!InputOn(mapping))
-    EndPress(manager);
-  else if (heldLane_ >= 0)
-    Press(manager);
+  const bool on = InputOn(mapping);
+  for (int lane = 0; lane < kLaneCount; ++lane) {
+    if (!on)
+      EndPress(lane, manager);
+    else if (down_[Index(lane)])
+      Press(lane, manager);
+  }
 }
 
 void VSHeldLaneInput::OnDisable() { ReleaseHeld(ZRGameManager::ExistingInstance()); }
 
-void VSHeldLaneInput::Press(ZRGameManager* manager) {
-  if (!manager || heldLane_ < 0) return;
-  manager->PressTank(heldLane_);
-  pressing_ = true;
+void VSHeldLaneInput::Press(int lane, ZRGameManager* manager) {
+  if (!manager) return;
+  manager->PressTank(lane, source_);
+  pressing_[Index(lane)] = true;
 }
 
-void VSHeldLaneInput::EndPress(ZRGameManager* manager) {
-  if (!pressing_) return;
-  pressing_ = false;
-  if (manager) manager->OnPressEnd();
+void VSHeldLaneInput::EndPress(int lane, ZRGameManager* manager) {
+  if (!pressing_[Index(lane)]) return;
+  pressing_[Index(lane)] = false;
+  if (manager) manager->ReleaseTank(lane, source_);
 }
 
 void VSHeldLaneInput::TogglePause(ZRGameManager* manager) {

@@ -1,14 +1,17 @@
 #pragma once
-// What the keys and a gamepad share as ways to play beside touch: a lane's button presses and
-// holds the tank of that lane (letting go fires as a tap would; the last button pressed holds
-// the press, and letting it go hands a fresh press to a lane button still held), and a pause
-// button pauses play and resumes it. Everything goes through the gameplay manager's own press
-// and pause operations, gated by the tank input mapping as a pointer is: while the mapping is
-// Disabled the buttons press nothing, and switching it off in the middle of a press ends it.
-// Each device reads its own events and tells this base what went down and up.
+// What the keys and a gamepad share as ways to play beside touch: each lane's button presses and
+// holds the tank of that lane, on its own (two buttons held charge two tanks; letting one go
+// fires that tank as a tap would), and a pause button pauses play and resumes it. Everything
+// goes through the gameplay manager's own press and pause operations, gated by the tank input
+// mapping as a pointer is: while the mapping is Disabled the buttons press nothing, and switching
+// it off in the middle of a press ends it. Each device reads its own events and tells this base
+// what went down and up.
+#include <array>
+
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/gameplay/VSLaneInput.hpp"
 
 namespace vs {
 
@@ -21,28 +24,23 @@ class VSHeldLaneInput : public engine::Component {
   // gameplay manager's.
   engine::Ref<VSPlayerTankInputSystem> target;
 
-  // The lane whose button is held (the last one pressed), or -1.
-  int HeldLane() const { return heldLane_; }
+  // Whether the lane's button is down.
+  bool LaneHeld(int lane) const { return InRange(lane) && down_[Index(lane)]; }
 
   // A press still held ends with the component.
   void OnDisable() override;
 
  protected:
+  explicit VSHeldLaneInput(LaneSource source) : source_(source) {}
+
   VSPlayerTankInputSystem* Mapping(ZRGameManager* manager);
   static bool InputOn(const VSPlayerTankInputSystem* mapping);
 
-  // A lane's button went down: it takes the press over, as sliding onto another tank does.
+  // A lane's button went down: its tank charges beside any other held.
   void LaneDown(int lane, ZRGameManager* manager, const VSPlayerTankInputSystem* mapping);
-  // A lane's button went up; `stillHeld(other)` says whether another lane's button is down.
-  template <typename StillHeld>
-  void LaneUp(int lane, ZRGameManager* manager, StillHeld stillHeld) {
-    if (lane != heldLane_) return;
-    heldLane_ = -1;
-    EndPress(manager);
-    for (int other = 0; other < kLaneCount; ++other)
-      if (stillHeld(other)) heldLane_ = other;
-  }
-  // The held lane lets go without an event (a device pulled out).
+  // A lane's button went up: its tank fires as a release does.
+  void LaneUp(int lane, ZRGameManager* manager);
+  // Every held button lets go without an event (a device pulled out).
   void ReleaseHeld(ZRGameManager* manager);
   // The end of the frame: a held button keeps pressing, as a pointer press goes on while it is
   // down, and input switched off mid-press (pause, end of the level) ends it.
@@ -50,11 +48,14 @@ class VSHeldLaneInput : public engine::Component {
   static void TogglePause(ZRGameManager* manager);
 
  private:
-  void Press(ZRGameManager* manager);
-  void EndPress(ZRGameManager* manager);
+  static bool InRange(int lane) { return lane >= 0 && lane < kLaneCount; }
+  static std::size_t Index(int lane) { return static_cast<std::size_t>(lane); }
+  void Press(int lane, ZRGameManager* manager);
+  void EndPress(int lane, ZRGameManager* manager);
 
-  int heldLane_ = -1;
-  bool pressing_ = false;  // the manager has been told of the held button's press
+  LaneSource source_;
+  std::array<bool, kLaneCount> down_{};      // the device's button of each lane is down
+  std::array<bool, kLaneCount> pressing_{};  // the manager has been told of that lane's press
 };
 
 }  // namespace vs

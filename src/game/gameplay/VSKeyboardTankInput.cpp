@@ -37,7 +37,7 @@ void VSKeyboardTankInput::Update() {
     if (e.down)
       LaneDown(lane, manager, mapping);
     else
-      LaneUp(lane, manager, [input](int other) { return input->GetKey(LaneKeys[other]); });
+      LaneUp(lane, manager);
   }
   KeepPressing(manager, mapping);
 }

@@ -10,6 +10,8 @@ namespace vs {
 
 class VSKeyboardTankInput : public VSHeldLaneInput {
  public:
+  VSKeyboardTankInput() : VSHeldLaneInput(LaneSource::Keys) {}
+
   static constexpr engine::Key LaneKeys[kLaneCount] = {engine::Key::Num1, engine::Key::Num2,
                                                        engine::Key::Num3};
   static constexpr engine::Key PauseKey = engine::Key::Escape;

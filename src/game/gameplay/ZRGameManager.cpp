@@ -1,15 +1,12 @@
 #include "game/gameplay/ZRGameManager.hpp"
 
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include "core/TovuLog.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
-#include "engine/Time.hpp"
 #include "engine/UnexpectedEnum.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
@@ -35,21 +32,6 @@ namespace vs {
 
 namespace {
 using Swipe = VSPlayerTankInputSystem::SwipeType;
-
-int ClampToInt(long double v) {
-  if (!(v == v)) return 0;  // NaN
-  if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
-    return std::numeric_limits<int>::max();
-  if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
-    return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
-
-int ClampToInt(long long v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 }  // namespace
 
 // ---- state ------------------------------------------------------------------------------
@@ -98,7 +80,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     case GameplayState::Game:
       SetUiStatus(GameplayStatus::Gameplay);
-      lastCountCoins = coins;
+      wallet_.MarkLevelStart();
       co_await engine::wait::Milliseconds(1);
       // The level may have been left during that frame (a lose, the lobby): nothing to start.
       if (!self || currentGameplayState != GameplayState::Game) co_return;
@@ -124,7 +106,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
       break;
     }
     case GameplayState::Lose:
-      difficulty_.LevelLost(level);
+      difficulty_.LevelLost(wallet_.Level());
       if (auto* ui = VSUiManager::Instance()) ui->CloseAllPanel();
       StopSpawn();
       ClearObjectLevel();
@@ -141,7 +123,7 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
 
 engine::Task<> ZRGameManager::FinishWin() {
   engine::Ref<ZRGameManager> self(this);
-  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(level)) {
+  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(wallet_.Level())) {
     co_await FinishDuel();
     co_return;
   }
@@ -150,7 +132,7 @@ engine::Task<> ZRGameManager::FinishWin() {
     // No battle in this scene: a plain win, no bonus.
     SetPause(true);
     difficulty_.LevelWon();
-    level += 1;
+    wallet_.LevelWon();
     SaveDataGame();
     SetUiStatus(GameplayStatus::LevelCompleted);
     co_return;
@@ -179,7 +161,7 @@ engine::Task<> ZRGameManager::FinishWin() {
   switch (battle->stateLevelInfo) {
     case StateLevelInfo::Win: {
       difficulty_.LevelWon();
-      level += 1;
+      wallet_.LevelWon();
       const float scoreLevel = battle->bossValue ? battle->bossValue->ScoreLevel : 0.0f;
       AddCoin(WinBonus(scoreLevel, CountCoinsFromLevel()));
       SaveDataGame();
@@ -187,7 +169,7 @@ engine::Task<> ZRGameManager::FinishWin() {
       break;
     }
     case StateLevelInfo::Lose:
-      difficulty_.LevelLost(level);
+      difficulty_.LevelLost(wallet_.Level());
       SaveDataGame();
       SetUiStatus(GameplayStatus::LevelLose);
       break;
@@ -216,23 +198,15 @@ engine::Task<> ZRGameManager::FinishDuel() {
   // The gauge has paid its multiplied coins already.
   SetPause(true);
   difficulty_.LevelWon();
-  level += 1;
+  wallet_.LevelWon();
   SaveDataGame();
   SetUiStatus(GameplayStatus::LevelCompleted);
 }
 
 // ---- coins and level --------------------------------------------------------------------
 
-int ZRGameManager::SaturatingAdd(int a, int b) {
-  return ClampToInt(static_cast<long long>(a) + static_cast<long long>(b));
-}
-
-int ZRGameManager::WinBonus(float scoreLevel, int countCoinsFromLevel) {
-  return ClampToInt(std::trunc(static_cast<long double>(scoreLevel) * countCoinsFromLevel));
-}
-
 void ZRGameManager::SetCoins(int value) {
-  coins = value;
+  wallet_.SetCoins(value);
   auto* ui = VSUiManager::Instance();
   if (!ui) return;
   if (ui->tapUpgrade) ui->tapUpgrade->SetActive(value >= UpgradeHintCoins);
@@ -242,49 +216,32 @@ void ZRGameManager::SetCoins(int value) {
 void ZRGameManager::AddCoin(int coin) {
   if (engine::Log::Verbose())
     tovu::TovuLog::Log(Owner().Name(), "Added coins count " + std::to_string(coin));
-  SetCoins(SaturatingAdd(coins, coin));
+  wallet_.Add(coin);
+  SetCoins(wallet_.Coins());
 }
 
 bool ZRGameManager::HaveCoins(int coin) {
-  if (coins < coin) return false;
-  SetCoins(ClampToInt(static_cast<long long>(coins) - static_cast<long long>(coin)));
+  if (!wallet_.Take(coin)) return false;
+  SetCoins(wallet_.Coins());
   return true;
-}
-
-int ZRGameManager::CountCoinsFromLevel() const {
-  if (coins <= 0) return 0;
-  return ClampToInt(static_cast<long long>(coins) - static_cast<long long>(lastCountCoins));
 }
 
 // ---- pause --------------------------------------------------------------------------------
 
-void ZRGameManager::SetPause(bool value) {
-  isPause = value;
-  SetIsEnabledTankInputSystem(!value);
-  engine::Time::SetTimeScale(value ? 0.0f : 1.0f);
-}
+void ZRGameManager::SetPause(bool value) { pause_.SetPaused(value, InputSystem()); }
 
 void ZRGameManager::SetIsPauseGamePlay(bool value) {
-  isPauseGamePlay = value;
-  if (currentGameLevel) currentGameLevel->PauseLevel(value);
+  pause_.SetGamePlayHeld(value, currentGameLevel);
 }
 
 void ZRGameManager::SetIsEnabledTankInputSystem(bool value) {
-  if (auto* mapping = InputSystem())
-    mapping->SetCurrentState(value ? VSPlayerTankInputSystem::State::Enabled
-                                   : VSPlayerTankInputSystem::State::Disabled);
+  VSPause::SetInputEnabled(InputSystem(), value);
 }
 
 // ---- persistence --------------------------------------------------------------------------
 
 void ZRGameManager::SaveDataGame() {
-  auto* store = engine::Engine::CurrentStore();
-  if (!store) return;
-  // Both or neither: a level stored without the coins it paid is a torn save.
-  engine::KeyValueStore::Batch batch(*store);
-  store->SaveInt(CoinsKey, coins);
-  store->SaveInt(LevelKey, level);
-  batch.Commit();  // a failure is logged by the store
+  if (auto* store = engine::Engine::CurrentStore()) wallet_.Save(*store);
 }
 
 void ZRGameManager::SetOnBoardState(bool value) {
@@ -317,7 +274,7 @@ engine::Task<> ZRGameManager::GenerationNextLevel() {
     co_await VSLevelConstruct::WaitInstance();
     token.ThrowIfCancellationRequested();
     if (!self) throw engine::OperationCanceledException();
-    vs::Level* next = VSLevelConstruct::Instance()->InitLevel(level);
+    vs::Level* next = VSLevelConstruct::Instance()->InitLevel(wallet_.Level());
     if (next) {
       co_await engine::wait::Until([next] { return next->LevelCreate(); }, token);
       if (!self) throw engine::OperationCanceledException();
@@ -373,9 +330,9 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
     h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
     c += level;
   }
-  wall->maxCoins = ClampToInt(c * current->factorCoins);
+  wall->maxCoins = VSWallet::ClampToInt(c * current->factorCoins);
   const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);
-  wall->SetHeals(VSDifficulty::EasedHeals(ClampToInt(h * factor), lossesInARow));
+  wall->SetHeals(VSDifficulty::EasedHeals(VSWallet::ClampToInt(h * factor), lossesInARow));
   wall->SetColor(portal ? portal->GetColor(next->IdRoad) : next->colorRoad);
   return true;
 }
@@ -424,13 +381,14 @@ engine::Task<> ZRGameManager::SpawnObjectLevel() {
       LevelObject* next = current->GetNextObject();
       if (!next) break;
       VSPortal* portal = ColourLanePortal(next, tag, portalReported);
+      const int level = wallet_.Level();
       if (!ShowLevelObject(next, current, portal, level, difficulty_.LossesInARow(level), tag))
         co_return;
       co_await engine::wait::Seconds(next->TimeSpawn, token);
-      if (self && self->isPauseGamePlay) {
+      if (self && self->IsPauseGamePlay()) {
         // Named first: g++ 12 destroys the captures of a lambda written inside a co_await
         // expression twice, which would unbalance the Ref count.
-        const std::function<bool()> resumed = [self] { return !self || !self->isPauseGamePlay; };
+        const std::function<bool()> resumed = [self] { return !self || !self->IsPauseGamePlay(); };
         co_await engine::wait::Until(resumed, token);
       }
     }
@@ -537,42 +495,36 @@ void ZRGameManager::TryShoot() {
     if (!tank) tank = hit->GetComponentInParent<Tanks>();
   }
   if (!tank) return;  // off the tanks: a charging tank keeps charging
-  ChargeTank(*tank);
+  laneInput_.PointerOn(*tank);
 }
 
-void ZRGameManager::PressTank(int lane) {
+void ZRGameManager::PressTank(int lane, LaneSource source) {
   if (currentGameplayState != GameplayState::Game) return;
   for (auto& ref : spawnTanks)
     if (Tanks* tank = ref.Get(); tank && tank->idTanks == lane) {
-      ChargeTank(*tank);
+      laneInput_.Hold(source, lane, *tank);
       return;
     }
 }
 
-void ZRGameManager::ChargeTank(Tanks& tank) {
-  Tanks::ChargeTimes times{0, 0};
-  if (playerPressedTank.Get() != &tank && playerPressedOnTank && playerPressedTank)
-    times = playerPressedTank->ShotChargeAbort(true);
-  playerPressedTank = &tank;
-  tank.ShotChargeStart(times);
-  playerPressedOnTank = true;
+void ZRGameManager::ReleaseTank(int lane, LaneSource source) {
+  if (currentGameplayState != GameplayState::Game)
+    laneInput_.Forget(source, lane);
+  else
+    laneInput_.Release(source, lane);
 }
 
 void ZRGameManager::OnPressEnd() {
   if (currentGameplayState != GameplayState::Game) return;
   if (engine::Log::Verbose())
     tovu::TovuLog::Log(Owner().Name(),
-                       std::string("Prees end ") + (playerPressedOnTank ? "True" : "False"));
-  if (playerPressedOnTank && playerPressedTank) playerPressedTank->ShotChargeAbort(false);
-  playerPressedTank = nullptr;
-  playerPressedOnTank = false;
+                       std::string("Prees end ") + (laneInput_.AnyHeld() ? "True" : "False"));
+  laneInput_.PointerUp();
 }
 
 void ZRGameManager::OnSwiped(VSPlayerTankInputSystem::SwipeType swipe) {
   if (currentGameplayState != GameplayState::Game) return;
-  if (playerPressedOnTank && playerPressedTank) playerPressedTank->ShotChargeAbort(true);
-  playerPressedTank = nullptr;
-  playerPressedOnTank = false;
+  laneInput_.CancelCharges();
   ShiftTanks(swipe == Swipe::Right ? VectorDrag::Right : VectorDrag::Left);
 }
 
@@ -642,12 +594,11 @@ void ZRGameManager::OnEnable() {
 
 void ZRGameManager::Start() {
   TovuSingleton::Start();
-  if (auto* store = engine::Engine::CurrentStore()) {
-    SetCoins(store->LoadInt(CoinsKey, 0));
-    level = store->LoadInt(LevelKey, 0);
-  } else {
-    SetCoins(0);
-  }
+  if (auto* store = engine::Engine::CurrentStore())
+    wallet_.Load(*store);
+  else
+    wallet_.SetCoins(0);
+  SetCoins(wallet_.Coins());  // the hint and the coin text follow the balance
   cameraRef = engine::Camera::Main();
   if (auto* portal = VSPortal::Instance.Get()) {
     portal->SortPortal(0, VSColor::Blue);

@@ -1,8 +1,9 @@
 #pragma once
-// Runs each level from the lobby to its result: the gameplay state machine, the coin balance and
-// level number (kept in the store), the pause, the three tanks and their lanes, and the presses
-// and swipes that charge and fire the tanks and rotate the towers between them. Every state
-// change also switches the game UI's status.
+// Runs each level from the lobby to its result: the gameplay state machine, the three tanks and
+// their lanes, and the presses and swipes that charge and fire the tanks and rotate the towers
+// between them. Every state change also switches the game UI's status. Its parts: the wallet
+// (coins and level, kept in the store), the pause, and the lane input (which tanks the keys, the
+// gamepad and the pointer hold); the manager's own calls forward to them.
 #include <array>
 #include <memory>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "engine/physics/RaycastHit.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "game/gameplay/VSDifficulty.hpp"
+#include "game/gameplay/VSLaneInput.hpp"
+#include "game/gameplay/VSPause.hpp"
 #include "game/gameplay/VSPlayerTankInputSystem.hpp"
+#include "game/gameplay/VSWallet.hpp"
 #include "game/ui/GameplayStatus.hpp"
 
 namespace engine {
@@ -30,8 +34,8 @@ class ZRGameManagerSO;
 
 class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
  public:
-  static constexpr std::string_view CoinsKey = "VS_Coins";
-  static constexpr std::string_view LevelKey = "VS_Level";
+  static constexpr std::string_view CoinsKey = VSWallet::CoinsKey;
+  static constexpr std::string_view LevelKey = VSWallet::LevelKey;
   static constexpr std::string_view OnBoardKey = "CompletedOnBoard";
   // The upgrade hint shows from this balance on.
   static constexpr int UpgradeHintCoins = 100;
@@ -46,30 +50,34 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   static GameplayState CurrentState();
 
   // ---- coins and level ----------------------------------------------------------------
-  int Coins() const { return coins; }
+  VSWallet& Wallet() { return wallet_; }
+  const VSWallet& Wallet() const { return wallet_; }
+  int Coins() const { return wallet_.Coins(); }
   // Stores the balance, shows the upgrade hint from 100 coins on and writes the coin text.
   void SetCoins(int value);
   // Logs and adds; the balance saturates at the 32-bit limits instead of wrapping.
   void AddCoin(int coin);
   // Takes the amount when the balance covers it (a purchase).
   bool HaveCoins(int coin);
-  int LastCountCoins() const { return lastCountCoins; }
+  int LastCountCoins() const { return wallet_.LastCountCoins(); }
   // Coins gathered in the current level (0 while the balance is 0 or less).
-  int CountCoinsFromLevel() const;
+  int CountCoinsFromLevel() const { return wallet_.CountCoinsFromLevel(); }
   // Levels won so far; also the index of the next level in the database.
-  int Level() const { return level; }
-  void SetLevel(int value) { level = value; }
+  int Level() const { return wallet_.Level(); }
+  void SetLevel(int value) { wallet_.SetLevel(value); }
   // The coins a won level adds: scoreLevel x the level's coins, truncated (saturating).
-  static int WinBonus(float scoreLevel, int countCoinsFromLevel);
+  static int WinBonus(float scoreLevel, int countCoinsFromLevel) {
+    return VSWallet::WinBonus(scoreLevel, countCoinsFromLevel);
+  }
   // a + b kept within the 32-bit range.
-  static int SaturatingAdd(int a, int b);
+  static int SaturatingAdd(int a, int b) { return VSWallet::SaturatingAdd(a, b); }
 
   // ---- pause ------------------------------------------------------------------------------
-  bool IsPause() const { return isPause; }
+  bool IsPause() const { return pause_.IsPaused(); }
   void SetIsPause(bool value) { SetPause(value); }
   // Pause flag, tank input (off while paused) and the game's time scale (0 while paused).
   void SetPause(bool value);
-  bool IsPauseGamePlay() const { return isPauseGamePlay; }
+  bool IsPauseGamePlay() const { return pause_.IsGamePlayHeld(); }
   // Freezes the level's objects and the spawner, not the clock (onboarding).
   void SetIsPauseGamePlay(bool value);
   void SetIsEnabledTankInputSystem(bool value);
@@ -94,8 +102,11 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   ZRGameManagerSO* Settings() const { return settings; }
   // Tests and scenes that build their settings in code.
   void SetSettings(ZRGameManagerSO* s) { settings = s; }
-  Tanks* PlayerPressedTank() const { return playerPressedTank.Get(); }
-  bool PlayerPressedOnTank() const { return playerPressedOnTank; }
+  // The pointer's tank, else the tank of the lane key or button pressed last and still held.
+  Tanks* PlayerPressedTank() const { return laneInput_.PressedTank(); }
+  // Whether anything (pointer, key, button) holds a tank.
+  bool PlayerPressedOnTank() const { return laneInput_.AnyHeld(); }
+  const VSLaneInput& LaneInput() const { return laneInput_; }
 
   // ---- input ------------------------------------------------------------------------------
   void OnPressStarted();
@@ -103,9 +114,11 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   void OnPressEnd();
   void OnSwiped(VSPlayerTankInputSystem::SwipeType swipe);
   void TryShoot();
-  // A press held on the tank of one lane (keys 1 to 3): starts its charge, or goes on with it,
-  // just as a pointer press on that tank does; OnPressEnd ends it. Only during play.
-  void PressTank(int lane);
+  // A key or button holding the tank of one lane: starts its charge, or goes on with it, beside
+  // whatever else is held; ReleaseTank lets it go. Only during play (outside it a release only
+  // forgets the hold).
+  void PressTank(int lane, LaneSource source = LaneSource::Keys);
+  void ReleaseTank(int lane, LaneSource source = LaneSource::Keys);
   void ShiftTanks(VectorDrag drag);
   void DragTanks(VectorDrag drag) { ShiftTanks(drag); }
   // The primary pointer's screen position (InputSystem::PrimaryPointer).
@@ -124,8 +137,6 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
  private:
   VSPlayerTankInputSystem* InputSystem() const;
   void Subscribe();
-  // Moves the charge onto this tank (carrying the time of the one charged so far).
-  void ChargeTank(Tanks& tank);
   void Unsubscribe();
   // The Win step after its wait: the boss battle's cut-scene and its result, or a plain win
   // without one.
@@ -134,18 +145,14 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   engine::Task<> FinishDuel();
   static void SetUiStatus(GameplayStatus status);
 
-  int lastCountCoins = 0;
-  int coins = 0;
-  int level = 0;
-  bool isPause = false;
-  bool isPauseGamePlay = false;
+  VSWallet wallet_;
+  VSPause pause_;
+  VSLaneInput laneInput_;
   std::unique_ptr<engine::CancellationTokenSource> spawnerCts;
   vs::Level* currentGameLevel = nullptr;
   engine::CancellationToken cancellationToken;
   ZRGameManagerSO* settings = nullptr;
   engine::Ref<engine::Camera> cameraRef;
-  bool playerPressedOnTank = false;
-  engine::Ref<Tanks> playerPressedTank;
   std::array<engine::RaycastHit, 2> raycastHitsCache;
   std::vector<engine::Ref<Tanks>> spawnTanks;
   std::array<engine::Ref<engine::SceneObject>, kLaneCount> pointSpawnTanks;

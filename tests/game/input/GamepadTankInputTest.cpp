@@ -91,12 +91,13 @@ TEST_P(PlaysLikeTheKeys, HeldFiresOnTapFiresOnceTurnsRotateAndPauseStopsIt) {
   Fire(2, false);
   EXPECT_EQ(Tank(2).ShotCount(), 1) << "a short press fires once";
 
-  // Another lane takes the press over; letting go of the first changes nothing.
+  // Two lanes held together charge both; letting go of one leaves the other charging.
   Fire(0, true);
   Fire(2, true);
   EXPECT_TRUE(Tank(2).ShotingCharging());
-  EXPECT_FALSE(Tank(0).ShotingCharging());
+  EXPECT_TRUE(Tank(0).ShotingCharging());
   Fire(0, false);
+  EXPECT_FALSE(Tank(0).ShotingCharging());
   EXPECT_TRUE(Tank(2).ShotingCharging());
   Fire(2, false);
 

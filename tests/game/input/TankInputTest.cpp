@@ -1,6 +1,6 @@
 // The tank input end to end: synthetic mouse, finger and pen samples through the pointer
 // bindings and the gestures into the mapping, the gameplay manager and the tanks; and the
-// keyboard beside them.
+// keyboard and the gamepad beside them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/Time.hpp"
+#include "engine/input/GamepadSystem.hpp"
+#include "game/gameplay/VSGamepadTankInput.hpp"
 #include "game/input/TankInputFixture.hpp"
 
 namespace tank_input_test {
@@ -234,21 +236,83 @@ TEST_F(TankInputWorld, KeyTwoHeldFiresTheMiddleTankAndATapFiresOnce) {
   EXPECT_EQ(Tank(1).ShotCount(), 2);
 }
 
-TEST_F(TankInputWorld, AnotherLaneKeyTakesThePressOverWithItsTime) {
+TEST_F(TankInputWorld, KeysHeldTogetherEachChargeAndFireTheirOwnTank) {
   StartPlay();
-  Key(engine::Key::Num1, true);
-  world.StepSeconds(0.12);
-  Key(engine::Key::Num3, true);
-  EXPECT_FALSE(Tank(0).ShotingCharging());
+  for (engine::Key key : {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3})
+    Input().InjectKey(key, true);  // one frame
+  world.Step();
+  for (int lane = 0; lane < 3; ++lane) EXPECT_TRUE(Tank(lane).ShotingCharging()) << lane;
+  world.StepSeconds(0.44);
+  Key(engine::Key::Num2, false);
+  EXPECT_FALSE(Tank(1).ShotingCharging());
+  EXPECT_TRUE(Tank(0).ShotingCharging()) << "letting go of one key leaves the others held";
   EXPECT_TRUE(Tank(2).ShotingCharging());
-  EXPECT_GT(Tank(2).ShootTime(), 0.1f);
-  Key(engine::Key::Num1, false);  // not the key pressing any more
-  EXPECT_TRUE(Tank(2).ShotingCharging());
+  EXPECT_EQ(manager->PlayerPressedTank(), &Tank(2)) << "the last pressed of those still held";
+  Key(engine::Key::Num1, false);
   Key(engine::Key::Num3, false);
-  EXPECT_FALSE(Tank(2).ShotingCharging());
-  EXPECT_EQ(Tank(0).ShotCount(), 0);
-  EXPECT_EQ(Tank(2).ShotCount(), 1);
+  for (int lane = 0; lane < 3; ++lane) {
+    EXPECT_FALSE(Tank(lane).ShotingCharging()) << lane;
+    EXPECT_EQ(Tank(lane).ShotCount(), 2) << "each held lane fired every 0.2 s: " << lane;
+  }
+  EXPECT_FALSE(manager->PlayerPressedOnTank());
 }
+
+// ---- one lane held from two places ---------------------------------------------------------
+
+enum class Holder { Key, Pad, Pointer };
+
+struct SharedLaneCase {
+  const char* name;
+  Holder first, second;  // both hold the middle lane; the first lets go first
+};
+void PrintTo(const SharedLaneCase& c, std::ostream* os) { *os << c.name; }
+
+class AMiddleLaneHeldTwice : public TankInputWorld,
+                             public ::testing::WithParamInterface<SharedLaneCase> {
+ protected:
+  void Hold(Holder h, bool down) {
+    switch (h) {
+      case Holder::Key:
+        Key(engine::Key::Num2, down);
+        break;
+      case Holder::Pad:
+        GamepadSystem::Current()->InjectButton(vs::VSGamepadTankInput::LaneButtons[1], down);
+        world.Step();
+        break;
+      case Holder::Pointer:
+        if (down)
+          Down(ScreenOf(Tank(1)));
+        else
+          Up(ScreenOf(Tank(1)));
+        break;
+    }
+  }
+};
+
+TEST_P(AMiddleLaneHeldTwice, ChargesUntilTheLastHolderLetsGo) {
+  const SharedLaneCase& c = GetParam();
+  StartPlay();
+  Hold(c.first, true);
+  Hold(c.second, true);
+  world.StepSeconds(0.1);
+  Hold(c.first, false);
+  EXPECT_TRUE(Tank(1).ShotingCharging()) << "still held from elsewhere";
+  EXPECT_EQ(Tank(1).ShotCount(), 0) << "no release shot while it is held";
+  Hold(c.second, false);
+  EXPECT_FALSE(Tank(1).ShotingCharging());
+  EXPECT_EQ(Tank(1).ShotCount(), 1) << "a short hold fires once, at the last release";
+  EXPECT_EQ(Tank(0).ShotCount() + Tank(2).ShotCount(), 0);
+  EXPECT_FALSE(manager->PlayerPressedOnTank());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, AMiddleLaneHeldTwice,
+    ::testing::Values(SharedLaneCase{"KeyThenPad", Holder::Key, Holder::Pad},
+                      SharedLaneCase{"PadThenKey", Holder::Pad, Holder::Key},
+                      SharedLaneCase{"KeyThenPointer", Holder::Key, Holder::Pointer},
+                      SharedLaneCase{"PointerThenKey", Holder::Pointer, Holder::Key},
+                      SharedLaneCase{"PointerThenPad", Holder::Pointer, Holder::Pad}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(TankInputWorld, ArrowsRotateTheTowersAndCancelACharge) {
   StartPlay();
