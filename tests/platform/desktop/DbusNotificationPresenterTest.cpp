@@ -1,17 +1,17 @@
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Log.hpp"
@@ -49,8 +49,9 @@ class PrivateBus {
   int pid_ = 0;
 };
 
-// org.freedesktop.Notifications on that bus: keeps what Notify and CloseNotification were sent
-// and answers Notify with id 7.
+// org.freedesktop.Notifications on that bus, in a child process (libdbus keeps locks of its
+// own across the connections of one process): it answers Notify with id 7 and writes a line
+// for each Notify and CloseNotification it was sent.
 class FakeNotificationService {
  public:
   struct Notify {
@@ -58,92 +59,133 @@ class FakeNotificationService {
   };
 
   explicit FakeNotificationService(const std::string& address) {
-    DBusError error;
-    dbus_error_init(&error);
-    connection_ = dbus_connection_open_private(address.c_str(), &error);
-    if (connection_ && dbus_bus_register(connection_, &error))
-      named_ = dbus_bus_request_name(connection_, "org.freedesktop.Notifications",
-                                     DBUS_NAME_FLAG_DO_NOT_QUEUE,
-                                     &error) == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
-    dbus_error_free(&error);
-    if (named_) thread_ = std::thread([this] { Serve(); });
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      ::_exit(Serve(address, fds[1]));
+    }
+    ::close(fds[1]);
+    from_ = fds[0];
+    named_ = pid_ > 0 && ReadLine(5s) == "named";
   }
   ~FakeNotificationService() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (connection_) {
-      dbus_connection_close(connection_);
-      dbus_connection_unref(connection_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
     }
+    if (from_ >= 0) ::close(from_);
   }
   FakeNotificationService(const FakeNotificationService&) = delete;
   FakeNotificationService& operator=(const FakeNotificationService&) = delete;
 
   bool Named() const { return named_; }
-  // What Notify was sent, once it was sent `count` times (waiting up to two seconds).
-  std::vector<Notify> Notified(std::size_t count) {
-    for (int i = 0; i < 200; ++i, std::this_thread::sleep_for(10ms)) {
-      std::lock_guard lock(mutex_);
-      if (notified_.size() >= count) break;
-    }
-    std::lock_guard lock(mutex_);
-    return notified_;
-  }
-  std::vector<dbus_uint32_t> Closed() {
-    std::lock_guard lock(mutex_);
-    return closed_;
+  // The next call the service was sent ("notify" or "close 7"), within two seconds; the
+  // Notify's arguments go to `notify`.
+  std::string NextCall(Notify* notify = nullptr) {
+    std::string line = ReadLine(2s);
+    if (line.rfind("notify\t", 0) != 0) return line;
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+      fields.push_back(line.substr(at, tab - at));
+    fields.push_back(line.substr(at));
+    if (notify && fields.size() == 5)
+      *notify = {fields[1], fields[2], fields[3], Unescape(fields[4])};
+    return "notify";
   }
 
  private:
+  static std::string Escape(const char* text) {
+    std::string out;
+    for (const char* c = text; *c; ++c) out += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    return out;
+  }
+  static std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+        out += '\n';
+        ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
   static std::string NextString(DBusMessageIter& args) {
     const char* text = "";
     if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING)
       dbus_message_iter_get_basic(&args, &text);
     dbus_message_iter_next(&args);
-    return text;
+    return Escape(text);
+  }
+  static void Write(int to, const std::string& line) {
+    const std::string text = line + "\n";
+    if (::write(to, text.data(), text.size()) < 0) ::_exit(3);
   }
 
-  void Serve() {
-    while (!stop_ && dbus_connection_read_write(connection_, 20)) {
-      while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
+  // The child: serves until it is told to stop.
+  static int Serve(const std::string& address, int to) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
+    if (!connection || !dbus_bus_register(connection, &error) ||
+        dbus_bus_request_name(connection, "org.freedesktop.Notifications",
+                              DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                              &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+      return 1;
+    Write(to, "named");
+    while (dbus_connection_read_write(connection, 100)) {
+      while (DBusMessage* message = dbus_connection_pop_message(connection)) {
         if (dbus_message_is_method_call(message, "org.freedesktop.Notifications", "Notify")) {
           DBusMessageIter args;
           dbus_message_iter_init(message, &args);
-          Notify n;
-          n.app = NextString(args);
-          dbus_message_iter_next(&args);  // replaces id
-          n.icon = NextString(args);
-          n.summary = NextString(args);
-          n.body = NextString(args);
-          {
-            std::lock_guard lock(mutex_);
-            notified_.push_back(n);
-          }
+          std::string line = "notify\t" + NextString(args);
+          dbus_message_iter_next(&args);                                // replaces id
+          for (int i = 0; i < 3; ++i) line += "\t" + NextString(args);  // icon, summary, body
+          Write(to, line);
           DBusMessage* reply = dbus_message_new_method_return(message);
           const dbus_uint32_t id = 7;
           dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
-          dbus_connection_send(connection_, reply, nullptr);
+          dbus_connection_send(connection, reply, nullptr);
           dbus_message_unref(reply);
         } else if (dbus_message_is_method_call(message, "org.freedesktop.Notifications",
                                                "CloseNotification")) {
           dbus_uint32_t id = 0;
-          if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) {
-            std::lock_guard lock(mutex_);
-            closed_.push_back(id);
-          }
+          if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID))
+            Write(to, "close " + std::to_string(id));
         }
         dbus_message_unref(message);
       }
     }
+    return 0;
   }
 
-  DBusConnection* connection_ = nullptr;
+  std::string ReadLine(std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (;;) {
+      if (const auto end = buffer_.find('\n'); end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd wait{from_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) <= 0) return {};
+      char chunk[512];
+      const ssize_t got = ::read(from_, chunk, sizeof chunk);
+      if (got <= 0) return {};
+      buffer_.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int from_ = -1;
   bool named_ = false;
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<Notify> notified_;
-  std::vector<dbus_uint32_t> closed_;
-  std::thread thread_;
+  std::string buffer_;
 };
 
 // DBUS_SESSION_BUS_ADDRESS for the test's length.
@@ -181,22 +223,21 @@ TEST(DbusNotificationPresenterTest, ShowsAndClosesThroughTheSessionBus) {
     platform::desktop::DbusNotificationPresenter presenter(icons.string(), nullptr);
     const int handle = presenter.Show({"Vardo Siege", "Day 2", "Your reward waits", "bell", ""});
     ASSERT_GT(handle, 0);
-    const auto first = service.Notified(1);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0].app, "Vardo Siege");
-    EXPECT_EQ(first[0].summary, "Vardo Siege");
-    EXPECT_EQ(first[0].body, "Day 2\nYour reward waits") << "the subtitle heads the body";
-    EXPECT_EQ(first[0].icon, fs::absolute(icons / "bell.png").string());
+    FakeNotificationService::Notify first;
+    ASSERT_EQ(service.NextCall(&first), "notify");
+    EXPECT_EQ(first.app, "Vardo Siege");
+    EXPECT_EQ(first.summary, "Vardo Siege");
+    EXPECT_EQ(first.body, "Day 2\nYour reward waits") << "the subtitle heads the body";
+    EXPECT_EQ(first.icon, fs::absolute(icons / "bell.png").string());
 
     presenter.Close(handle);
     presenter.Close(handle);  // closed already: nothing more is sent
     presenter.Close(0);
-    // The bus keeps order: once the next notification arrives, every close before it has too.
+    EXPECT_EQ(service.NextCall(), "close 7");
     presenter.Show({"Vardo Siege", "", "Still here", "no-such-icon", ""});
-    const auto both = service.Notified(2);
-    ASSERT_EQ(both.size(), 2u);
-    EXPECT_EQ(both[1].icon, "no-such-icon") << "an icon not in the folder is the theme's";
-    EXPECT_EQ(service.Closed(), std::vector<dbus_uint32_t>{7});
+    FakeNotificationService::Notify second;
+    EXPECT_EQ(service.NextCall(&second), "notify") << "the second close sent nothing";
+    EXPECT_EQ(second.icon, "no-such-icon") << "an icon not in the folder is the theme's";
   }
   EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Info,
                                  "shown by the desktop's notification service, id 7"));
