@@ -20,7 +20,6 @@ class RenderBackend {
   virtual void PollEvents() {}
   // The window frames are shown in; null for a surface or nothing.
   virtual Window* GetWindow() { return nullptr; }
-  bool HasWindow() { return GetWindow() != nullptr; }
   virtual std::string Name() const = 0;
 };
 

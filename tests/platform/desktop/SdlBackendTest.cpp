@@ -130,4 +130,19 @@ TEST_F(SdlWindowTest, TheFrameIsReadBackAtTheLogicalSize) {
   EXPECT_EQ(img->GetPixel32(10, 10), (Color32{255, 0, 0, 255}));
 }
 
+// What the next run restores: the size set is the size read back, and a place on no display
+// (a monitor unplugged since) is not one to move to.
+TEST_F(SdlWindowTest, TheWindowsSizeIsReadBackAndAPlaceOffEveryDisplayIsNone) {
+  Window* window = render->Backend().GetWindow();
+  ASSERT_EQ(window, backend);
+  window->SetSize(300, 560);
+  const WindowPlace place = window->Place();
+  EXPECT_EQ(place.width, 300);
+  EXPECT_EQ(place.height, 560);
+  SDL_Rect bounds;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+  EXPECT_TRUE(window->OnADisplay(bounds.x + bounds.w / 2, bounds.y + bounds.h / 2));
+  EXPECT_FALSE(window->OnADisplay(bounds.x - 100000, bounds.y - 100000));
+}
+
 }  // namespace
