@@ -181,7 +181,16 @@ DateTime::Ticks TovuTime::LocalToUtc(DateTime::Ticks localSinceEpoch) {
   const date::time_zone* zone = LocalZone();
   if (!zone) return localSinceEpoch;
   const date::local_time<DateTime::Ticks> local{localSinceEpoch};
-  return zone->to_sys(local, date::choose::earliest).time_since_epoch();
+  // Of two moments the clocks read twice (autumn), the earlier one.
+  const DateTime::Ticks utc = zone->to_sys(local, date::choose::earliest).time_since_epoch();
+  // A reading the clocks skipped (spring) comes back as the moment they jumped; that moment
+  // does not read back as the text. Read it with the offset before the jump instead, so it lands
+  // the gap's length later on the clock: 02:30 in a one-hour gap is 03:30 of the new offset.
+  const auto offsetAt = [](DateTime::Ticks at) {
+    return std::chrono::duration_cast<DateTime::Ticks>(LocalOffsetAt(at));
+  };
+  if (utc + offsetAt(utc) == localSinceEpoch) return utc;
+  return localSinceEpoch - offsetAt(utc - std::chrono::seconds(1));
 }
 
 // ---- local time as text
