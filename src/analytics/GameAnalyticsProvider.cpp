@@ -60,7 +60,10 @@ void GameAnalyticsProvider::UnregisterEvents() {
 }
 
 void GameAnalyticsProvider::Initialize(bool consent) {
-  if (!consent) return;
+  if (!consent) {
+    TovuGameAnalyticsWrapper::Disable();
+    return;
+  }
   auto* settings = TovuGameSettings::ExistingInstance();
   const TovuGameSettingsSo* so = settings ? settings->tovuGameSettingsSo : nullptr;
   if (!so) return;

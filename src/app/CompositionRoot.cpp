@@ -6,7 +6,7 @@
 
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
-#include "analytics/TovuGameAnalyticsWrapper.hpp"
+#include "analytics/TovuAnalytics.hpp"
 #include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
 #include "content/game/HouseAdsUi.hpp"
@@ -16,6 +16,7 @@
 #include "core/TovuLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Event.hpp"
+#include "engine/KeyValueStore.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "game/dailyrewards/VSDailyReward.hpp"
@@ -61,14 +62,24 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
 // to the collector of the settings asset, or of the remote key, when one is set.
 constexpr const char* kCollectorRemoteKey = "tovu.analytics.collector_url";
 
+// The player's "share analytics" switch, as stored (on until they turn it off).
+constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
+
+bool PlayerSharesAnalytics() {
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
+  return !store || store->LoadBool(kShareAnalyticsSetup, true);
+}
+
 void InstallAnalytics() {
   std::string collector;
   if (const auto* so =
           engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
     collector = so->analyticsCollectorUrl;
+  tovu::TovuAnalytics::SetConsentSource(&PlayerSharesAnalytics);
   auto outboxFor = [&collector](const char* service) {
     return std::make_shared<services::AnalyticsOutbox>(
-        services::AnalyticsOutbox::Options{.service = service, .collectorUrl = collector},
+        services::AnalyticsOutbox::Options{
+            .service = service, .collectorUrl = collector, .sharing = &PlayerSharesAnalytics},
         [] { return engine::Engine::CurrentStore(); },
         [](std::function<void()> action) {
           tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
@@ -93,12 +104,14 @@ void InstallAnalytics() {
   });
 }
 
-// The player's "share analytics" switch: off, nothing more reaches GameAnalytics this run.
-constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
-
-void StopSharingAnalyticsWhenOff(bool share) {
-  if (!share && !tovu::TovuGameAnalyticsWrapper::IsDisabled())
-    tovu::TovuGameAnalyticsWrapper::Disable();
+// The switch turned: off stops every provider and forgets what was not sent yet; on starts
+// them again at once.
+void FollowShareAnalytics(bool share) {
+  if (!share)
+    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                         services::AnalyticsServices::AdjustOutbox()})
+      if (outbox) outbox->DropUnsent();
+  tovu::TovuAnalytics::SetConsent(share);
 }
 
 void InitializeUserSettings() {
@@ -107,8 +120,8 @@ void InitializeUserSettings() {
   auto* so = engine::Resources::Load<tovu::TovuUserGameSettingsSo>(
       tovu::TovuUserGameSettingsSo::AssetName);
   if (auto* setup = so ? so->Find(kShareAnalyticsSetup) : nullptr) {
-    setup->StateChange.RemoveListener(&StopSharingAnalyticsWhenOff);  // kept once across runs
-    setup->StateChange.AddListener(&StopSharingAnalyticsWhenOff);
+    setup->StateChange.RemoveListener(&FollowShareAnalytics);  // kept once across runs
+    setup->StateChange.AddListener(&FollowShareAnalytics);
   }
 }
 
