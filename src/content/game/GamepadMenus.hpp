@@ -69,9 +69,10 @@ class DeviceHint : public engine::Component {
   void Update() override;
 
  private:
+  void Show(PlayerDevice used);
   engine::Ref<engine::ui::Text> label_;
-  std::string pointerText_;
   PlayerDevice shown_ = PlayerDevice::Pointer;
+  int shownGeneration_ = -1;  // the language a keys or pad text was written in
 };
 
 // The frame over the focused button, built as the last child of the canvas root so it is drawn
