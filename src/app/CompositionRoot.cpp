@@ -1,8 +1,10 @@
 #include "app/CompositionRoot.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
@@ -125,19 +127,28 @@ void InitializeUserSettings() {
   }
 }
 
-// Local notifications: a player's go to the desktop's notification service; a headless run
-// (and every test, whose engine is headless) only logs what falls due.
+// Local notifications: a player's go to the desktop's notification service while the game runs
+// and to the session's timers once it is closed; a headless run (and every test, whose engine
+// is headless) only logs what falls due and hands nothing to the session.
 void InstallLocalNotifications(bool headless) {
   std::shared_ptr<services::INotificationPresenter> presenter;
-  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
+  std::shared_ptr<services::ISessionReminders> session;
+  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless())) {
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
-  else
+  } else {
+    const std::string icons = (engine::Resources::Root() / "icons").string();
     presenter = std::make_shared<services::DbusNotificationPresenter>(
-        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
+        icons, [](std::function<void()> action) {
           tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
         });
-  vs::VSNotifications::SetService(
-      std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
+    std::error_code ec;
+    const auto icon = std::filesystem::absolute(
+        engine::Resources::Root() / "icons" / (std::string(vs::VSNotifications::IconName) + ".png"),
+        ec);
+    session = std::make_shared<services::SystemdUserReminders>(ec ? std::string() : icon.string());
+  }
+  vs::VSNotifications::SetService(std::make_shared<services::StoredLocalNotifications>(
+      std::move(presenter), std::move(session)));
 }
 
 // The desktop stand-ins for the mobile-services library and the purchase service: house ads

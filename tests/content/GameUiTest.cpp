@@ -157,7 +157,10 @@ class GameUi : public GameSceneWorld {
           wrong = wrong || (t.size() > prefix.size() + suffix.size() && t.starts_with(prefix) &&
                             t.ends_with(suffix));
       }
-      if (wrong) out.push_back(where + ": " + text->Owner().Name() + " \"" + t + "\"");
+      if (!wrong) continue;
+      std::string line = where;
+      line.append(": ").append(text->Owner().Name()).append(" \"").append(t).append("\"");
+      out.push_back(std::move(line));
     }
     return out;
   }

@@ -7,7 +7,6 @@
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/Pulse.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/Resources.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 #include "engine/ui/Sprites.hpp"

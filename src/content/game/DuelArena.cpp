@@ -7,7 +7,6 @@
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/NeedleSwing.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorMotion.hpp"

@@ -9,7 +9,6 @@
 //
 // DeviceHint: a label whose text is the hint for the pointer (the text it was built with), the
 // keys or the pad, whichever the player touched last.
-#include <string>
 #include <vector>
 
 #include "engine/Component.hpp"
