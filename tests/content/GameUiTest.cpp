@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/FrameworkUi.hpp"
 #include "content/GameSceneFixture.hpp"
 #include "content/Scenes.hpp"
 #include "content/game/HouseAdsUi.hpp"
@@ -75,7 +76,15 @@ class EnglishLocale {
 
 class GameUi : public GameSceneWorld {
  protected:
-  void SetUp() override { OpenGame(); }
+  void SetUp() override { OpenGameWithUserSettings(); }
+  // The player's own switches (sharing analytics) are started behind the splash, before the
+  // game scene makes their rows.
+  void OpenGameWithUserSettings() {
+    content::RegisterFrameworkTemplates();
+    tovu::TovuUsesGameSettings::Initialize();
+    world.Step();
+    OpenGame();
+  }
 
   // The caption of a button, or the text of a label, found by its object's name.
   // Shown or not: a hidden panel's texts follow the language too.
@@ -326,12 +335,20 @@ class GameUi : public GameSceneWorld {
     }
     {
       // The duel's gauge, shown as a duel shows it.
-      SceneObject* duel = &AnyNamed("Joystick");
-      duel->SetActive(true);
-      if (Transform* gauge = duel->GetTransform().Find("Gauge")) gauge->Owner().SetActive(true);
-      checkPanel("duel", {duel});
-      Shot("duel-" + language);
-      duel->SetActive(false);
+      vs::VSWinScene* scene = vs::VSWinScene::Instance.Get();
+      SceneObject* duel = scene ? scene->joystick.Get() : nullptr;
+      EXPECT_NE(duel, nullptr) << "the duel is built with the game";
+      if (duel) {
+        // Held open: outside a duel's timer the scene would put the gauge away.
+        scene->SetEnabled(false);
+        duel->SetActive(true);
+        if (scene->strikePanel) scene->strikePanel->SetActive(true);
+        check("duel");
+        Shot("duel-" + language);
+        if (scene->strikePanel) scene->strikePanel->SetActive(false);
+        duel->SetActive(false);
+        scene->SetEnabled(true);
+      }
     }
     for (GameplayStatus status :
          {GameplayStatus::Gameplay, GameplayStatus::TimerReady, GameplayStatus::LevelCompleted,
@@ -379,9 +396,8 @@ class GameUi : public GameSceneWorld {
   // In the language the game was built in, then switched with every panel built, and back:
   // each label fits its box and speaks the language chosen.
   void CheckEveryPanelThroughTheSwitch() {
-    // The systems the loader would have started, so the days and the player's switches show.
+    // The days show as the daily module (started behind the splash) fills them.
     tovu::TovuDailyRewards::InstantiateSingleton(true);
-    tovu::TovuUsesGameSettings::Initialize();
     world.Step(3);
     const Language built = VSLanguage::Current();
     const Language other = built == Language::English ? Language::Russian : Language::English;
@@ -454,7 +470,7 @@ class GameUiStartedInRussian : public GameUi {
  protected:
   void SetUp() override {
     VSLanguage::Set(Language::Russian);
-    OpenGame();
+    OpenGameWithUserSettings();
   }
 };
 
