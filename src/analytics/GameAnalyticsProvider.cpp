@@ -69,8 +69,11 @@ void GameAnalyticsProvider::Initialize(bool consent) {
   if (!so) return;
   if (engine::Application::IsEditor() && !so->gameAnalyticsInEditorEnabled) return;
   if (!so->gameAnalyticsEnabled) return;
-  if (so->gameAnalyticsTemplate && engine::Engine::Exists())
+  // Consent given again starts the service again, with the object made the first time.
+  if (so->gameAnalyticsTemplate && engine::Engine::Exists() && !templateMade_) {
     engine::Engine::Get().Instantiate(so->gameAnalyticsTemplate);
+    templateMade_ = true;
+  }
   if (!TovuGameAnalyticsWrapper::Initialize(true)) UnregisterEvents();
 }
 
