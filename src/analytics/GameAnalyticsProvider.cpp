@@ -58,14 +58,20 @@ void GameAnalyticsProvider::UnregisterEvents() {
 }
 
 void GameAnalyticsProvider::Initialize(bool consent) {
-  if (!consent) return;
+  if (!consent) {
+    TovuGameAnalyticsWrapper::Disable();
+    return;
+  }
   auto* settings = TovuGameSettings::ExistingInstance();
   const TovuGameSettingsSo* so = settings ? settings->tovuGameSettingsSo : nullptr;
   if (!so) return;
   if (engine::Application::IsEditor() && !so->gameAnalyticsInEditorEnabled) return;
   if (!so->gameAnalyticsEnabled) return;
-  if (so->gameAnalyticsTemplate && engine::Engine::Exists())
+  // Consent given again starts the service again, with the object made the first time.
+  if (so->gameAnalyticsTemplate && engine::Engine::Exists() && !templateMade_) {
     engine::Engine::Get().Instantiate(so->gameAnalyticsTemplate);
+    templateMade_ = true;
+  }
   if (!TovuGameAnalyticsWrapper::Initialize(true)) UnregisterEvents();
 }
 

@@ -29,6 +29,8 @@ class GameAnalyticsProvider : public IAnalyticsProvider {
   static void TovuAnalyticsOnOnAppPauseEvent();
   static void TovuAnalyticsOnOnAppResumeEvent();
   static void TovuAnalyticsOnOnTrackProgressEvent(TovuAnalytics::ProgressEvent progressEvent);
+
+  bool templateMade_ = false;  // the settings' GameAnalytics object, made at the first start
 };
 
 }  // namespace tovu

@@ -9,7 +9,8 @@ namespace tovu {
 class IAnalyticsProvider {
  public:
   virtual ~IAnalyticsProvider() = default;
-  // Starts the service when consent is given and the provider is enabled.
+  // Starts the service when consent is given and the provider is enabled; without consent
+  // (also when the player takes it back later) the service records nothing more.
   virtual void Initialize(bool consent) = 0;
 };
 

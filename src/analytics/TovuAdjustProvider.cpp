@@ -84,7 +84,9 @@ void TovuAdjustProvider::Initialize(bool consent) {
   config.setSessionFailureDelegate(&SessionFailureCallback);
   config.setDeferredDeeplinkDelegate(&DeferredDeeplinkCallback);
   config.setAttributionChangedDelegate(&AttributionChangedCallback);
-  if (so->adjustTemplate && engine::Engine::Exists()) {
+  // Consent given again starts a new session, with the object made the first time.
+  if (so->adjustTemplate && engine::Engine::Exists() && !templateMade_) {
+    templateMade_ = true;
     if (engine::SceneObject* object = engine::Engine::Get().Instantiate(so->adjustTemplate)) {
       TovuRootForSingletons::Initialize();
       object->GetTransform().SetParent(TovuRootForSingletons::Instance(), true);

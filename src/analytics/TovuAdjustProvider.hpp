@@ -49,6 +49,7 @@ class TovuAdjustProvider : public IAnalyticsProvider {
   static void TovuAnalyticsOnOnTrackProgressEvent(TovuAnalytics::ProgressEvent progressEvent);
 
   std::string _token;
+  bool templateMade_ = false;  // the settings' Adjust object, made at the first start
 };
 
 }  // namespace tovu

@@ -42,6 +42,8 @@ void TovuAnalytics::HookReset() {
     OnTrackCustomEventWithProperties.Clear();
     OnTrackProgressEvent.Clear();
     _analyticsProviders = std::make_shared<ProviderList>();
+    _consentSource = nullptr;
+    _consentGiven.reset();
   });
 }
 
@@ -51,9 +53,27 @@ void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analy
       analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
   // Hold the list while the providers start: one of them may hand the hub a new one.
   const std::shared_ptr<ProviderList> providers = _analyticsProviders;
+  _consentGiven = consent;
   for (const auto& provider : *providers)
     if (provider) provider->Initialize(consent);
   if (Instance()) ToRootForSingletons();
+}
+
+void TovuAnalytics::SetConsentSource(std::function<bool()> source) {
+  HookReset();
+  _consentSource = std::move(source);
+}
+
+bool TovuAnalytics::Consent() { return !_consentSource || _consentSource(); }
+
+void TovuAnalytics::SetConsent(bool consent) {
+  HookReset();
+  // Before the loader started the providers it asks Consent() itself.
+  if (!_consentGiven || *_consentGiven == consent) return;
+  _consentGiven = consent;
+  const std::shared_ptr<ProviderList> providers = _analyticsProviders;
+  for (const auto& provider : *providers)
+    if (provider) provider->Initialize(consent);
 }
 
 const std::shared_ptr<TovuAnalytics::ProviderList>& TovuAnalytics::AnalyticsProviders() {

@@ -4,6 +4,7 @@
 // hub raises those events for the game's calls. Handlers run in subscription order inside
 // the caller's call; an error in one stops the rest for that event and goes to the task
 // library's unobserved-error handler, never to the caller.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,14 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   // The list handed to Initialize; an empty one before.
   static const std::shared_ptr<ProviderList>& AnalyticsProviders();
 
+  // Whether the player shares analytics, as the source set here says (the game reads its
+  // setting); true without one. The loader starts the providers with this answer.
+  static void SetConsentSource(std::function<bool()> source);
+  static bool Consent();
+  // The player changed their answer: once the providers have started, each hears the new one
+  // (false stops it, true starts it at once). The same answer again does nothing.
+  static void SetConsent(bool consent);
+
   static void OnGameStarted(std::optional<std::string> levelNumber,
                             Properties eventProperties = {});
   static void OnGameFinished(bool levelComplete, float score,
@@ -94,6 +103,8 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   static void HookReset();
   inline static std::shared_ptr<ProviderList> _analyticsProviders =
       std::make_shared<ProviderList>();
+  inline static std::function<bool()> _consentSource;
+  inline static std::optional<bool> _consentGiven;  // what the providers last heard
 };
 
 }  // namespace tovu

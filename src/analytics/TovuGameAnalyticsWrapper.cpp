@@ -37,6 +37,7 @@ void TovuGameAnalyticsWrapper::DesignEvent::Track() {
 bool TovuGameAnalyticsWrapper::Initialize(bool consent) {
   HookReset();
   if (consent) {
+    _isDisabled = false;  // consent given again after it was taken back
     InstantiateGameAnalytics();
     TovuLog::Log(TAG, "GameAnalytics initialized, tracking pending events: " +
                           std::to_string(_queuedEvents.size()));

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the game's events reach GameAnalytics. Events raised before GameAnalytics has
-// started wait in a queue and go out first, in order, once it starts; once the player has
-// refused consent nothing is recorded again for the rest of the run.
+// started wait in a queue and go out first, in order, once it starts; while the player refuses
+// consent nothing is recorded, and what waits is dropped.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,11 +1,14 @@
 #include "app/CompositionRoot.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
+#include "analytics/TovuAnalytics.hpp"
 #include "analytics/TovuGameAnalyticsWrapper.hpp"
 #include "boot/TovuLoader.hpp"
 #include "content/FrameworkUi.hpp"
@@ -16,6 +19,7 @@
 #include "core/TovuGameCore.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Event.hpp"
+#include "engine/KeyValueStore.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
@@ -62,14 +66,24 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
 // to the collector of the settings asset, or of the remote key, when one is set.
 constexpr const char* kCollectorRemoteKey = "tovu.analytics.collector_url";
 
+// The player's "share analytics" switch, as stored (on until they turn it off).
+constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
+
+bool PlayerSharesAnalytics() {
+  engine::KeyValueStore* store = engine::Engine::CurrentStore();
+  return !store || store->LoadBool(kShareAnalyticsSetup, true);
+}
+
 void InstallAnalytics() {
   std::string collector;
   if (const auto* so =
           engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
     collector = so->analyticsCollectorUrl;
+  tovu::TovuAnalytics::SetConsentSource(&PlayerSharesAnalytics);
   auto outboxFor = [&collector](const char* service) {
     return std::make_shared<services::AnalyticsOutbox>(
-        services::AnalyticsOutbox::Options{.service = service, .collectorUrl = collector},
+        services::AnalyticsOutbox::Options{
+            .service = service, .collectorUrl = collector, .sharing = &PlayerSharesAnalytics},
         [] { return engine::Engine::CurrentStore(); },
         [](std::function<void()> action) {
           tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
@@ -94,12 +108,14 @@ void InstallAnalytics() {
   });
 }
 
-// The player's "share analytics" switch: off, nothing more reaches GameAnalytics this run.
-constexpr const char* kShareAnalyticsSetup = "tovu.user.share_analytics";
-
-void StopSharingAnalyticsWhenOff(bool share) {
-  if (!share && !tovu::TovuGameAnalyticsWrapper::IsDisabled())
-    tovu::TovuGameAnalyticsWrapper::Disable();
+// The switch turned: off stops every provider and forgets what was not sent yet; on starts
+// them again at once.
+void FollowShareAnalytics(bool share) {
+  if (!share)
+    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                         services::AnalyticsServices::AdjustOutbox()})
+      if (outbox) outbox->DropUnsent();
+  tovu::TovuAnalytics::SetConsent(share);
 }
 
 void InitializeUserSettings() {
@@ -108,21 +124,29 @@ void InitializeUserSettings() {
   auto* so = engine::Resources::Load<tovu::TovuUserGameSettingsSo>(
       tovu::TovuUserGameSettingsSo::AssetName);
   if (auto* setup = so ? so->Find(kShareAnalyticsSetup) : nullptr) {
-    setup->StateChange.RemoveListener(&StopSharingAnalyticsWhenOff);  // kept once across runs
-    setup->StateChange.AddListener(&StopSharingAnalyticsWhenOff);
+    setup->StateChange.RemoveListener(&FollowShareAnalytics);  // kept once across runs
+    setup->StateChange.AddListener(&FollowShareAnalytics);
   }
 }
 
-// Local notifications: a player's go to the platform's notification service; a headless run
-// (and every test, whose engine is headless) only logs what falls due.
+// Local notifications: a player's go to the platform's notification service while the game runs
+// and to the session's timers once it is closed; a headless run (and every test, whose engine
+// is headless) only logs what falls due and hands nothing to the session.
 void InstallLocalNotifications(bool headless) {
   std::shared_ptr<services::INotificationPresenter> presenter;
-  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless()))
+  std::shared_ptr<services::ISessionReminders> session;
+  if (headless || (engine::Engine::Exists() && engine::Engine::Get().Headless())) {
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
-  else
+  } else {
     presenter = std::make_shared<services::PlatformNotificationPresenter>();
-  vs::VSNotifications::SetService(
-      std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
+    std::error_code ec;
+    const auto icon = std::filesystem::absolute(
+        engine::Resources::Root() / "icons" / (std::string(vs::VSNotifications::IconName) + ".png"),
+        ec);
+    session = std::make_shared<services::SystemdUserReminders>(ec ? std::string() : icon.string());
+  }
+  vs::VSNotifications::SetService(std::make_shared<services::StoredLocalNotifications>(
+      std::move(presenter), std::move(session)));
 }
 
 // The desktop stand-ins for the mobile-services library and the purchase service: house ads

@@ -175,7 +175,7 @@ void TovuLoader::LoadingAnalytics() {
       LogError("an analytics factory made no provider; it is left out");
   }
   AnalyticsInitializeFuncList.reset();
-  TovuAnalytics::Initialize(true, providers);
+  TovuAnalytics::Initialize(TovuAnalytics::Consent(), providers);
   SetState(State::LoadingDebugUi);
 }
 

@@ -11,7 +11,7 @@
 namespace tovu {
 
 void TovuSplashScreen::UpdateStateLoaded(const std::string& message) {
-  if (textLoaded) textLoaded->text = message;
+  if (textLoaded) textLoaded->text = shownText ? shownText(message) : message;
 }
 
 void TovuSplashScreen::Log(const std::string& message) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The loaded window of the splash: the game logo filling in, a spinner and one status line
 // that follows the loader's progress texts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ class TovuSplashScreen : public engine::Component {
   engine::Ref<engine::ui::Image> spinnerProgress;
   std::vector<std::shared_ptr<engine::ui::Sprite>> spriteProgress;  // at least two
   float speedUpdateSpinner = 0.01f;  // seconds between two spinner frames
+  // The progress text as the player reads it (the game's languages); empty shows it as it is.
+  std::function<std::string(const std::string&)> shownText;
 
   void UpdateStateLoaded(const std::string& message);
   void Log(const std::string& message) const;

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuElementUserSetup.hpp"
 #include "settings/TovuSettingsUi.hpp"
@@ -28,6 +29,7 @@ namespace content {
 
 namespace {
 
+using content::game::FormatLabel;
 using content::game::Label;
 using content::game::Placement;
 using content::game::TextButton;
@@ -88,8 +90,8 @@ void BuildAboutWindow(SceneObject& root) {
   Transform& card = FrameworkWindowCard(root, {600, 520});
   Label(card, "Title", "VARDO SIEGE", 56,
         {.anchor = {0.5f, 0.5f}, .size = {560, 80}, .pos = {0, 170}}, palette::kGold);
-  Label(card, "Version", Tr("Version") + " " + engine::Application::Version(), 30,
-        {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, 90}});
+  FormatLabel(card, "Version", "Version {0}", engine::Application::Version(), 30,
+              {.anchor = {0.5f, 0.5f}, .size = {560, 50}, .pos = {0, 90}});
   Label(card, "Maker", "A Tovu game", 28,
         {.anchor = {0.5f, 0.5f}, .size = {560, 44}, .pos = {0, 40}}, palette::kSubtitle,
         content::game::FontWeight::Regular);
@@ -162,15 +164,24 @@ void BuildUserSetupRow(SceneObject& root) {
   element->toggle = toggle;
 }
 
-// The rows show the player's language; the asset keeps the English names. Runs once, right
-// after the menu has made its rows (both start on the panel's first showing).
+// The rows show the player's language; the asset keeps the English names. Written right after
+// the menu has made its rows (both start on the panel's first showing), and again whenever the
+// language changes.
 class TranslatedUserSetupNames : public engine::Component {
  public:
-  void Start() override {
+  void Start() override { Write(); }
+  void Update() override {
+    if (written_ != vs::VSLanguage::Generation()) Write();
+  }
+
+ private:
+  void Write() {
+    written_ = vs::VSLanguage::Generation();
     for (auto* element : Owner().GetComponentsInChildren<tovu::TovuElementUserSetup>(true))
       if (element->nameSetup && element->CurrentSetup())
         element->nameSetup->text = Tr(element->CurrentSetup()->Name);
   }
+  int written_ = -1;
 };
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/ui/UiObjects.hpp"
 #include "engine/video/VideoPlayer.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "settings/TovuGameSettings.hpp"
 #include "settings/TovuVersionShow.hpp"
 #include "ui/TovuDebugConsole.hpp"
@@ -183,6 +184,10 @@ void BuildLoadedWindow(SceneObject& root) {
   screen->logoDelay = 0;
   screen->speedLoadLogo = 0.01f;
   screen->textLoaded = &status;
+  // The loader's lines are Russian; an English game shows them in English.
+  screen->shownText = [](const std::string& message) {
+    return vs::VSLanguage::FromRussian(message);
+  };
   screen->spinnerProgress = spinner;
   screen->spriteProgress = SpinnerSprites();
   screen->speedUpdateSpinner = 0.08f;

@@ -119,9 +119,18 @@ void TovuDailyRewards::ResetRewards() {
   _lastRewardDateTime = WallClock::Now();
 }
 
+WallClock::TimePoint TovuDailyRewards::NextRewardTime() const {
+  const WallClock::TimePoint last = SeenLast(WallClock::Now());
+  const WallClock::Date date = WallClock::LocalDate(last);
+  // The next local midnight (mktime carries the day over a month's end). Where the clocks
+  // skip midnight itself, the first hour that already reads as the new date.
+  WallClock::TimePoint next = WallClock::FromLocal(date.year, date.month, date.day + 1);
+  for (int hour = 0; hour < 3 && WallClock::LocalDate(next) <= date; ++hour) next += 1h;
+  return next;
+}
+
 std::chrono::system_clock::duration TovuDailyRewards::TimeToNextReward() const {
-  const WallClock::TimePoint now = WallClock::Now();
-  return SeenLast(now) + 24h - now;
+  return NextRewardTime() - WallClock::Now();
 }
 
 void TovuDailyRewards::GiveReward(int day) {
@@ -130,18 +139,25 @@ void TovuDailyRewards::GiveReward(int day) {
     LogError("Reward not available " + std::to_string(day) + "!");
     return;
   }
-  _lastRewardedDay = day;
-  _lastRewardDateTime = WallClock::Now();
+  bool paid = true;
   {
     // The coins or buff, the day's flag and the position are kept together or not at all.
     auto* store = engine::Engine::CurrentStore();
     engine::KeyValueStore::Batch batch(store);
     if (_settingsSo)
       for (auto& reward : _settingsSo->rewards)
-        if (reward->day == day && !reward->Received()) reward->GetReward();
-    if (store) {
-      store->SaveInt(RewardDayKey, _lastRewardedDay);
-      store->SaveDateTime(LastRewardKey, _lastRewardDateTime);
+        if (reward->day == day && !reward->Received()) {
+          reward->GetReward();
+          // A reward that could not be paid (it said why) leaves its day open to take again.
+          paid = reward->Received() && paid;
+        }
+    if (paid) {
+      _lastRewardedDay = day;
+      _lastRewardDateTime = WallClock::Now();
+      if (store) {
+        store->SaveInt(RewardDayKey, _lastRewardedDay);
+        store->SaveDateTime(LastRewardKey, _lastRewardDateTime);
+      }
     }
   }
   OnChanged();

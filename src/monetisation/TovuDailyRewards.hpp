@@ -42,9 +42,12 @@ class TovuDailyRewards : public TovuSingleton<TovuDailyRewards> {
   bool AllRewardsReceived() const { return _lastRewardedDay >= _rewardsCount; }
   // Counter 0 and time now, in memory only (stored with the next reward).
   void ResetRewards();
-  // The last reward's time plus 24 hours, less now; negative once 24 hours have passed.
+  // When the next reward unlocks: the local midnight after the last reward.
+  engine::WallClock::TimePoint NextRewardTime() const;
+  // The wait until then; negative once it has come.
   std::chrono::system_clock::duration TimeToNextReward() const;
-  // Takes the day's reward when it is the next one and a reward may be taken now.
+  // Takes the day's reward when it is the next one and a reward may be taken now. A day whose
+  // reward cannot be paid stays the next one.
   void GiveReward(int day);
   // Tells every registered whole-module component, in registration order.
   void OnChanged();

@@ -78,9 +78,12 @@ std::string TovuRfc3339Time::ToRfc3339(const DateTime& dateTime) {
       out += 'Z';
       break;
     case DateTimeKind::Local: {
+      // The offset the zone has at that moment; a reading the clocks skipped is written as the
+      // reading it stands for, the gap's length later.
       const DateTime::Ticks utc = TovuTime::LocalToUtc(dateTime.SinceEpoch());
-      out +=
-          ZoneText(std::chrono::duration_cast<std::chrono::seconds>(dateTime.SinceEpoch() - utc));
+      const std::chrono::seconds offset = TovuTime::LocalOffsetAt(utc);
+      const auto shown = std::chrono::floor<std::chrono::seconds>(utc + offset);
+      out = TovuTime::FormatWallTime(shown, 'T') + ZoneText(offset);
       break;
     }
     case DateTimeKind::Unspecified:

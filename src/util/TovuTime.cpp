@@ -137,9 +137,9 @@ DateTime::Ticks TovuTime::LocalToUtc(DateTime::Ticks localSinceEpoch) {
   const std::chrono::local_time<DateTime::Ticks> local{localSinceEpoch};
   const engine::LocalOffsets offsets =
       engine::platform::Calendar().OffsetsAt(std::chrono::floor<std::chrono::seconds>(local));
-  // A reading the clocks skipped is the moment they changed.
-  if (offsets.kind == engine::LocalOffsets::Kind::Skipped)
-    return std::chrono::duration_cast<DateTime::Ticks>(offsets.change.time_since_epoch());
+  // Of two moments the clocks read twice (autumn), the earlier one. A reading the clocks skipped
+  // (spring) is read with the offset before the jump, so it lands the gap's length later on the
+  // clock: 02:30 in a one-hour gap is 03:30 of the new offset. Both are the earlier offset.
   return localSinceEpoch - std::chrono::duration_cast<DateTime::Ticks>(offsets.earlier);
 }
 

@@ -76,8 +76,9 @@ class TovuTime {
   // refused (false) and changes nothing.
   static std::string LocalZoneName();
   static bool SetLocalZone(std::string_view name);
-  // Offset of local time from UTC at a moment, and the UTC moment of a local reading (the
-  // earlier one when the clocks went back, the moment after the gap when they went forward).
+  // Offset of local time from UTC at a moment, and the UTC moment of a local reading: the
+  // earlier one when the clocks went back; when they went forward, a reading in the gap is
+  // moved on by the gap (read with the offset before it).
   static std::chrono::seconds LocalOffsetAt(DateTime::Ticks utcSinceEpoch);
   static DateTime::Ticks LocalToUtc(DateTime::Ticks localSinceEpoch);
 

@@ -112,7 +112,7 @@ TEST_F(AnalyticsProvidersTest, CustomEventsBecomeDesignEventsAndPropertiesReachN
             (std::vector<std::string>{"Initialize", "Design x", "Design y 2.5"}));
 }
 
-TEST_F(AnalyticsProvidersTest, AfterDisableNothingIsQueuedOrLoggedEvenOnceInitialized) {
+TEST_F(AnalyticsProvidersTest, AfterDisableNothingIsQueuedOrLoggedUntilConsentIsGivenAgain) {
   GameAnalyticsProvider provider;
   TovuAnalytics::OnGameStarted("level001");
   TovuGameAnalyticsWrapper::Disable();
@@ -122,9 +122,11 @@ TEST_F(AnalyticsProvidersTest, AfterDisableNothingIsQueuedOrLoggedEvenOnceInitia
   EXPECT_TRUE(TovuGameAnalyticsWrapper::QueuedEvents().empty());
   EXPECT_FALSE(Logged("GameAnalyticsWrapper"));
 
-  EXPECT_TRUE(TovuGameAnalyticsWrapper::Initialize(true)) << "the SDK still starts";
+  EXPECT_TRUE(TovuGameAnalyticsWrapper::Initialize(true));
   TovuAnalytics::OnGameStarted("level002");
-  EXPECT_EQ(gameAnalytics->calls, std::vector<std::string>{"Initialize"});
+  EXPECT_EQ(gameAnalytics->calls,
+            (std::vector<std::string>{"Initialize", "Progression Start level002"}))
+      << "what was dropped stays dropped; new events go";
 }
 
 TEST_F(AnalyticsProvidersTest, SwitchedOffByTheSettingsEventsStayQueued) {
@@ -206,6 +208,37 @@ TEST_F(AnalyticsProvidersTest, TheDesktopAdjustStartsASessionInItsOutbox) {
   EXPECT_TRUE(Logged("Attribution changed!"));
   ASSERT_EQ(outbox->Pending().size(), 1u);
   EXPECT_NE(outbox->Pending()[0].find("\"type\":\"session\""), std::string::npos);
+}
+
+// The player's answer through the hub: no provider starts without it, taking it back stops them
+// all, and giving it again starts them at once.
+TEST_F(AnalyticsProvidersTest, ConsentStartsEveryProviderAndTakingItBackStopsThemAll) {
+  bool shares = false;
+  TovuAnalytics::SetConsentSource([&shares] { return shares; });
+  auto providers = std::make_shared<TovuAnalytics::ProviderList>();
+  providers->push_back(std::make_shared<GameAnalyticsProvider>());
+  providers->push_back(std::make_shared<TovuAdjustProvider>());
+  TovuAnalytics::OnGameStarted("level001");
+  TovuAnalytics::Initialize(TovuAnalytics::Consent(), providers);
+  EXPECT_TRUE(TovuGameAnalyticsWrapper::IsDisabled());
+  EXPECT_TRUE(TovuGameAnalyticsWrapper::QueuedEvents().empty()) << "what waited is dropped";
+  EXPECT_EQ(adjust->started, nullptr);
+
+  shares = true;
+  TovuAnalytics::SetConsent(true);
+  EXPECT_NE(adjust->started, nullptr) << "at once, not at the next start";
+  TovuAnalytics::OnGameStarted("level002");
+  EXPECT_EQ(gameAnalytics->calls,
+            (std::vector<std::string>{"Initialize", "Progression Start level002"}));
+
+  shares = false;
+  TovuAnalytics::SetConsent(false);
+  adjust->started.reset();
+  TovuAnalytics::SetConsent(false);
+  TovuAnalytics::OnGameStarted("level003");
+  TovuAnalytics::TrackCustomEvent("x");
+  EXPECT_EQ(gameAnalytics->calls.size(), 2u);
+  EXPECT_EQ(adjust->started, nullptr) << "the same answer again changes nothing";
 }
 
 }  // namespace

@@ -4,20 +4,28 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "boot/TovuSplashScreen.hpp"
+#include "content/FrameworkUi.hpp"
 #include "content/GameSceneFixture.hpp"
+#include "content/Scenes.hpp"
 #include "content/game/HouseAdsUi.hpp"
 #include "content/game/StoreDialog.hpp"
 #include "content/game/Texts.hpp"
 #include "content/game/UpgradeRowLook.hpp"
+#include "engine/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -33,8 +41,10 @@
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
 #include "game/winscene/VSWinScene.hpp"
+#include "monetisation/TovuDailyRewards.hpp"
 #include "platform/desktop/SdlTextRasteriser.hpp"
 #include "services/ads/HouseAds.hpp"
+#include "settings/TovuUsesGameSettings.hpp"
 
 namespace content_test {
 namespace {
@@ -66,7 +76,15 @@ class EnglishLocale {
 
 class GameUi : public GameSceneWorld {
  protected:
-  void SetUp() override { OpenGame(); }
+  void SetUp() override { OpenGameWithUserSettings(); }
+  // The player's own switches (sharing analytics) are started behind the splash, before the
+  // game scene makes their rows.
+  void OpenGameWithUserSettings() {
+    content::RegisterFrameworkTemplates();
+    tovu::TovuUsesGameSettings::Initialize();
+    world.Step();
+    OpenGame();
+  }
 
   // The caption of a button, or the text of a label, found by its object's name.
   // Shown or not: a hidden panel's texts follow the language too.
@@ -128,6 +146,58 @@ class GameUi : public GameSceneWorld {
       }
     }
     return out;
+  }
+
+  // Every label in sight that is not in the chosen language: in English one with a Cyrillic
+  // letter, in Russian one the tables translate (as it stands, or as a filled format text such
+  // as "DAY 1" of "DAY {0}").
+  std::vector<std::string> WrongLanguage(const std::string& where) {
+    std::vector<std::string> out;
+    const bool russian = VSLanguage::Current() == Language::Russian;
+    for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
+      const std::string& t = text->text;
+      if (t.empty() || text->color.a <= 0.01f) continue;
+      bool wrong = false;
+      if (!russian) {
+        for (std::size_t i = 0; i + 1 < t.size() && !wrong; ++i) {
+          const auto lead = static_cast<unsigned char>(t[i]);
+          wrong = lead == 0xD0 || lead == 0xD1;  // U+0400 to U+047F in UTF-8
+        }
+      } else {
+        wrong = content::game::Tr(t) != t;
+        for (const auto& [prefix, suffix] : TranslatedFormats())
+          wrong = wrong || (t.size() > prefix.size() + suffix.size() && t.starts_with(prefix) &&
+                            t.ends_with(suffix));
+      }
+      if (!wrong) continue;
+      std::string line = where;
+      line.append(": ").append(text->Owner().Name()).append(" \"").append(t).append("\"");
+      out.push_back(std::move(line));
+    }
+    return out;
+  }
+  // The format texts the tables translate, as the text before and after their "{0}".
+  static const std::vector<std::pair<std::string, std::string>>& TranslatedFormats() {
+    static const auto formats = [] {
+      std::vector<std::pair<std::string, std::string>> out;
+      for (const auto& entry :
+           std::filesystem::directory_iterator(engine::Resources::Root() / "texts")) {
+        std::ifstream in(entry.path());
+        const auto table = nlohmann::json::parse(in, nullptr, false);
+        if (!table.is_object()) continue;
+        for (const auto& [english, russian] : table.items()) {
+          const std::size_t at = english.find("{0}");
+          if (at == std::string::npos || !russian.is_string() || russian == english) continue;
+          std::string prefix = english.substr(0, at);
+          // "x{0}" and the like read the same in both languages.
+          if (std::none_of(prefix.begin(), prefix.end(), [](char c) { return std::isalpha(c); }))
+            continue;
+          out.emplace_back(std::move(prefix), english.substr(at + 3));
+        }
+      }
+      return out;
+    }();
+    return formats;
   }
 
   // On the panels in sight under the roots: two controls or labels whose boxes overlap (one
@@ -207,6 +277,7 @@ class GameUi : public GameSceneWorld {
     auto check = [&](const std::string& where) {
       world.Step(2);
       for (auto& m : Misfits(where)) all.push_back(m);
+      for (auto& m : WrongLanguage(where)) all.push_back(m);
     };
     // A modal panel: the labels fit, and nothing on it (or on the others given) is crowded.
     auto checkPanel = [&](const std::string& where, const std::vector<SceneObject*>& roots) {
@@ -265,11 +336,22 @@ class GameUi : public GameSceneWorld {
         card->SetActive(false);
       }
     }
-    if (auto* duel = Find("Joystick")) {
-      duel->SetActive(true);
-      checkPanel("duel", {duel});
-      Shot("duel-" + language);
-      duel->SetActive(false);
+    {
+      // The duel's gauge, shown as a duel shows it.
+      vs::VSWinScene* scene = vs::VSWinScene::Instance.Get();
+      SceneObject* duel = scene ? scene->joystick.Get() : nullptr;
+      EXPECT_NE(duel, nullptr) << "the duel is built with the game";
+      if (duel) {
+        // Held open: outside a duel's timer the scene would put the gauge away.
+        scene->SetEnabled(false);
+        duel->SetActive(true);
+        if (scene->strikePanel) scene->strikePanel->SetActive(true);
+        check("duel");
+        Shot("duel-" + language);
+        if (scene->strikePanel) scene->strikePanel->SetActive(false);
+        duel->SetActive(false);
+        scene->SetEnabled(true);
+      }
     }
     for (GameplayStatus status :
          {GameplayStatus::Gameplay, GameplayStatus::TimerReady, GameplayStatus::LevelCompleted,
@@ -314,20 +396,31 @@ class GameUi : public GameSceneWorld {
     return all;
   }
 
+  // In the language the game was built in, then switched with every panel built, and back:
+  // each label fits its box and speaks the language chosen.
+  void CheckEveryPanelThroughTheSwitch() {
+    // The days show as the daily module (started behind the splash) fills them.
+    tovu::TovuDailyRewards::InstantiateSingleton(true);
+    world.Step(3);
+    const Language built = VSLanguage::Current();
+    const Language other = built == Language::English ? Language::Russian : Language::English;
+    for (Language language : {built, other, built}) {
+      SCOPED_TRACE(VSLanguage::Code(language));
+      VSLanguage::Set(language);
+      const auto misfits = MisfitsOnEveryPanel();
+      EXPECT_TRUE(misfits.empty()) << [&] {
+        std::string all;
+        for (const auto& m : misfits) all += m + "\n";
+        return all;
+      }();
+    }
+  }
+
   EnglishLocale english_;
 };
 
-TEST_F(GameUi, EveryLabelFitsItsBoxInEnglishAndInRussian) {
-  for (Language language : {Language::English, Language::Russian}) {
-    SCOPED_TRACE(VSLanguage::Code(language));
-    VSLanguage::Set(language);
-    const auto misfits = MisfitsOnEveryPanel();
-    EXPECT_TRUE(misfits.empty()) << [&] {
-      std::string all;
-      for (const auto& m : misfits) all += m + "\n";
-      return all;
-    }();
-  }
+TEST_F(GameUi, EveryLabelFitsItsBoxAndFollowsTheSwitchInEnglishAndInRussian) {
+  CheckEveryPanelThroughTheSwitch();
 }
 
 TEST_F(GameUi, TheLanguageButtonSwitchesTheTextsOnScreenAndStoresTheChoice) {
@@ -380,9 +473,37 @@ class GameUiStartedInRussian : public GameUi {
  protected:
   void SetUp() override {
     VSLanguage::Set(Language::Russian);
-    OpenGame();
+    OpenGameWithUserSettings();
   }
 };
+
+TEST_F(GameUiStartedInRussian, EveryLabelFitsItsBoxAndFollowsTheSwitchToEnglishAndBack) {
+  CheckEveryPanelThroughTheSwitch();
+}
+
+// The loader's progress lines are the framework's Russian; the splash shows them in the
+// player's language, the very first start included.
+TEST_F(GameUi, TheSplashShowsTheLoadersLinesInTheChosenLanguage) {
+  content::RegisterScenes();
+  SceneObject* window = world.Engine().Instantiate("[Tovu] SplashLoadedWindow");
+  ASSERT_NE(window, nullptr);
+  auto* splash = window->GetComponent<tovu::TovuSplashScreen>();
+  ASSERT_NE(splash, nullptr);
+  const std::pair<const char*, const char*> lines[] = {
+      {"Проверка обновлений...", "Checking for updates..."},
+      {"Актуальная версия клиента!", "The game is up to date!"},
+      {"Загрузка...", "Loading..."},
+      {"Загрузка завершена!", "Loading complete!"},
+      {"Level pack... 40%", "Level pack... 40%"},
+  };
+  for (Language language : {Language::English, Language::Russian}) {
+    VSLanguage::Set(language);
+    for (const auto& [russian, english] : lines) {
+      splash->UpdateStateLoaded(russian);
+      EXPECT_EQ(splash->textLoaded->text, language == Language::English ? english : russian);
+    }
+  }
+}
 
 TEST_F(GameUiStartedInRussian, ThePanelsTurnEnglishWithTheSwitch) {
   const std::pair<const char*, const char*> cases[] = {{"RemoveAdsButton", "Remove ads"},

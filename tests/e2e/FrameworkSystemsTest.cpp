@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/KeyValueStore.hpp"
 #include "support/GameProcess.hpp"
 #include "support/TestWorld.hpp"
 
@@ -14,6 +16,7 @@ using testing_support::Find;
 using testing_support::GameRun;
 using testing_support::Joined;
 using testing_support::RunGame;
+using testing_support::RunGameWith;
 
 // A plain start names what each of the loader's lists brings up, in the loader's order:
 // the analytics providers, then the first-priority, normal, last-priority and in-game systems.
@@ -87,6 +90,28 @@ TEST(FrameworkSystemsTest, TheAnalyticsExportOfThreeLevelsHoldsTheirStartsAndFin
   EXPECT_EQ(summary["levels"].size(), 3u);
   EXPECT_EQ(sequence, expected);
   EXPECT_EQ(scores, coins);
+}
+
+// A player who turned "share analytics" off: three levels leave nothing in the export, neither a
+// session nor a level, and what an older game had kept for them is gone too.
+TEST(FrameworkSystemsTest, WithSharingOffThePlayLeavesNothingToSend) {
+  const auto dir = testing_support::MakeTempDir("vardo-consent");
+  {
+    auto store = engine::KeyValueStore::Open(dir / "store.db");
+    store->SaveBool("tovu.user.share_analytics", false);
+    store->SaveInt("tovu.analytics.adjust.next", 1);
+    store->SaveString("tovu.analytics.adjust.event.0", R"({"type":"session"})");
+  }
+  const std::string file = (dir / "events.jsonl").string();
+  GameRun run = RunGameWith("", "--headless --autoplay --levels 3 --data-dir '" + dir.string() +
+                                    "' --analytics-export '" + file + "'");
+  ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  std::ifstream in(file);
+  ASSERT_TRUE(in.good());
+  const std::string exported((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(exported, "");
+  auto store = engine::KeyValueStore::Open(dir / "store.db");
+  EXPECT_FALSE(store->HasKey("tovu.analytics.adjust.event.0"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,38 @@ class DayView : public tovu::TovuDailyRewardInvolved {
   int clears = 0;
   void OnUpdateUi() override { ++refreshes; }
   void Clear() override { ++clears; }
+};
+
+// A reward whose payer may be missing (no gameplay manager, no buff manager): it says so and
+// stays unreceived.
+class PayerReward : public tovu::TovuDailyRewardSo {
+ public:
+  bool payerThere = false;
+  void GetReward() override {
+    if (payerThere) TovuDailyRewardSo::GetReward();
+  }
+};
+
+// The process's local zone for a while (the wall clock reads the C library's).
+class ProcessZone {
+ public:
+  explicit ProcessZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ProcessZone() {
+    if (saved_.empty())
+      unsetenv("TZ");
+    else
+      setenv("TZ", saved_.c_str(), 1);
+    tzset();
+  }
+  ProcessZone(const ProcessZone&) = delete;
+  ProcessZone& operator=(const ProcessZone&) = delete;
+
+ private:
+  std::string saved_;
 };
 
 class DailyRewardsTest : public ::testing::Test {
@@ -112,7 +146,7 @@ TEST_F(DailyRewardsTest, AFreshInstallOffersDayOneAndTakingItStoresTheDayAndTheT
   EXPECT_FALSE(m.HasRewards());
 
   world.StepSeconds(1);
-  EXPECT_EQ(Countdown(m), "23:59:59");
+  EXPECT_EQ(Countdown(m), "09:29:59") << "to midnight, when day 2 unlocks";
   // Later the same day nothing more is granted, and asking is no error.
   m.GiveReward(1);
   m.GiveReward(2);
@@ -173,13 +207,74 @@ TEST_F(DailyRewardsTest, ANewDayIsALaterCalendarDateAndAStampInTheFutureCountsAs
     EXPECT_EQ(rewards[2]->CanReceive, c.newDay);
     EXPECT_LE(m.TimeToNextReward(), std::chrono::system_clock::duration(24h));
     if (c.now < c.taken) {
-      EXPECT_EQ(Countdown(m), "24:00:00");
+      EXPECT_EQ(Countdown(m), "14:00:00") << "to the midnight after the correction";
       EXPECT_EQ(world.Store().LoadDateTime(TovuDailyRewards::LastRewardKey, {}), c.now)
           << "kept as taken now";
       WallClock::Advance(1h);
       EXPECT_FALSE(m.HasRewards()) << "still the same day as the correction";
     }
   }
+}
+
+// The countdown ends the moment the next reward unlocks: at the local midnight after the last
+// one, wherever in the day it was taken and whatever the clocks do that night.
+TEST_F(DailyRewardsTest, TheCountdownRunsToTheMidnightThatUnlocksTheNextDay) {
+  struct Case {
+    const char* zone;
+    WallClock::TimePoint (*taken)();
+    const char* countdown;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 6, 10, 23, 59, 30); }, "00:00:30"},
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 6, 10, 0, 0, 1); }, "23:59:59"},
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 1, 31, 20); }, "04:00:00"},
+      // The night the clocks go forward (02:00) and back (03:00): an hour less, an hour more.
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 3, 28, 12); }, "12:00:00"},
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 3, 29, 0, 30); }, "22:30:00"},
+      {"Europe/Berlin", [] { return WallClock::FromLocal(2026, 10, 25, 0, 30); }, "24:30:00"},
+      // Santiago skips midnight itself: the new date begins at 01:00.
+      {"America/Santiago", [] { return WallClock::FromLocal(2022, 9, 10, 12); }, "12:00:00"},
+  };
+  Author(3);
+  Module();
+  for (const Case& c : cases) {
+    ProcessZone zone(c.zone);
+    const WallClock::TimePoint taken = c.taken();
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(taken.time_since_epoch().count()));
+    world.Store().SaveInt(TovuDailyRewards::RewardDayKey, 1);
+    world.Store().SaveDateTime(TovuDailyRewards::LastRewardKey, taken);
+    WallClock::Set(taken);
+    auto& m = Restart();
+    EXPECT_EQ(Countdown(m), c.countdown);
+    WallClock::Advance(std::chrono::duration_cast<std::chrono::seconds>(m.TimeToNextReward()) - 1s);
+    EXPECT_FALSE(m.HasRewards()) << "a second before the end";
+    WallClock::Advance(1s);
+    EXPECT_TRUE(m.HasRewards()) << "at the end";
+  }
+}
+
+// A day whose coins or buff cannot be paid is not used up: it stays the next day, nothing of it
+// is stored, and it pays once the payer is there.
+TEST_F(DailyRewardsTest, ARewardThatCannotBePaidKeepsItsDay) {
+  auto so = std::make_shared<tovu::TovuDailyRewardsSettingsSo>();
+  auto reward = std::make_unique<PayerReward>();
+  PayerReward* payer = reward.get();
+  so->rewards.push_back(std::move(reward));
+  Resources::Put(tovu::TovuDailyRewardsSettingsSo::AssetName, so);
+  WallClock::Set(WallClock::FromLocal(2026, 6, 10, 9));
+  auto& m = Module();
+  m.GiveReward(1);
+  EXPECT_EQ(m.LastRewardedDay(), 0);
+  EXPECT_TRUE(m.HasRewards());
+  EXPECT_FALSE(world.Store().HasKey(TovuDailyRewards::RewardDayKey));
+  EXPECT_FALSE(world.Store().HasKey(TovuDailyRewards::LastRewardKey));
+  EXPECT_TRUE(Restart().HasRewards()) << "still open after a restart";
+
+  payer->payerThere = true;
+  TovuDailyRewards::Instance()->GiveReward(1);
+  EXPECT_TRUE(payer->Received());
+  EXPECT_EQ(TovuDailyRewards::Instance()->LastRewardedDay(), 1);
+  EXPECT_EQ(world.Store().LoadInt(TovuDailyRewards::RewardDayKey, 0), 1);
 }
 
 TEST_F(DailyRewardsTest, TheSecondWeekStartsAtDayOneWithTheFlagsClearedAndGrantsAgain) {
@@ -235,7 +330,7 @@ TEST_F(DailyRewardsTest, ARestartBetweenDaysKeepsThePositionTheTimeAndTheFlags) 
   EXPECT_EQ(later.LastRewardDateTime(), taken);
   EXPECT_TRUE(rewards[0]->Received());
   EXPECT_FALSE(later.HasRewards());
-  EXPECT_EQ(Countdown(later), "21:00:00");
+  EXPECT_EQ(Countdown(later), "03:00:00");
 
   WallClock::Advance(12h);
   auto& tomorrow = Restart();

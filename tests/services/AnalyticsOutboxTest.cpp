@@ -52,6 +52,7 @@ class AnalyticsOutboxTest : public ::testing::Test {
 
   std::unique_ptr<AnalyticsOutbox> MakeOutbox(std::string url, int maxEvents = 1000) {
     AnalyticsOutbox::Options options;
+    options.sharing = [this] { return sharing; };
     options.service = "gameanalytics";
     options.collectorUrl = std::move(url);
     options.maxEvents = maxEvents;
@@ -89,6 +90,7 @@ class AnalyticsOutboxTest : public ::testing::Test {
 
   std::filesystem::path dir;
   std::unique_ptr<engine::KeyValueStore> store;
+  bool sharing = true;  // the player's switch
   OutboxMainThread mainThread;
   engine::Log::Capture capture;
 };
@@ -111,6 +113,47 @@ TEST_F(AnalyticsOutboxTest, EventsAreKeptInTheStoreAcrossAKillWithIdsThatDoNotRe
   for (const std::string& line : outbox->Pending())
     ids.insert(nlohmann::json::parse(line)["id"].get<std::string>());
   EXPECT_EQ(ids.size(), 3u);
+}
+
+// Not shared: nothing is recorded, what was kept is dropped (from the store too) and a collector
+// that turns up gets nothing; shared again, new events go out.
+TEST_F(AnalyticsOutboxTest, WhileNotSharedNothingIsKeptOrPostedAndWhatWasKeptIsDropped) {
+  {
+    auto outbox = MakeOutbox("");
+    ASSERT_TRUE(outbox->Record({{"n", 1}}));
+    ASSERT_TRUE(outbox->Record({{"n", 2}}));
+  }
+  // Turned off before this start: the two kept from before go at the first look.
+  sharing = false;
+  auto outbox = MakeOutbox("");
+  EXPECT_FALSE(outbox->Record({{"n", 3}}));
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0) << "a choice, not a failure";
+  EXPECT_TRUE(outbox->Pending().empty());
+  EXPECT_FALSE(store->HasKey("tovu.analytics.gameanalytics.event.0"));
+  LocalServer server;
+  outbox->SetCollectorUrl(server.CollectUrl());
+  std::this_thread::sleep_for(100ms);
+  mainThread.Pump();
+  EXPECT_TRUE(server.Posts().empty());
+
+  // Turned off while events wait for a collector that does not answer.
+  sharing = true;
+  outbox->SetCollectorUrl("");
+  ASSERT_TRUE(outbox->Record({{"n", 4}}));
+  ASSERT_TRUE(outbox->Record({{"n", 5}}));
+  sharing = false;
+  outbox->DropUnsent();
+  EXPECT_TRUE(outbox->Pending().empty());
+  EXPECT_TRUE(capture.Contains("2 unsent events dropped"));
+  outbox->SetCollectorUrl(server.CollectUrl());
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(server.Posts().empty());
+
+  sharing = true;
+  ASSERT_TRUE(outbox->Record({{"n", 6}}));
+  ASSERT_TRUE(DrainOutbox(*outbox));
+  ASSERT_EQ(server.Posts().size(), 1u);
+  EXPECT_NE(server.Posts()[0].find("\"n\":6"), std::string::npos);
 }
 
 TEST_F(AnalyticsOutboxTest, TheBoundDropsTheOldestAndSaysHowMany) {

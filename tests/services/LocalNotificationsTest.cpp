@@ -14,6 +14,7 @@
 #include "engine/Log.hpp"
 #include "engine/WallClock.hpp"
 #include "platform/desktop/DbusNotificationPresenter.hpp"
+#include "services/notifications/SessionReminders.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 #include "support/TestWorld.hpp"
 
@@ -37,11 +38,18 @@ LocalNotificationContent Reminder(const std::string& body) {
   return c;
 }
 
+// The game running in the background (the player away) unless told it is in front.
 struct Service {
   std::shared_ptr<ScriptedNotificationPresenter> shown =
       std::make_shared<ScriptedNotificationPresenter>();
-  StoredLocalNotifications service{shown};
-  Service() { service.Open(); }
+  std::shared_ptr<services::FakeSessionReminders> session =
+      std::make_shared<services::FakeSessionReminders>();
+  bool inFront = false;
+  StoredLocalNotifications service{shown, session, [this] { return inFront; }};
+  explicit Service(const std::string& sessionUnavailable = "") {
+    session->unavailable = sessionUnavailable;
+    service.Open();
+  }
   std::vector<PendingNotificationRequest> Pending() {
     std::vector<PendingNotificationRequest> out;
     service.GetPendingNotifications([&](const auto& requests) { out = requests; });
@@ -91,6 +99,86 @@ TEST(LocalNotifications, WhatFellDueWhileTheGameWasClosedIsNotShownLate) {
   ASSERT_EQ(pending.size(), 1u) << "the single one is dropped";
   EXPECT_EQ(pending[0].content.body, "daily");
   EXPECT_EQ(pending[0].fireAt, WallClock::FromLocal(2026, 9, 4, 12) + 30s) << "its next time";
+}
+
+// A reminder is for a player who is away: one falling due while the game is in front is not
+// shown (and a daily one moves on to tomorrow), one falling due with the game behind others is.
+TEST(LocalNotifications, AReminderIsNeverShownWhileTheGameIsInFront) {
+  TestWorld world;
+  WallClock::Set(WallClock::FromLocal(2026, 9, 1, 12));
+  Service s;
+  s.service.ScheduleNotification(30s, Reminder("daily"), true);
+  s.service.ScheduleNotification(30s, Reminder("once"), false);
+  s.inFront = true;
+  WallClock::Advance(31s);
+  s.service.Update();
+  EXPECT_TRUE(s.shown->shown.empty());
+  EXPECT_TRUE(
+      world.LogCapture().Contains("\"Vardo Siege: daily\" is not shown, the game is in front"));
+  ASSERT_EQ(s.Pending().size(), 1u);
+  EXPECT_EQ(s.Pending()[0].fireAt, WallClock::FromLocal(2026, 9, 2, 12) + 30s);
+
+  s.inFront = false;
+  WallClock::Advance(24h);
+  s.service.Update();
+  ASSERT_EQ(s.shown->shown.size(), 1u);
+  EXPECT_EQ(s.shown->shown[0].body, "daily");
+}
+
+// Closing the game hands what is pending to the desktop session and the next start takes it
+// back; where the session cannot, the log says so and the game keeps showing its own.
+TEST(LocalNotifications, ClosedTheSessionShowsTheReminderAndTheNextStartTakesItBack) {
+  TestWorld world;
+  WallClock::Set(WallClock::FromLocal(2026, 9, 1, 12));
+  {
+    Service s;
+    EXPECT_EQ(s.session->takenBack, 1) << "at the start";
+    s.service.HandOver();
+    EXPECT_TRUE(s.session->handed.empty()) << "nothing pending, nothing handed";
+    s.service.ScheduleNotification(30s, Reminder("level 5"), true);
+    s.service.HandOver();
+    ASSERT_EQ(s.session->handed.size(), 1u);
+    EXPECT_EQ(s.session->handed[0].content.body, "level 5");
+    EXPECT_TRUE(s.session->handed[0].repeatsDaily);
+  }
+  Service next;
+  EXPECT_EQ(next.session->takenBack, 1);
+  EXPECT_EQ(world.LogCapture().Count(LogLevel::Warning), 0);
+
+  Service alone("no systemd user session manager runs");
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Warning, "no systemd user session manager runs; reminders show only while"));
+  alone.service.HandOver();
+  EXPECT_TRUE(alone.session->handed.empty());
+  EXPECT_EQ(alone.session->takenBack, 0);
+  WallClock::Advance(31s);
+  alone.service.Update();
+  EXPECT_EQ(alone.shown->shown.size(), 1u) << "in the game, as before";
+}
+
+// What systemd-run is asked: a timer at the reminder's local time (daily: every day at that
+// time of day) firing notify-send, every text its own argument, "$" kept from systemd's
+// expansion, and a stored id that cannot name another unit.
+TEST(LocalNotifications, TheSessionTimerIsOneFixedCommandWithEveryTextItsOwnArgument) {
+  PendingNotificationRequest daily;
+  daily.id = "7";
+  daily.fireAt = WallClock::FromLocal(2026, 9, 1, 14, 3, 27);
+  daily.repeatsDaily = true;
+  daily.content = Reminder("We miss you; $HOME `x` \"y\"");
+  EXPECT_EQ(
+      services::SystemdUserReminders::RunArguments(daily, "/usr/bin/notify-send",
+                                                   "/opt/icons/icon.png"),
+      (std::vector<std::string>{
+          "--user", "--quiet", "--unit=vardo-siege-reminder-7", "--on-calendar=*-*-* 14:03:27",
+          "--timer-property=AccuracySec=1s", "--", "/usr/bin/notify-send", "--app-name=Vardo Siege",
+          "--icon=/opt/icons/icon.png", "--", "Vardo Siege", "We miss you; $$HOME `x` \"y\""}));
+  PendingNotificationRequest once = daily;
+  once.id = "../x; rm -rf ~";
+  once.repeatsDaily = false;
+  const auto args = services::SystemdUserReminders::RunArguments(once, "/usr/bin/notify-send", "");
+  EXPECT_EQ(args[2], "--unit=vardo-siege-reminder-xrm-rf");
+  EXPECT_EQ(args[3], "--on-calendar=2026-09-01 14:03:27");
+  EXPECT_EQ(args.size(), 11u) << "no icon argument without an icon";
 }
 
 TEST(LocalNotifications, CancellingOneOrAllIsKeptAndADamagedListIsAnErrorNamingTheKey) {

@@ -254,3 +254,53 @@ TEST(TovuTimeTest, LocalTimeTextReadsInTheLocalZone) {
   EXPECT_EQ(TovuTime::FormatLocalTime(at), "2026-12-24 10:00:00")
       << "a refused zone changes nothing";
 }
+
+// Around the clock changes of zones in both hemispheres: a reading the clocks skipped moves on by
+// the gap, a reading they show twice is the earlier moment, and the offset written is one the
+// zone really has then.
+TEST(TovuTimeTest, ReadingsAroundClockChangesTakeTheStandardMoment) {
+  struct Case {
+    const char* zone;
+    const char* local;  // as the clock on the wall reads
+    const char* rfc;    // written as a local date-time
+    const char* utc;
+  };
+  const Case cases[] = {
+      {"Europe/Berlin", "2021-03-28 02:30:00", "2021-03-28T03:30:00+02:00", "2021-03-28 01:30:00"},
+      {"Europe/Berlin", "2021-03-28 01:59:59", "2021-03-28T01:59:59+01:00", "2021-03-28 00:59:59"},
+      {"Europe/Berlin", "2021-03-28 03:00:00", "2021-03-28T03:00:00+02:00", "2021-03-28 01:00:00"},
+      {"Europe/Berlin", "2021-10-31 02:30:00", "2021-10-31T02:30:00+02:00", "2021-10-31 00:30:00"},
+      {"America/New_York", "2021-03-14 02:30:00", "2021-03-14T03:30:00-04:00",
+       "2021-03-14 07:30:00"},
+      {"America/New_York", "2021-11-07 01:30:00", "2021-11-07T01:30:00-04:00",
+       "2021-11-07 05:30:00"},
+      {"Australia/Sydney", "2021-10-03 02:30:00", "2021-10-03T03:30:00+11:00",
+       "2021-10-02 16:30:00"},
+      {"Australia/Sydney", "2021-04-04 02:30:00", "2021-04-04T02:30:00+11:00",
+       "2021-04-03 15:30:00"},
+      // Half an hour forward, in the south.
+      {"Australia/Lord_Howe", "2021-10-03 02:15:00", "2021-10-03T02:45:00+11:00",
+       "2021-10-02 15:45:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.local);
+    LocalZoneScope zone(c.zone);
+    TovuTime::Micros at;
+    ASSERT_TRUE(TovuTime::TryParseLocalTime(c.local, at));
+    tovu::DateTime wall;
+    ASSERT_TRUE(TovuRfc3339Time::TryParseExact(std::string(c.local).replace(10, 1, "T"),
+                                               "yyyy'-'MM'-'dd'T'HH':'mm':'ss", wall));
+    wall.kind = DateTimeKind::Local;
+    EXPECT_EQ(TovuRfc3339Time::ToRfc3339(wall), c.rfc);
+    tovu::DateTime utc;
+    ASSERT_TRUE(TovuRfc3339Time::TryParseExact(std::string(c.utc).replace(10, 1, "T"),
+                                               "yyyy'-'MM'-'dd'T'HH':'mm':'ss", utc));
+    EXPECT_EQ(wall.ToUniversalTime(), utc);
+    EXPECT_EQ(at.time_since_epoch(),
+              std::chrono::duration_cast<std::chrono::microseconds>(utc.SinceEpoch()));
+    // What was written reads back as the same moment.
+    tovu::DateTime back;
+    ASSERT_TRUE(TovuRfc3339Time::TryParseRfc3339(c.rfc, back));
+    EXPECT_EQ(back.ToUniversalTime(), utc);
+  }
+}

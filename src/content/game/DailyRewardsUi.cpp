@@ -7,7 +7,6 @@
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/Pulse.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/Resources.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 #include "engine/ui/Sprites.hpp"
@@ -117,8 +116,8 @@ void DayButton(Transform& grid, int day, Vec2 size, Vec2 pos, const tovu::TovuDa
       Panel(grid, "Day" + std::to_string(day), {0.5f, 0.5f}, size, pos, palette::kPanelLight, 22);
   auto* button = face.Owner().AddComponent<vs::VSRewardButton>();
   button->day = day;
-  button->dayFormat = Tr("DAY {0}");
-  button->amountFormat = Tr("x{0}");
+  button->dayFormat = "DAY {0}";
+  button->amountFormat = "x{0}";
   button->dayText =
       &Label(face.GetTransform(), "dayText", "", 26,
              {.anchor = {0.5f, 1}, .size = {size.x, 36}, .pos = {0, -10}}, palette::kSubtitle);
@@ -197,7 +196,7 @@ SceneObject& BuildDailyWindow(Transform& root) {
 
   // The same countdown as the lobby's button, under the days.
   auto* footer = card.Owner().AddComponent<vs::VSRewardOpenButton>();
-  footer->giveRewardText = Tr("Tap today's reward to take it!");
+  footer->giveRewardText = "Tap today's reward to take it!";
   footer->textTimeToReward =
       &Label(t, "textTimeToReward", "", 28,
              {.anchor = {0.5f, 0}, .size = {600, 44}, .pos = {0, 40}}, palette::kGold);
@@ -226,7 +225,7 @@ void BuildDailyOpenButton(Transform& lobby, SceneObject& window) {
   Transform& face = open.GetTransform();
   GiftIcon(face, {0.5f, 1}, 76, {0, -12});
   auto* follower = open.Owner().AddComponent<vs::VSRewardOpenButton>();
-  follower->giveRewardText = Tr("Give Reward!");
+  follower->giveRewardText = "Give Reward!";
   follower->textTimeToReward = &Label(face, "textTimeToReward", follower->giveRewardText, 20,
                                       {.anchor = {0.5f, 0}, .size = {128, 52}, .pos = {0, 8}});
   follower->rewardsNotification = &DailyBadge(face);

@@ -7,7 +7,6 @@
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/NeedleSwing.hpp"
-#include "content/game/Texts.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorMotion.hpp"
@@ -126,7 +125,7 @@ SceneObject& BuildGauge(Transform& joystickRoot, vs::VSBossJoystick& joystick,
   Transform& g = gauge.GetTransform();
   Panel(g, "Card", {0.5f, 0.5f}, {660, 470}, {}, Color{0.11f, 0.15f, 0.25f, 0.92f}, 30)
       .raycastTarget = false;
-  Label(g, "Title", Tr("STRIKE!"), 44, {.anchor = {0.5f, 1}, .size = {600, 60}, .pos = {0, -14}});
+  Label(g, "Title", "STRIKE!", 44, {.anchor = {0.5f, 1}, .size = {600, 60}, .pos = {0, -14}});
   Text& timer = Label(g, "Timer", "5.0", 40,
                       {.anchor = {1, 1}, .size = {140, 60}, .pos = {-20, -14}}, palette::kGold);
   duel.textTime = &timer;
@@ -164,7 +163,7 @@ SceneObject& BuildGauge(Transform& joystickRoot, vs::VSBossJoystick& joystick,
                      tip ? palette::kRedButton : palette::kWhite);
     swing->dots.emplace_back(dot.GetComponent<RectTransform>());
   }
-  Label(g, "Hint", Tr("Tap when the needle points at x5!"), 26,
+  Label(g, "Hint", "Tap when the needle points at x5!", 26,
         {.anchor = {0.5f, 0}, .size = {620, 40}, .pos = {0, 14}}, palette::kSubtitle,
         FontWeight::Regular);
   joystick.cursor = &RectOf(needle);

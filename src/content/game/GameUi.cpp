@@ -79,6 +79,17 @@ class FullscreenToggleSync : public Component {
   void OnEnable() override;
 };
 
+// Keeps the language button naming the language in use, however it was chosen.
+class LanguageNameCaption : public Component {
+ public:
+  Ref<Text> caption;
+  void OnEnable() override { Update(); }
+  void Update() override;
+
+ private:
+  int shown_ = -1;
+};
+
 SceneObject& Hidden(SceneObject& o) {
   o.SetActive(false);
   return o;
@@ -434,6 +445,12 @@ const char* LanguageName(vs::Language language) {
   return language == vs::Language::Russian ? "РУССКИЙ" : "ENGLISH";
 }
 
+void LanguageNameCaption::Update() {
+  if (shown_ == vs::VSLanguage::Generation() || !caption) return;
+  shown_ = vs::VSLanguage::Generation();
+  caption->text = LanguageName(vs::VSLanguage::Current());
+}
+
 engine::Window* WindowBackend() {
   auto* render = RenderSystem::Current();
   return render ? render->Backend().GetWindow() : nullptr;
@@ -475,13 +492,11 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   // The language: every label follows at once; texts the game writes follow at their next change.
   Button& language = ChoiceRow(card, "LanguageButton", "LANGUAGE", SettingsRowY(4),
                                LanguageName(vs::VSLanguage::Current()), nullptr);
-  Ref<Text> languageCaption(language.GetTransform().Find("Caption")->Owner().GetComponent<Text>());
-  language.onClick += [languageCaption] {
-    const vs::Language next = vs::VSLanguage::Current() == vs::Language::Russian
-                                  ? vs::Language::English
-                                  : vs::Language::Russian;
-    vs::VSLanguage::Set(next);
-    if (languageCaption) languageCaption->text = LanguageName(next);
+  language.Owner().AddComponent<LanguageNameCaption>()->caption =
+      language.GetTransform().Find("Caption")->Owner().GetComponent<Text>();
+  language.onClick += [] {
+    vs::VSLanguage::Set(vs::VSLanguage::Current() == vs::Language::Russian ? vs::Language::English
+                                                                           : vs::Language::Russian);
   };
 
   // Fullscreen on a desktop window; in a headless run there is no window and it does nothing.

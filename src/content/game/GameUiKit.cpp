@@ -41,7 +41,7 @@ SceneObject& Container(Transform& parent, const std::string& name) {
 void FollowLanguage::Apply() {
   generation_ = vs::VSLanguage::Generation();
   if (!label) return;
-  written_ = Tr(english);
+  written_ = argument ? vs::VSLanguage::Format(Tr(english), *argument) : Tr(english);
   label->text = written_;
 }
 
@@ -70,6 +70,17 @@ Text& Label(Transform& parent, const std::string& name, const std::string& text,
   label->shadow = true;
   label->raycastTarget = false;
   return *label;
+}
+
+Text& FormatLabel(Transform& parent, const std::string& name, const std::string& englishFormat,
+                  const std::string& argument, int size, const Placement& place, Color color,
+                  FontWeight weight) {
+  Text& label = Label(parent, name, englishFormat, size, place, color, weight);
+  if (auto* follow = label.Owner().GetComponent<FollowLanguage>()) {
+    follow->argument = argument;
+    follow->Apply();
+  }
+  return label;
 }
 
 Button& TextButton(Transform& parent, const std::string& name, const std::string& caption,

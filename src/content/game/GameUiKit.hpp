@@ -2,6 +2,7 @@
 // Building blocks for the game's panels: rounded panels, labels, buttons with a caption, and
 // gauges. Sizes are logical pixels of the 720 x 1280 portrait screen.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Component.hpp"
@@ -39,6 +40,8 @@ class FollowLanguage : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> label;
   std::string english;
+  // Fills "{0}" of the looked-up text ("Version {0}" with the version), when set.
+  std::optional<std::string> argument;
 
   // Puts the English text, looked up, on the label.
   void Apply();
@@ -57,6 +60,14 @@ engine::ui::Text& Label(engine::Transform& parent, const std::string& name, cons
                         int size, const Placement& place,
                         engine::Color color = engine::Color::White(),
                         FontWeight weight = FontWeight::Bold);
+
+// A label whose English format text ("Version {0}") is filled with the argument, in the chosen
+// language (it follows a change of language).
+engine::ui::Text& FormatLabel(engine::Transform& parent, const std::string& name,
+                              const std::string& englishFormat, const std::string& argument,
+                              int size, const Placement& place,
+                              engine::Color color = engine::Color::White(),
+                              FontWeight weight = FontWeight::Bold);
 
 // A rounded button with a bold caption; onClick runs the action.
 engine::ui::Button& TextButton(engine::Transform& parent, const std::string& name,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "content/game/GameLook.hpp"
+#include "content/game/GameUiKit.hpp"
 #include "content/game/Texts.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/UiObjects.hpp"
 #include "engine/ui/UiTree.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
+#include "game/ui/VSLanguage.hpp"
 
 namespace content::game {
 
@@ -193,18 +195,25 @@ GamepadMenuFocus& AddGamepadMenuFocus(engine::Transform& canvasRoot) {
 
 // ---- hints --------------------------------------------------------------------------------------
 
-void DeviceHint::Awake() {
-  label_ = GetComponent<engine::ui::Text>();
-  if (label_) pointerText_ = label_->text;
-}
+void DeviceHint::Awake() { label_ = GetComponent<engine::ui::Text>(); }
 
 void DeviceHint::Update() {
   PlayerDevice used = shown_;
-  if (!DeviceUsedThisFrame(used) || used == shown_ || !label_) return;
+  if (DeviceUsedThisFrame(used) && used != shown_) {
+    Show(used);
+  } else if (shown_ != PlayerDevice::Pointer && shownGeneration_ != vs::VSLanguage::Generation()) {
+    Show(shown_);  // the language changed under a keys or pad text
+  }
+}
+
+void DeviceHint::Show(PlayerDevice used) {
+  if (!label_) return;
   shown_ = used;
+  shownGeneration_ = vs::VSLanguage::Generation();
   switch (used) {
     case PlayerDevice::Pointer:
-      label_->text = pointerText_;
+      // The label's own text, in the language of now.
+      if (auto* follow = GetComponent<FollowLanguage>()) follow->Apply();
       break;
     case PlayerDevice::Keyboard:
       label_->text = Tr("Keys 1, 2 and 3 fire, the arrows swap the towers.\nEsc pauses.");

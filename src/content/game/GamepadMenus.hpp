@@ -9,7 +9,6 @@
 //
 // DeviceHint: a label whose text is the hint for the pointer (the text it was built with), the
 // keys or the pad, whichever the player touched last.
-#include <string>
 #include <vector>
 
 #include "engine/Component.hpp"
@@ -69,9 +68,10 @@ class DeviceHint : public engine::Component {
   void Update() override;
 
  private:
+  void Show(PlayerDevice used);
   engine::Ref<engine::ui::Text> label_;
-  std::string pointerText_;
   PlayerDevice shown_ = PlayerDevice::Pointer;
+  int shownGeneration_ = -1;  // the language a keys or pad text was written in
 };
 
 // The frame over the focused button, built as the last child of the canvas root so it is drawn

@@ -4,6 +4,7 @@
 #include "engine/Transform.hpp"
 #include "engine/Waits.hpp"
 #include "game/dailyrewards/VSDailyRewardSoCoins.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "monetisation/TovuDailyRewardSo.hpp"
 
 namespace vs {
@@ -19,10 +20,21 @@ std::string FormatDailyText(const std::string& format, int value) {
   return text;
 }
 
+void VSRewardButton::ShowDay() {
+  shownGeneration_ = VSLanguage::Generation();
+  if (dayText) dayText->text = FormatDailyText(VSLanguage::Tr(dayFormat), day);
+}
+
 void VSRewardButton::Clear() {
   TovuDailyRewardInvolved::Clear();
   if (rewardMoney && countMoney) countMoney->text.clear();
-  if (dayText) dayText->text = FormatDailyText(dayFormat, day);
+  ShowDay();
+}
+
+void VSRewardButton::Update() {
+  if (shownGeneration_ < 0 || shownGeneration_ == VSLanguage::Generation()) return;
+  ShowDay();
+  OnUpdateUi();
 }
 
 void VSRewardButton::OnUpdateUi() {
@@ -38,7 +50,7 @@ void VSRewardButton::OnUpdateUi() {
       countMoney->color = giveReward;
     } else if (rewardMoney) {
       if (const auto* coins = dynamic_cast<const VSDailyRewardSoCoins*>(_rewardSo))
-        countMoney->text = FormatDailyText(amountFormat, coins->countMoney);
+        countMoney->text = FormatDailyText(VSLanguage::Tr(amountFormat), coins->countMoney);
       countMoney->color = dontGiveReward;
     }
   }

@@ -26,7 +26,7 @@ class VSRewardButton : public tovu::TovuDailyRewardInvolved {
   engine::AnimationCurve sizeRewardImage;        // its scale over the pulse, time 1 down to 0
   engine::Ref<engine::ui::Text> dayText;
   engine::Ref<engine::ui::Image> disabledImage;  // the grey-out
-  std::string dayFormat = "DAY {0}";             // in the player's language
+  std::string dayFormat = "DAY {0}";             // English, shown in the player's language
   std::string amountFormat = "x{0}";
 
   float _timer = 1;  // pulse time left, seconds
@@ -34,10 +34,14 @@ class VSRewardButton : public tovu::TovuDailyRewardInvolved {
   void Clear() override;
   void OnUpdateUi() override;
   void OnReward() override;
+  // A change of language writes the day and the amount again at once.
+  void Update() override;
 
  private:
+  void ShowDay();
   engine::Routine RewardPulse();
   engine::RoutineHandle pulse_;
+  int shownGeneration_ = -1;  // the language the texts were written in
 };
 
 // The text with "{0}" replaced by the value.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/Waits.hpp"
+#include "game/ui/VSLanguage.hpp"
 #include "monetisation/TovuDailyRewards.hpp"
 
 namespace vs {
@@ -32,6 +33,23 @@ void VSRewardOpenButton::OnDailyRewardsChanged() {
   StartUpdate();
 }
 
+const std::string& VSRewardOpenButton::GiveRewardShown() {
+  if (giveRewardGeneration_ != VSLanguage::Generation()) {
+    giveRewardShown_ = VSLanguage::Tr(giveRewardText);
+    giveRewardGeneration_ = VSLanguage::Generation();
+  }
+  return giveRewardShown_;
+}
+
+void VSRewardOpenButton::Update() {
+  // Only a text this wrote in another language: a countdown is the same in every one.
+  if (giveRewardGeneration_ < 0 || giveRewardGeneration_ == VSLanguage::Generation() ||
+      !textTimeToReward)
+    return;
+  const bool showing = textTimeToReward->text == giveRewardShown_;
+  if (showing) textTimeToReward->text = GiveRewardShown();
+}
+
 void VSRewardOpenButton::StartUpdate() {
   if (!update_.IsRunning()) update_ = StartRoutine(UpdateRoutine());
 }
@@ -56,8 +74,8 @@ engine::Routine VSRewardOpenButton::UpdateRoutine() {
   while (true) {
     if (!_tovuDailyRewards) co_return;
     if (_tovuDailyRewards->HasRewards()) {
-      if (textTimeToReward && textTimeToReward->text != giveRewardText)
-        textTimeToReward->text = giveRewardText;
+      if (textTimeToReward && textTimeToReward->text != GiveRewardShown())
+        textTimeToReward->text = GiveRewardShown();
       shownSeconds_ = -1;
       if (rewardsNotification) rewardsNotification->SetActive(true);
       co_await engine::wait::NextFrame();

@@ -115,6 +115,8 @@ void VSNotifications::OnApplicationPause(bool paused) {
 
 void VSNotifications::OnApplicationQuit() {
   WatchLevel();
+  // Closed, the game shows nothing itself: the desktop session shows the reminder from here.
+  Service().HandOver();
   TovuSingleton::OnApplicationQuit();
 }
 

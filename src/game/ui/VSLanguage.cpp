@@ -87,6 +87,13 @@ std::string VSLanguage::Tr(std::string_view english) {
   return it != table.end() ? it->second : std::string(english);
 }
 
+std::string VSLanguage::FromRussian(std::string_view russian) {
+  if (Current() == Language::Russian) return std::string(russian);
+  for (const auto& [english, translation] : Tables().russian)
+    if (translation == russian) return english;
+  return std::string(russian);
+}
+
 std::string VSLanguage::Format(std::string_view format, std::string_view arg0) {
   std::string out(format);
   const std::size_t at = out.find("{0}");

@@ -19,6 +19,10 @@ class VSLanguage {
 
   // The text in the current language; the English text itself where no translation exists.
   static std::string Tr(std::string_view english);
+  // A text the framework writes in Russian (the splash's progress lines) in the chosen
+  // language: in Russian as it is; in English the text the tables translate into it, or the
+  // text as it is where none does.
+  static std::string FromRussian(std::string_view russian);
   // "{0}" in a looked-up format text replaced by the argument.
   static std::string Format(std::string_view format, std::string_view arg0);
 

@@ -117,10 +117,45 @@ void AnalyticsOutbox::LoadKept(engine::KeyValueStore& store) {
     queue_ = std::move(kept);
     ++generation_;
   }
+  // Kept while the player shared, or by a game that did not ask: not posted once they do not.
+  if (!Sharing()) {
+    DropKept(store);
+    return;
+  }
   wake_.notify_all();
 }
 
+void AnalyticsOutbox::DropUnsent() {
+  if (engine::KeyValueStore* store = StoreOrNull()) DropKept(*store);
+}
+
+void AnalyticsOutbox::DropKept(engine::KeyValueStore& store) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    ++generation_;  // a batch in flight is not acknowledged into the emptied numbering
+  }
+  if (next_ == first_) return;
+  bool kept = true;
+  {
+    engine::KeyValueStore::Batch batch(store);
+    for (int number = first_; number < next_; ++number)
+      kept = store.DeleteKey(EventKey(number)) && kept;
+    kept = store.SaveInt(Key("first"), next_) && kept;
+    kept = batch.Commit() && kept;
+  }
+  if (!kept) {
+    engine::Log::Error("Analytics " + options_.service + ": the unsent events could not be " +
+                       "removed from the store (" + Key("event.") + "*)");
+    return;
+  }
+  engine::Log::Info("Analytics " + options_.service + ": not shared; " +
+                    std::to_string(next_ - first_) + " unsent events dropped");
+  first_ = next_;
+}
+
 bool AnalyticsOutbox::Record(nlohmann::json event) {
+  if (!Sharing()) return false;
   engine::KeyValueStore* store = StoreOrNull();
   if (!store) {
     engine::Log::Error("Analytics " + options_.service + ": no store is open; an event is lost");

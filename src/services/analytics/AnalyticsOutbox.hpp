@@ -17,6 +17,9 @@
 // batch for a later try, with the wait doubling from retryMin up to retryMax.
 //
 // The outbox keeps at most maxEvents: past that the oldest are dropped, and the log says how many.
+//
+// While the player does not share analytics (Options::sharing answers false) nothing is
+// recorded, and events kept from before are dropped when the outbox first looks at the store.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -53,6 +56,8 @@ class AnalyticsOutbox {
     std::chrono::milliseconds retryMax{60000};
     std::chrono::milliseconds connectTimeout{1000};
     std::chrono::milliseconds readTimeout{2000};
+    // Main thread: whether the player shares analytics now; empty means always.
+    std::function<bool()> sharing;
   };
 
   // store finds the store on the main thread each time it is needed (the current engine's);
@@ -63,8 +68,12 @@ class AnalyticsOutbox {
   AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
 
   // Main thread. Gives the event its "id" and "service", saves it and hands it to the poster.
-  // False (after an error line) when the store did not keep it.
+  // False (after an error line) when the store did not keep it; false without one while the
+  // player does not share analytics.
   bool Record(nlohmann::json event);
+  // Main thread. Forgets every event not yet posted, in the store and in the poster's queue
+  // (the player stopped sharing); says in the log how many.
+  void DropUnsent();
   // Main thread. A new collector address (http or https; "" for none); a bad one is refused
   // with an error line and leaves the events kept locally.
   void SetCollectorUrl(const std::string& url);
@@ -82,6 +91,8 @@ class AnalyticsOutbox {
   };
   engine::KeyValueStore* StoreOrNull();
   void LoadKept(engine::KeyValueStore& store);
+  bool Sharing() const { return !options_.sharing || options_.sharing(); }
+  void DropKept(engine::KeyValueStore& store);
   std::string Key(const char* suffix) const;
   std::string EventKey(int number) const;
   void Acknowledge(int upTo);

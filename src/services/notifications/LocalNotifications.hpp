@@ -51,8 +51,12 @@ class ILocalNotifications {
   // The requests still pending, handed to the callback.
   virtual void GetPendingNotifications(const PendingCallback& callback) = 0;
   virtual void CancelNotification(const std::string& id) = 0;
-  // Delivers what has fallen due (every frame; nothing is allocated while nothing is due).
+  // Delivers what has fallen due (every frame; nothing is allocated while nothing is due), to a
+  // player who is away: nothing is shown while the game is in front.
   virtual void Update() = 0;
+  // The game is closing: what is pending goes to the desktop session, where it can show it with
+  // the game closed; the next Open takes it back.
+  virtual void HandOver() = 0;
 };
 
 }  // namespace services

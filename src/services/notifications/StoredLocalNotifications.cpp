@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
@@ -60,9 +61,13 @@ long long StoredNotificationInteger(const nlohmann::json& j, const char* field) 
 }  // namespace
 
 StoredLocalNotifications::StoredLocalNotifications(
-    std::shared_ptr<INotificationPresenter> presenter)
+    std::shared_ptr<INotificationPresenter> presenter, std::shared_ptr<ISessionReminders> session,
+    std::function<bool()> inFront)
     : presenter_(presenter ? std::move(presenter)
-                           : std::make_shared<LoggingNotificationPresenter>()) {}
+                           : std::make_shared<LoggingNotificationPresenter>()),
+      session_(std::move(session)),
+      inFront_(inFront ? std::move(inFront)
+                       : std::function<bool()>(&engine::Application::IsFocused)) {}
 
 std::string StoredLocalNotifications::WriteStoredText(
     const std::vector<PendingNotificationRequest>& requests, long long nextId) {
@@ -134,6 +139,23 @@ void StoredLocalNotifications::Open() {
   });
   if (changed) Save();
   NoteEarliest();
+  // The game runs again: it shows its reminders itself.
+  if (session_) {
+    const std::string unavailable = session_->Unavailable();
+    if (unavailable.empty())
+      session_->TakeBack();
+    else
+      engine::Log::Warning("Local notifications: " + unavailable +
+                           "; reminders show only while the game runs, not after it is closed");
+  }
+}
+
+void StoredLocalNotifications::HandOver() {
+  EnsureLoaded();
+  if (!session_ || requests_.empty() || !session_->Unavailable().empty()) return;
+  if (session_->HandOver(requests_))
+    engine::Log::Info("Local notifications: " + std::to_string(requests_.size()) +
+                      " reminders handed to the desktop session");
 }
 
 void StoredLocalNotifications::EnsureLoaded() {
@@ -200,6 +222,13 @@ void StoredLocalNotifications::Update() {
   });
   Save();
   NoteEarliest();
+  // A reminder is for a player who is away; one who is playing is not interrupted.
+  if (inFront_()) {
+    for (const auto& content : due)
+      engine::Log::Info("Local notifications: " + NotificationForLog(content) +
+                        " is not shown, the game is in front");
+    return;
+  }
   for (const auto& content : due) presenter_->Show(content);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The local-notification service of the desktop: the pending requests are kept in the store
 // under "tovu.local_notifications.pending" (so they outlive the run), and one that falls due
-// while the game runs goes to the presenter. A request that fell due while the game was not
-// running is not shown late: a daily one moves on to its next time, a single one is dropped.
+// while the game runs goes to the presenter, unless the game is in front (the player is playing):
+// then it is not shown, and moves on as if it had been. A request that fell due while the game
+// was not running is not shown late: a daily one moves on to its next time, a single one is
+// dropped. Where the desktop session can, it shows the pending ones while the game is closed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 
 #include "services/notifications/LocalNotifications.hpp"
 #include "services/notifications/NotificationPresenter.hpp"
+#include "services/notifications/SessionReminders.hpp"
 
 namespace services {
 
@@ -17,7 +21,11 @@ class StoredLocalNotifications : public ILocalNotifications {
  public:
   static constexpr std::string_view StoreKey = "tovu.local_notifications.pending";
 
-  explicit StoredLocalNotifications(std::shared_ptr<INotificationPresenter> presenter);
+  // session: who shows reminders with the game closed (none: nobody); inFront: whether the
+  // player has the game in front (by default the window's focus).
+  explicit StoredLocalNotifications(std::shared_ptr<INotificationPresenter> presenter,
+                                    std::shared_ptr<ISessionReminders> session = nullptr,
+                                    std::function<bool()> inFront = nullptr);
 
   void Open() override;
   bool IsInitialized() override { return true; }
@@ -29,6 +37,7 @@ class StoredLocalNotifications : public ILocalNotifications {
   void GetPendingNotifications(const PendingCallback& callback) override;
   void CancelNotification(const std::string& id) override;
   void Update() override;
+  void HandOver() override;
 
   INotificationPresenter& Presenter() { return *presenter_; }
 
@@ -45,6 +54,8 @@ class StoredLocalNotifications : public ILocalNotifications {
   void NoteEarliest();
 
   std::shared_ptr<INotificationPresenter> presenter_;
+  std::shared_ptr<ISessionReminders> session_;
+  std::function<bool()> inFront_;
   std::vector<PendingNotificationRequest> requests_;
   long long nextId_ = 1;
   bool loaded_ = false;

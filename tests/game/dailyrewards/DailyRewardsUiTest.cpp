@@ -78,7 +78,8 @@ TEST_F(DailyRewardsUi, TheLobbyOffersDayOneAndTakingItPaysCoinsAndStartsTheCount
   EXPECT_FALSE(Greyed(1));
   world.StepSeconds(1.5);
   EXPECT_EQ(Day(1).imageReward->GetTransform().LocalScale().x, 1.0f) << "the pulse has settled";
-  EXPECT_EQ(TextOf("panelDailyRewards", "Card/textTimeToReward"), "23:59:59");
+  EXPECT_EQ(TextOf("panelDailyRewards", "Card/textTimeToReward"), "07:39:58")
+      << "to midnight, when day 2 unlocks";
   Shot("daily-window-after");
 
   auto* close = window->GetTransform().Find("Card/CloseButton");
@@ -86,7 +87,7 @@ TEST_F(DailyRewardsUi, TheLobbyOffersDayOneAndTakingItPaysCoinsAndStartsTheCount
   close->Owner().GetComponent<ui::Button>()->Click();
   world.StepSeconds(1);
   EXPECT_FALSE(window->ActiveSelf());
-  EXPECT_EQ(LobbyText(), "23:59:58");
+  EXPECT_EQ(LobbyText(), "07:39:57");
   EXPECT_FALSE(BadgeShown());
   Shot("daily-lobby-countdown");
 

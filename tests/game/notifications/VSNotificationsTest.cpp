@@ -2,11 +2,13 @@
 // by a change of the level number in the real game scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/GameSceneFixture.hpp"
+#include "engine/WallClock.hpp"
 #include "game/notifications/VSNotifications.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 
@@ -19,7 +21,8 @@ using vs::VSNotifications;
 class VSNotificationsTest : public GameSceneWorld {
  protected:
   VSNotificationsTest() {
-    VSNotifications::SetService(std::make_shared<services::StoredLocalNotifications>(shown));
+    VSNotifications::SetService(
+        std::make_shared<services::StoredLocalNotifications>(shown, session));
   }
   ~VSNotificationsTest() override { VSNotifications::SetService(nullptr); }
   VSNotifications& Notifications() {
@@ -32,6 +35,8 @@ class VSNotificationsTest : public GameSceneWorld {
   }
   std::shared_ptr<services::ScriptedNotificationPresenter> shown =
       std::make_shared<services::ScriptedNotificationPresenter>();
+  std::shared_ptr<services::FakeSessionReminders> session =
+      std::make_shared<services::FakeSessionReminders>();
 };
 
 TEST_F(VSNotificationsTest, SchedulingTwiceLeavesOneReminderQuotingTheLatestLevel) {
@@ -64,7 +69,9 @@ TEST_F(VSNotificationsTest, SchedulingTwiceLeavesOneReminderQuotingTheLatestLeve
   EXPECT_TRUE(Pending().empty());
 }
 
-TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderAndItIsShownThirtySecondsLater) {
+// In play the reminder falls due thirty seconds after a level change and is not shown; with the
+// game left in the background it is, and at quit it goes to the desktop session.
+TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderShownOnlyToAPlayerWhoIsAway) {
   OpenGame();
   Notifications();
   world.Step(3);
@@ -75,11 +82,14 @@ TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderAndItIsShownThirtySe
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].content.body,
             "We miss you try to beat you maximum score of " + std::to_string(Manager().Level()));
-  world.StepSeconds(29);
-  EXPECT_TRUE(shown->shown.empty());
-  world.StepSeconds(2);
+  world.StepSeconds(31);
+  EXPECT_TRUE(shown->shown.empty()) << "not in the middle of play";
+  world.Engine().NotifyPause(true);  // the window left for something else
+  engine::WallClock::Advance(std::chrono::hours(24));
+  world.Step();
   ASSERT_EQ(shown->shown.size(), 1u);
   EXPECT_EQ(shown->shown[0].body, pending[0].content.body);
+  world.Engine().NotifyPause(false);
 
   // A level won in the very frame the game is left still gets its reminder.
   const int next = Manager().Level() + 1;
@@ -90,6 +100,8 @@ TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderAndItIsShownThirtySe
   ASSERT_EQ(atQuit.size(), 1u);
   EXPECT_EQ(atQuit[0].content.body,
             "We miss you try to beat you maximum score of " + std::to_string(next));
+  ASSERT_EQ(session->handed.size(), 1u) << "handed to the session as the game closes";
+  EXPECT_EQ(session->handed[0].content.body, atQuit[0].content.body);
 }
 
 }  // namespace
