@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/TovuLog.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -139,9 +140,18 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   }
 }
 
+void ZRGameManager::FinishLevelNow(bool duel) {
+  if (currentGameplayState != GameplayState::Game) return;
+  forcedFight_ = duel ? ForcedFight::Duel : ForcedFight::Boss;
+  SetGameplayState(GameplayState::Win);
+}
+
 engine::Task<> ZRGameManager::FinishWin() {
   engine::Ref<ZRGameManager> self(this);
-  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(level)) {
+  const ForcedFight forced = std::exchange(forcedFight_, ForcedFight::None);
+  const bool duel =
+      forced == ForcedFight::None ? VSWinScene::IsDuelLevel(level) : forced == ForcedFight::Duel;
+  if (VSWinScene::Instance && duel) {
     co_await FinishDuel();
     co_return;
   }
