@@ -181,6 +181,8 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
 
   auto* wall = root.AddComponent<vs::Wall>();
   wall->defaultHeals = kind.heals;
+  // Grown by heals, a wall stays inside its lane (its frame a hand's width short of the next).
+  wall->maxGrowth = (kLaneX[1] - kLaneX[0] - 0.2f) / (s.x + 0.12f);
   wall->renderer = body.GetComponent<MeshRenderer>();
   wall->blueMaterial = OutlinedColorMaterial(VSColor::Blue);
   wall->yellowMaterial = OutlinedColorMaterial(VSColor::Yellow);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/FrameworkUi.hpp"
+#include "content/game/BossTapWarning.hpp"
 #include "content/game/DailyRewardsUi.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
@@ -321,6 +322,14 @@ void BuildBossAttack(Transform& root, vs::VSUiManager& ui) {
                                {0, 56}, palette::kOrange, 0);
   Label(attackCard.GetTransform(), "Tap", "TAP!", 30,
         {.anchor = {0.5f, 0}, .size = {300, 40}, .pos = {0, 10}}, palette::kGold);
+  // Over the gauge, while the taps have run out: the boss strikes when the player stops.
+  Image& warning = Panel(bossAttack.GetTransform(), "TapWarning", {0.5f, 0}, {640, 64}, {0, 400},
+                         palette::kRedButton, 22);
+  warning.raycastTarget = false;
+  Label(warning.GetTransform(), "Text", "KEEP TAPPING! The boss strikes", 28,
+        {.anchor = {0.5f, 0.5f}, .size = {620, 56}, .pos = {0, 0}});
+  warning.Owner().AddComponent<Pulse>()->amplitude = 0.05f;
+  bossAttack.AddComponent<BossTapWarning>()->warning = &Hidden(warning.Owner());
   ui.panelBossAttack = &Hidden(bossAttack);
 }
 

@@ -10,10 +10,16 @@
 #include "content/game/Pulse.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Screen.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
+#include "game/tanks/Tanks.hpp"
+#include "game/tanks/Tower.hpp"
+#include "game/walls/Wall.hpp"
 
 namespace content::game {
 
@@ -77,27 +83,41 @@ Image& ColourChip(Transform& parent, const std::string& name, vs::VSColor colour
 }
 
 // A finger pointing at a screen point, breathing so it catches the eye.
-void PointingHand(Transform& parent, Vec2 tip) {
+Image& PointingHand(Transform& parent, Vec2 tip) {
   Image& hand =
       Picture(parent, "Hand", HandSprite(), {0.5f, 0}, {96, 128}, {tip.x, tip.y - 128}, kHand);
   RectOf(hand.Owner()).pivot = {0.5f, 1};
   RectOf(hand.Owner()).SetAnchoredPosition(tip);
   hand.Owner().AddComponent<Pulse>()->amplitude = 0.08f;
+  return hand;
 }
 
 // One screen: a dimmed backdrop that keeps presses off the level, and a card with the step,
 // the lesson, a line explaining it and the close button. Returns the card.
+Transform& TutorialCard(Transform& root, const std::string& name, const std::string& step,
+                        const std::string& title, const std::string& subtitle, float cardHeight,
+                        const Ref<vs::VSOnBoarding>& onBoarding);
+
 Transform& Screen(Transform& root, int number, const std::string& title,
                   const std::string& subtitle, float cardHeight,
                   const Ref<vs::VSOnBoarding>& onBoarding) {
-  SceneObject& screen = Container(root, "OnBoard" + std::to_string(number));
+  return TutorialCard(
+      root, "OnBoard" + std::to_string(number),
+      std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount), title,
+      subtitle, cardHeight, onBoarding);
+}
+
+Transform& TutorialCard(Transform& root, const std::string& name, const std::string& step,
+                        const std::string& title, const std::string& subtitle, float cardHeight,
+                        const Ref<vs::VSOnBoarding>& onBoarding) {
+  SceneObject& screen = Container(root, name);
   Backdrop(screen.GetTransform(), "Dim", kCardDim);
   Image& card = Panel(screen.GetTransform(), "Card", {0.5f, 1}, {640, cardHeight}, {0, -170},
                       palette::kPanel, 34);
   card.raycastTarget = false;
   Transform& t = card.GetTransform();
-  Label(t, "Step", std::to_string(number) + " / " + std::to_string(vs::VSOnBoarding::ScreenCount),
-        26, {.anchor = {0.5f, 1}, .size = {200, 36}, .pos = {0, -20}}, palette::kGold);
+  Label(t, "Step", step, 26, {.anchor = {0.5f, 1}, .size = {200, 36}, .pos = {0, -20}},
+        palette::kGold);
   const float titleHeight = 46 * LineCount(title);
   Label(t, "Title", title, 36, {.anchor = {0.5f, 1}, .size = {620, titleHeight}, .pos = {0, -64}});
   Label(
@@ -114,6 +134,34 @@ Transform& Screen(Transform& root, int number, const std::string& title,
   return t;
 }
 
+// The first card points at the tank to press: the one whose tower has the colour of the wall
+// nearest the tanks (pressing another would heal it). Aimed each time the card shows.
+class PressCardAim : public Component {
+ public:
+  Ref<RectTransform> ring;
+  Ref<RectTransform> hand;
+
+  void OnEnable() override {
+    const vs::ZRGameManager* manager = vs::ZRGameManager::ExistingInstance();
+    Camera* camera = Camera::Main();
+    if (!manager || !camera) return;
+    const vs::Wall* nearest = nullptr;
+    for (const vs::Wall* wall : Engine::Get().FindObjectsOfType<vs::Wall>())
+      if (wall->Owner().ActiveInHierarchy() &&
+          (!nearest || wall->GetTransform().Position().z < nearest->GetTransform().Position().z))
+        nearest = wall;
+    if (!nearest) return;
+    for (const auto& tank : manager->SpawnTanks()) {
+      if (!tank || !tank->targetTower || tank->targetTower->color != nearest->Color()) continue;
+      const float x = camera->WorldToScreenPoint(tank->GetTransform().Position()).x -
+                      static_cast<float>(engine::Screen::kWidth) * 0.5f;
+      for (RectTransform* r : {ring.Get(), hand.Get()})
+        if (r) r->SetAnchoredPosition({x, r->AnchoredPosition().y});
+      return;
+    }
+  }
+};
+
 void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   Transform& card =
       Screen(root, 1, "PRESS A TANK TO FIRE", "A tap fires one shot.\nHold it to keep firing.", 420,
@@ -123,7 +171,10 @@ void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   Image& ring = Picture(screen, "Target", Sprites::Ring(128, 10), {0.5f, 0}, {150, 150},
                         {0, kTanksRowY - 75}, palette::kGold);
   ring.Owner().AddComponent<Pulse>();
-  PointingHand(screen, {0, kTanksRowY - 10});
+  Image& hand = PointingHand(screen, {0, kTanksRowY - 10});
+  auto* aim = screen.Owner().AddComponent<PressCardAim>();
+  aim->ring = &RectOf(ring.Owner());
+  aim->hand = &RectOf(hand.Owner());
   onBoarding.onBoard.emplace_back(&screen.Owner());
 }
 
@@ -187,6 +238,23 @@ void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   onBoarding.onBoard.emplace_back(&card.Parent()->Owner());
 }
 
+// The fights' cards, each the first time its fight comes.
+void FightCards(Transform& root, vs::VSOnBoarding& onBoarding) {
+  const Ref<vs::VSOnBoarding> owner(onBoarding);
+  Transform& boss =
+      TutorialCard(root, "BossCard", "BOSS FIGHT", "TAP FAST TO CHARGE\nTHE GAUGE",
+                   "Keep tapping: while you tap, you strike.\nStop, and the boss strikes.\n"
+                   "The fuller the gauge, the more coins.",
+                   520, owner);
+  onBoarding.bossCard = &boss.Parent()->Owner();
+  Transform& duel =
+      TutorialCard(root, "DuelCard", "DUEL", "ONE TAP A STRIKE",
+                   "Tap once when the needle points\nat a bright zone: x5 pays most.\n"
+                   "Three strikes win, 5 s for each.",
+                   520, owner);
+  onBoarding.duelCard = &duel.Parent()->Owner();
+}
+
 }  // namespace
 
 vs::VSOnBoarding* BuildOnboarding(Transform& canvasRoot) {
@@ -197,6 +265,7 @@ vs::VSOnBoarding* BuildOnboarding(Transform& canvasRoot) {
   PressScreen(root.GetTransform(), *onBoarding);
   SwipeScreen(root.GetTransform(), *onBoarding);
   ColourScreen(root.GetTransform(), *onBoarding);
+  FightCards(root.GetTransform(), *onBoarding);
   return onBoarding;
 }
 

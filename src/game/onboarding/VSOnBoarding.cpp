@@ -6,9 +6,12 @@
 #include "core/TovuLog.hpp"
 #include "engine/Engine.hpp"
 #include "engine/KeyValueStore.hpp"
+#include "engine/Time.hpp"
 #include "engine/Waits.hpp"
+#include "game/boss/ZRBossBattle.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/ui/VSUiManager.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -78,7 +81,37 @@ engine::SceneObject* VSOnBoarding::ShowOnBoard() {
   return screen;
 }
 
+void VSOnBoarding::Update() {
+  if (fightCard_) return;
+  const ZRGameManager* manager = ZRGameManager::ExistingInstance();
+  if (!manager || manager->CurrentGameplayState() != GameplayState::Win) return;
+  // The first boss fight is the first level's; it is introduced as the fighters jump.
+  if (const ZRBossBattle* battle = ZRBossBattle::Instance.Get();
+      battle && battle->State() == State::BossJump && manager->Level() == 0)
+    ShowFightCard(bossCard.Get(), BossCardKey);
+  // The first duel ends the fifth level; it is introduced before its first strike is awaited.
+  if (const VSWinScene* duel = VSWinScene::Instance.Get();
+      duel && duel->IsRunning() && !duel->isTickTimer && duel->countAttack == 0 &&
+      manager->Level() == VSWinScene::DuelEvery - 1)
+    ShowFightCard(duelCard.Get(), DuelCardKey);
+}
+
+void VSOnBoarding::ShowFightCard(engine::SceneObject* card, std::string_view key) {
+  auto* store = engine::Engine::CurrentStore();
+  if (!card || !store || store->LoadBool(key, false)) return;
+  store->SaveBool(key, true);
+  fightCard_ = card;
+  card->SetActive(true);
+  engine::Time::SetTimeScale(0);
+}
+
 void VSOnBoarding::CloseOnBoard() {
+  if (fightCard_) {
+    fightCard_->SetActive(false);
+    fightCard_ = nullptr;
+    engine::Time::SetTimeScale(1);
+    return;
+  }
   if (_currentOnBoard) _currentOnBoard->SetActive(false);
   // The setter also resumes the running level's objects.
   if (auto* manager = ZRGameManager::ExistingInstance()) manager->SetIsPauseGamePlay(false);
@@ -88,8 +121,11 @@ void VSOnBoarding::CloseOnBoard() {
 
 void VSOnBoarding::Reset() {
   _numberCurrentOnBoard = 0;
-  if (auto* store = engine::Engine::CurrentStore())
+  if (auto* store = engine::Engine::CurrentStore()) {
     store->SaveBool(ZRGameManager::OnBoardKey, false);
+    store->SaveBool(BossCardKey, false);
+    store->SaveBool(DuelCardKey, false);
+  }
 }
 
 }  // namespace vs

@@ -2,6 +2,12 @@
 // The tutorial a new player sees on the first level: three screens one after another, each
 // holding the level still until the player closes it. Once all three were seen the store
 // remembers it and the tutorial never runs again, unless it is reset.
+//
+// Beside it, a card introduces each end-of-level fight the first time it comes: the boss fight
+// at the first level's end as the fighters jump, the duel at the fifth level's end before its
+// first strike. The card holds the fight (time stands still) until it is closed; each is shown
+// once and remembered on its own.
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.hpp"
@@ -20,12 +26,22 @@ class VSOnBoarding : public engine::Component {
 
   // The tutorial screens in order (authored inactive).
   std::vector<engine::Ref<engine::SceneObject>> onBoard;
+  // The fights' cards (authored inactive; optional).
+  engine::Ref<engine::SceneObject> bossCard;
+  engine::Ref<engine::SceneObject> duelCard;
+  static constexpr std::string_view BossCardKey = "SeenBossCard";
+  static constexpr std::string_view DuelCardKey = "SeenDuelCard";
 
   // Every level start: runs the tutorial unless it was completed. Not awaited; a second call
   // while one runs starts another run sharing the screen index.
   void StartOnBoards();
-  // The close button of each screen: hides it and lets the level go on.
+  // The close button of each screen: hides it and lets the level go on (or the fight, under a
+  // fight's card).
   void CloseOnBoard();
+  // The fight card showing now, or null.
+  engine::SceneObject* FightCard() const { return fightCard_.Get(); }
+
+  void Update() override;
   // Back to the first screen, not completed: the next level start runs the tutorial again.
   void Reset();
 
@@ -39,7 +55,11 @@ class VSOnBoarding : public engine::Component {
   // there is no such screen.
   engine::SceneObject* ShowOnBoard();
 
+  // Shows the card unless its key says it was seen, and holds the fight.
+  void ShowFightCard(engine::SceneObject* card, std::string_view key);
+
   engine::Ref<engine::SceneObject> _currentOnBoard;
+  engine::Ref<engine::SceneObject> fightCard_;
   int _numberCurrentOnBoard = 0;
   // A tutorial already under way: a level started meanwhile does not begin a second one.
   bool running_ = false;
