@@ -5,11 +5,15 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "content/GameSceneFixture.hpp"
+#include "engine/Time.hpp"
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/boss/ZRBossBattle.hpp"
+#include "game/boss/ZRBossValue.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
 #include "game/winscene/VSWinScene.hpp"
 
 namespace content_test {
@@ -100,6 +104,7 @@ TEST_P(DuelTapRate, IsWonWithThreeStrikesPayingTheRunningProductOnce) {
   EXPECT_EQ(Manager().Level(), 5);
   EXPECT_EQ(Text(Ui().multiplierText), row) << "the row shows what each strike paid";
   EXPECT_TRUE(Ui().multiplierText->Owner().ActiveSelf());
+  if (GetParam() == 8.0) Shot("duel-won-at-8-taps-a-second");
 }
 
 INSTANTIATE_TEST_SUITE_P(TapsASecond, DuelTapRate, ::testing::Values(1.0, 2.0, 3.0, 5.0, 8.0),
@@ -113,6 +118,50 @@ TEST_F(TapRate, ADuelNeverTappedIsLostToTheStrikeTimerAndSaysSo) {
   EXPECT_EQ(Ui().currentStatus, GameplayStatus::LevelLose);
   EXPECT_EQ(paid, 0);
   EXPECT_EQ(Text(Ui().loseReasonText), "The strike timer ran out");
+  Shot("duel-lost-to-the-timer");
+}
+
+// The first boss fight and the first duel each open with a card that holds the fight until it
+// is closed, once.
+TEST_F(TapRate, TheFirstFightOfEachKindOpensWithACardThatHoldsIt) {
+  struct Case {
+    int level;
+    std::string_view key;
+    const char* card;
+  };
+  for (const Case c : {Case{0, vs::VSOnBoarding::BossCardKey, "BossCard"},
+                       Case{4, vs::VSOnBoarding::DuelCardKey, "DuelCard"}}) {
+    SCOPED_TRACE(c.card);
+    if (vs::ZRGameManager::HasInstance()) Manager().SetGameplayState(GameplayState::Lobby);
+    world.Step();
+    world.Store().SaveBool(c.key, false);
+    if (!vs::ZRGameManager::HasInstance()) OpenGame();
+    world.Store().SaveBool(c.key, false);
+    Manager().SetLevel(c.level);
+    Click("StartButton");
+    ASSERT_TRUE(StepUntil([&] { return Manager().CurrentGameplayState() == GameplayState::Game; }));
+    Manager().SetGameplayState(GameplayState::Win);
+    ASSERT_TRUE(StepUntil([&] { return Find(c.card) != nullptr; }));
+    EXPECT_EQ(Time::TimeScale(), 0);
+    world.StepSeconds(2);
+    if (c.level == 0) {
+      EXPECT_EQ(vs::ZRBossBattle::Instance->State(), vs::State::BossJump);
+    }
+    EXPECT_FALSE(vs::VSWinScene::Instance->isTickTimer) << "no strike is timed under the card";
+    Shot(std::string("card-") + c.card);
+    Click("CloseOnBoard");
+    world.Step();
+    EXPECT_EQ(Find(c.card), nullptr);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_TRUE(world.Store().LoadBool(c.key, false));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          Tap(Device::Mouse);
+          return Ui().currentStatus == GameplayStatus::LevelCompleted ||
+                 Ui().currentStatus == GameplayStatus::LevelLose;
+        },
+        60));
+  }
 }
 
 std::string DeviceName(Device device) {
