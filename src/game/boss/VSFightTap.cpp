@@ -4,7 +4,6 @@
 
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
-#include "game/gameplay/GameplayTypes.hpp"
 #include "game/gameplay/VSGamepadTankInput.hpp"
 #include "game/gameplay/VSKeyboardTankInput.hpp"
 
