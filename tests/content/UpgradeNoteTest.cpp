@@ -27,10 +27,9 @@ TEST(UpgradeNote, SaysWhatEachPurchaseBought) {
     upgrade.SetExperience(c.experience);
     const int level = upgrade.Level();
     upgrade.LevelUp();
-    for (const auto& [language, expected] : {std::pair{vs::Language::English,
-                                                       std::string(c.english)},
-                                             std::pair{vs::Language::Russian,
-                                                       std::string(c.russian)}}) {
+    for (const auto& [language, expected] :
+         {std::pair{vs::Language::English, std::string(c.english)},
+          std::pair{vs::Language::Russian, std::string(c.russian)}}) {
       vs::VSLanguage::Set(language);
       EXPECT_EQ(content::game::UpgradeRowLook::BoughtText(level, c.experience, upgrade), expected)
           << c.experience;

@@ -8,6 +8,7 @@
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
 #include "content/game/Pulse.hpp"
+#include "content/game/ThreatCues.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
 #include "engine/render/Camera.hpp"
@@ -15,6 +16,8 @@
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
+#include "game/gameplay/Level.hpp"
+#include "game/gameplay/LevelObject.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "game/tanks/Tanks.hpp"
@@ -134,6 +137,49 @@ Transform& TutorialCard(Transform& root, const std::string& name, const std::str
   return t;
 }
 
+// The tutorial's screens in the order shown; the swipe lesson is the third.
+constexpr int kSwipeLesson = 2;
+// A lesson waits while a wall is this close to the tanks (a little past the danger mark).
+constexpr float kTutorialCalmDistance = DangerCue::DangerDistance + 4;
+
+// The wall nearest the tanks in that lane, or null.
+const vs::Wall* NearestWallIn(int lane) {
+  const vs::ZRGameManager* manager = vs::ZRGameManager::ExistingInstance();
+  const vs::Level* level = manager ? manager->CurrentGameLevel() : nullptr;
+  if (!level) return nullptr;
+  const vs::Wall* nearest = nullptr;
+  for (const vs::LevelObject& o : level->LevelObjects) {
+    if (o.Type != vs::LevelObject::TypeObject::Enemy || o.IdRoad != lane) continue;
+    const SceneObject* object = o.CurrentObject();
+    if (!object || !object->ActiveInHierarchy()) continue;
+    const auto* wall = object->GetComponent<vs::Wall>();
+    if (wall &&
+        (!nearest || wall->GetTransform().Position().z < nearest->GetTransform().Position().z))
+      nearest = wall;
+  }
+  return nearest;
+}
+
+// No wall is close to the tanks: a card now takes nothing from the player.
+bool TutorialCalm() {
+  for (int lane = 0; lane < vs::kLaneCount; ++lane)
+    if (DangerCue::NearestWall(lane) < kTutorialCalmDistance) return false;
+  return true;
+}
+
+// A lane's next wall has another colour than the tower its tank carries: a swipe would help.
+bool SwipeNeeded() {
+  const vs::ZRGameManager* manager = vs::ZRGameManager::ExistingInstance();
+  if (!manager) return true;
+  const auto& tanks = manager->SpawnTanks();
+  for (int lane = 0; lane < vs::kLaneCount && lane < static_cast<int>(tanks.size()); ++lane) {
+    const vs::Wall* wall = NearestWallIn(lane);
+    const vs::Tanks* tank = tanks[static_cast<std::size_t>(lane)].Get();
+    if (wall && tank && tank->targetTower && tank->targetTower->color != wall->Color()) return true;
+  }
+  return false;
+}
+
 // The first card points at the tank to press: the one whose tower has the colour of the wall
 // nearest the tanks (pressing another would heal it). Aimed each time the card shows.
 class PressCardAim : public Component {
@@ -146,8 +192,9 @@ class PressCardAim : public Component {
     Camera* camera = Camera::Main();
     if (!manager || !camera) return;
     const vs::Wall* nearest = nullptr;
-    for (const vs::Wall* wall : Engine::Get().FindObjectsOfType<vs::Wall>())
-      if (wall->Owner().ActiveInHierarchy() &&
+    for (int lane = 0; lane < vs::kLaneCount; ++lane)
+      if (const vs::Wall* wall = NearestWallIn(lane);
+          wall &&
           (!nearest || wall->GetTransform().Position().z < nearest->GetTransform().Position().z))
         nearest = wall;
     if (!nearest) return;
@@ -180,7 +227,7 @@ void PressScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
 
 void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
   Transform& card =
-      Screen(root, 2, "SWIPE TO MOVE\nTHE COLOURS", "Swipe left or right to swap the towers.", 560,
+      Screen(root, 3, "SWIPE TO MOVE\nTHE COLOURS", "Swipe left or right to swap the towers.", 560,
              Ref<vs::VSOnBoarding>(onBoarding));
   // The three towers' colours with an arrow each way between them.
   const vs::VSColor colours[vs::kLaneCount] = {vs::VSColor::Blue, vs::VSColor::Yellow,
@@ -207,7 +254,7 @@ void SwipeScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
 }
 
 void ColourScreen(Transform& root, vs::VSOnBoarding& onBoarding) {
-  Transform& card = Screen(root, 3, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
+  Transform& card = Screen(root, 2, "SAME COLOUR HURTS,\nANOTHER COLOUR HEALS",
                            "Its own colour takes hit points off,\nany other colour adds them.", 640,
                            Ref<vs::VSOnBoarding>(onBoarding));
   // Left: a blue shot at a blue wall takes hit points off. Right: a red shot at it adds some.
@@ -262,10 +309,15 @@ vs::VSOnBoarding* BuildOnboarding(Transform& canvasRoot) {
   // Later siblings draw on top: the tutorial covers every panel built before it.
   root.GetTransform().SetAsLastSibling();
   auto* onBoarding = root.AddComponent<vs::VSOnBoarding>();
+  // Pressing first, then what colours do, then swiping, which no level asks for before the
+  // sixth: its lesson waits until a lane's wall needs another tower.
   PressScreen(root.GetTransform(), *onBoarding);
-  SwipeScreen(root.GetTransform(), *onBoarding);
   ColourScreen(root.GetTransform(), *onBoarding);
+  SwipeScreen(root.GetTransform(), *onBoarding);
   FightCards(root.GetTransform(), *onBoarding);
+  onBoarding->due = [](int index) {
+    return TutorialCalm() && (index != kSwipeLesson || SwipeNeeded());
+  };
   return onBoarding;
 }
 

@@ -21,23 +21,32 @@ bool VSOnBoarding::IsCompleted() {
 }
 
 void VSOnBoarding::StartOnBoards() {
+  ++levelStarts_;
+  levelStartedAt_ = engine::Time::GameTime();
   if (IsCompleted() || running_) return;
   running_ = true;
   RunOnBoards().Forget();
 }
 
-engine::Task<> VSOnBoarding::RunOnBoards() {
-  // The component may go with its scene while this waits: touch nothing of it once it is gone.
-  engine::Ref<VSOnBoarding> self(this);
+bool VSOnBoarding::Ready(int index) const {
   // A lesson about walls and tanks is shown while a level is played, never over the boss
   // battle, a results panel or the pause panel, nor while the camera still flies back to the
   // track: a screen that falls due then waits until play has settled, or for the next level.
   // Without a gameplay manager there is no level to wait for.
-  const std::function<bool()> playing = [] {
-    if (!ZRGameManager::HasInstance()) return true;
-    if (const VSUiManager* ui = VSUiManager::Instance()) return ui->PlaySettled();
-    return ZRGameManager::CurrentState() == GameplayState::Game;
-  };
+  if (!ZRGameManager::HasInstance()) return !due || due(index);
+  if (const VSUiManager* ui = VSUiManager::Instance()) {
+    if (!ui->PlaySettled()) return false;
+  } else if (ZRGameManager::CurrentState() != GameplayState::Game) {
+    return false;
+  }
+  if (levelStarts_ <= shownAtStart_) return false;
+  if (engine::Time::GameTime() - levelStartedAt_ < FirstDelay) return false;
+  return !due || due(index);
+}
+
+engine::Task<> VSOnBoarding::RunOnBoards() {
+  // The component may go with its scene while this waits: touch nothing of it once it is gone.
+  engine::Ref<VSOnBoarding> self(this);
   co_await engine::wait::Seconds(FirstDelay);
   if (!self) co_return;
   for (int shown = 0; shown < ScreenCount; ++shown) {
@@ -46,14 +55,17 @@ engine::Task<> VSOnBoarding::RunOnBoards() {
       if (!self) co_return;
       ++_numberCurrentOnBoard;
     }
-    if (!playing()) {
-      co_await engine::wait::Until(playing);
+    const int index = _numberCurrentOnBoard;
+    // Named, not a temporary inside the co_await: GCC 12 destroys such a lambda twice, and
+    // this one holds a Ref.
+    const std::function<bool()> ready = [self, index] { return !self || self->Ready(index); };
+    if (!ready()) {
+      co_await engine::wait::Until(ready);
       if (!self) co_return;
     }
     engine::Ref<engine::SceneObject> screen(ShowOnBoard());
+    shownAtStart_ = levelStarts_;
     if (!screen) continue;
-    // Named, not a temporary inside the co_await: GCC 12 destroys such a lambda twice, and
-    // this one holds a Ref.
     std::function<bool()> closed = [screen] { return !screen || !screen->ActiveSelf(); };
     co_await engine::wait::Until(closed);
     if (!self) co_return;
