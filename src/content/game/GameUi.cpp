@@ -18,6 +18,7 @@
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
 #include "content/game/ThreatCues.hpp"
+#include "content/game/WallNumberSpacing.hpp"
 #include "engine/Application.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
@@ -349,6 +350,7 @@ void BuildThreatCues(Transform& root) {
   flash.raycastTarget = false;
   Hidden(flash.Owner());
   cues.AddComponent<WallHitCue>()->flash = &flash;
+  cues.AddComponent<WallNumberSpacing>();
 }
 
 // ---- modal panels ------------------------------------------------------------------------
