@@ -51,8 +51,8 @@ void WallNumberSpacing::LateUpdate() {
       if (at.z <= 0) continue;
       const float line = number.characterSize * focal / at.z;
       float bottom = at.y - line * 0.5f;
-      const float width = line * 0.6f * static_cast<float>(std::max<std::size_t>(
-                                            number.text.size(), 1));
+      const float width =
+          line * 0.6f * static_cast<float>(std::max<std::size_t>(number.text.size(), 1));
       if (!first && std::fabs(at.x - shownX) < (width + shownWidth) * 0.5f &&
           bottom < shownTop + GapPixels) {
         const float lift = shownTop + GapPixels - bottom;

@@ -24,6 +24,13 @@ long long VSDifficulty::BeyondAuthoredHeals(long long heals, int level, int auth
   return grown > 1e12 ? 1000000000000LL : static_cast<long long>(grown);
 }
 
+long long VSDifficulty::BeyondAuthoredCoins(long long coins, int level, int authored) {
+  if (level <= authored) return coins;
+  const double past = static_cast<double>(level) - static_cast<double>(authored);
+  const double grown = static_cast<double>(coins) * (1.0 + past * GrowthPerLevel);
+  return grown > 1e12 ? 1000000000000LL : static_cast<long long>(grown);
+}
+
 int VSDifficulty::HealsFactor(int factorHeals, int level, int authored) {
   return level > authored ? std::min(factorHeals, MaxFactorBeyondAuthored) : factorHeals;
 }

@@ -14,6 +14,10 @@ class VSDifficulty {
   // points, and the sum grows by a further fortieth for every level past the last authored one.
   static constexpr double GrowthPerLevel = 1.0 / 40.0;
   static long long BeyondAuthoredHeals(long long heals, int level, int authored);
+  // A wall's coin limit there grows by the same fortieth a level, without the level number
+  // added: replayed late levels then pay what they paid when authored, a little more each
+  // level, rather than several times as much.
+  static long long BeyondAuthoredCoins(long long coins, int level, int authored);
   // An authored level's hit-point factor; replayed past the authored levels its spikes are
   // flattened to this (the growth above takes over).
   static constexpr int MaxFactorBeyondAuthored = 6;

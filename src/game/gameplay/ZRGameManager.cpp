@@ -381,7 +381,7 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
       VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
   if (current->increaseDifficulty && authored < level) {
     h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
-    c += level;
+    c = VSDifficulty::BeyondAuthoredCoins(c, level, authored);
   }
   wall->maxCoins = ClampToInt(c * current->factorCoins);
   const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);

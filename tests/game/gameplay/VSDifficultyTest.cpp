@@ -33,6 +33,9 @@ TEST(VSDifficulty, LevelsPastTheAuthoredOnesKeepGrowingWithTheirSpikesFlattened)
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 36, 35), 47);   // (10 + 36) x 1.025
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 75, 35), 170);  // (10 + 75) x 2
   EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(1LL << 40, 2000000000, 35), 1000000000000LL);
+  EXPECT_EQ(VSDifficulty::BeyondAuthoredCoins(20, 35, 35), 20);
+  EXPECT_EQ(VSDifficulty::BeyondAuthoredCoins(20, 45, 35), 25) << "a fortieth a level, no more";
+  EXPECT_EQ(VSDifficulty::BeyondAuthoredCoins(1LL << 40, 2000000000, 35), 1000000000000LL);
   EXPECT_EQ(VSDifficulty::HealsFactor(11, 28, 35), 11);
   EXPECT_EQ(VSDifficulty::HealsFactor(11, 40, 35), VSDifficulty::MaxFactorBeyondAuthored);
   EXPECT_EQ(VSDifficulty::HealsFactor(2, 40, 35), 2);
