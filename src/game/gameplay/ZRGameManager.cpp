@@ -380,8 +380,8 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
   const int authored =
       VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
   if (current->increaseDifficulty && authored < level) {
-    h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
-    c = VSDifficulty::BeyondAuthoredCoins(c, level, authored);
+    h = VSDifficulty::BeyondAuthored(h, level, authored);
+    c = VSDifficulty::BeyondAuthored(c, level, authored);
   }
   wall->maxCoins = ClampToInt(c * current->factorCoins);
   const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);
