@@ -77,7 +77,9 @@ class TapRate : public GameSceneWorld {
     }
   }
   bool Won() { return ended && Ui().currentStatus == GameplayStatus::LevelCompleted; }
-  std::string Text(engine::Ref<engine::ui::Text> text) { return text ? text->text : ""; }
+  static std::string Text(const engine::Ref<engine::ui::Text>& text) {
+    return text ? text->text : "";
+  }
 
   bool ended = false;
 };
