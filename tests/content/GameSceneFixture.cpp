@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameScene.hpp"
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
+#include "game/onboarding/VSOnBoarding.hpp"
 #include "game/tanks/Tower.hpp"
 #include "game/ui/VSGameSettings.hpp"
 #include "game/ui/VSUiLoader.hpp"
@@ -38,7 +40,10 @@ GameSceneWorld::GameSceneWorld() {
 GameSceneWorld::~GameSceneWorld() { Time::SetTimeScale(1); }
 
 void GameSceneWorld::OpenGame() {
-  if (tutorialSeen) world.Store().SaveBool(vs::ZRGameManager::OnBoardKey, true);
+  if (tutorialSeen)
+    for (const std::string_view key : {vs::ZRGameManager::OnBoardKey, vs::VSOnBoarding::BossCardKey,
+                                       vs::VSOnBoarding::DuelCardKey})
+      world.Store().SaveBool(key, true);
   world.Engine().LoadFirstScene(content::kGameSceneName);
   // What the loader starts behind the splash before the game scene opens.
   vs::VSGameSettings::InstantiateSingleton(true);

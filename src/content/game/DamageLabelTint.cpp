@@ -4,10 +4,15 @@
 
 namespace content::game {
 
-void DamageLabelTint::Start() {
-  if (!text || text->text.empty()) return;
+void DamageLabelTint::Start() { Tint(); }
+
+void DamageLabelTint::LateUpdate() { Tint(); }
+
+void DamageLabelTint::Tint() {
+  if (!text || text->text.empty() || text->text.front() == shownSign_) return;
+  shownSign_ = text->text.front();
   const float alpha = text->color.a;
-  text->color = text->text.front() == '+' ? healColor : damageColor;
+  text->color = shownSign_ == '+' ? healColor : damageColor;
   text->color.a = alpha;
 }
 

@@ -15,6 +15,7 @@
 #include "content/game/PopEffect.hpp"
 #include "content/game/Spinner.hpp"
 #include "content/game/UpgradeRowLook.hpp"
+#include "content/game/WallNumberSpacing.hpp"
 #include "engine/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/LayerMask.hpp"
@@ -181,12 +182,16 @@ void BuildWall(SceneObject& root, const WallKind& kind) {
 
   auto* wall = root.AddComponent<vs::Wall>();
   wall->defaultHeals = kind.heals;
+  // Grown by heals, a wall stays inside its lane (its frame a hand's width short of the next).
+  wall->maxGrowth = (kLaneX[1] - kLaneX[0] - 0.2f) / (s.x + 0.12f);
   wall->renderer = body.GetComponent<MeshRenderer>();
   wall->blueMaterial = OutlinedColorMaterial(VSColor::Blue);
   wall->yellowMaterial = OutlinedColorMaterial(VSColor::Yellow);
   wall->redMaterial = OutlinedColorMaterial(VSColor::Red);
   // The number sits on the face the tanks see; the colour's glyph rides on top.
   wall->textHeals = &Label3D(root, std::to_string(kind.heals), {0, s.y * 0.5f, 0}, kind.numberSize);
+  // Lifted above a wall close in front of it while they overlap (WallNumberSpacing).
+  root.AddComponent<WallNumberBase>()->height = s.y * 0.5f;
   wall->textSymbol = &Label3D(root, "", {0, s.y + 0.55f, 0}, 0.6f);
   wall->decalTemplate = {templates::kDecal};
   wall->particleDestroy = {templates::kWallBurst};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/FrameworkUi.hpp"
+#include "content/game/BossTapWarning.hpp"
 #include "content/game/DailyRewardsUi.hpp"
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
@@ -17,6 +18,7 @@
 #include "content/game/Pulse.hpp"
 #include "content/game/StackLayout.hpp"
 #include "content/game/ThreatCues.hpp"
+#include "content/game/WallNumberSpacing.hpp"
 #include "engine/Application.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Sprites.hpp"
@@ -331,6 +333,14 @@ void BuildBossAttack(Transform& root, vs::VSUiManager& ui) {
                                {0, 56}, palette::kOrange, 0);
   Label(attackCard.GetTransform(), "Tap", "TAP!", 30,
         {.anchor = {0.5f, 0}, .size = {300, 40}, .pos = {0, 10}}, palette::kGold);
+  // Over the gauge, while the taps have run out: the boss strikes when the player stops.
+  Image& warning = Panel(bossAttack.GetTransform(), "TapWarning", {0.5f, 0}, {640, 64}, {0, 400},
+                         palette::kRedButton, 22);
+  warning.raycastTarget = false;
+  Label(warning.GetTransform(), "Text", "KEEP TAPPING! The boss strikes", 28,
+        {.anchor = {0.5f, 0.5f}, .size = {620, 56}, .pos = {0, 0}});
+  warning.Owner().AddComponent<Pulse>()->amplitude = 0.05f;
+  bossAttack.AddComponent<BossTapWarning>()->warning = &Hidden(warning.Owner());
   ui.panelBossAttack = &Hidden(bossAttack);
 }
 
@@ -350,6 +360,7 @@ void BuildThreatCues(Transform& root) {
   flash.raycastTarget = false;
   Hidden(flash.Owner());
   cues.AddComponent<WallHitCue>()->flash = &flash;
+  cues.AddComponent<WallNumberSpacing>();
 }
 
 // ---- modal panels ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameUiKit.hpp"
+#include "content/game/StoreDialog.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
@@ -62,6 +63,15 @@ tovu::TovuInAppPurchaseUiButton& PurchaseRow(Transform& card, const std::string&
   return *offer;
 }
 
+// The donation's processor: it delivers nothing but a thank-you.
+class DonationThanks : public tovu::TovuPurchaseProcessorDonate {
+ public:
+  bool DoOnPurchase() override {
+    StoreDialog::ShowNotice("Thank you for supporting the game!");
+    return TovuPurchaseProcessorDonate::DoOnPurchase();
+  }
+};
+
 // Coins the completed level paid, for the panel's coin line.
 int CoinsOfThisLevel() {
   const auto* manager = vs::ZRGameManager::ExistingInstance();
@@ -112,7 +122,7 @@ void BuildShopRows(Transform& settingsCard, Vec2 at, Transform& canvas) {
   // The processors live on the canvas, active while the panel is closed.
   canvas.Owner().AddComponent<tovu::TovuPurchaseProcessorRemoveAd>()->purchaseKey =
       kRemoveAdsProductId;
-  canvas.Owner().AddComponent<tovu::TovuPurchaseProcessorDonate>()->purchaseKey = kDonateProductId;
+  canvas.Owner().AddComponent<DonationThanks>()->purchaseKey = kDonateProductId;
   // The back key of an Android phone quits from the game scene.
   canvas.Owner().AddComponent<tovu::TovuAndroidExit>();
   // The lobby carries the banner.

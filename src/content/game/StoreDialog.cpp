@@ -6,6 +6,7 @@
 #include "content/game/GameUiKit.hpp"
 #include "content/game/Texts.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Time.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
 
@@ -59,6 +60,14 @@ StoreDialog& BuildStoreDialog() {
   TextButton(
       c, "StoreFailButton", "FAIL (TEST)", {0.5f, 0}, {270, 86}, {140, 40}, palette::kRedButton,
       [] { AnswerStoreDialog(Answer::Fail); }, 26);
+  // The notice: a pill above the lobby's buttons, clear of the dialog's card.
+  Image& notice = Panel(canvas.GetTransform(), "StoreNotice", {0.5f, 0.5f}, {620, 90}, {0, -420},
+                        kStoreInk, 26);
+  notice.raycastTarget = false;
+  dialog->noticeText = &Label(notice.GetTransform(), "Text", "", 28,
+                              {.anchor = {0.5f, 0.5f}, .size = {600, 80}, .pos = {0, 0}});
+  dialog->notice = &notice.Owner();
+  notice.Owner().SetActive(false);
   dialog->panel = &panel;
   dialog->title = &title;
   dialog->description = &description;
@@ -84,6 +93,25 @@ void StoreDialog::Open(const std::weak_ptr<services::DesktopStore>& store,
 void StoreDialog::Answer(services::DesktopStore::Answer answer) {
   if (panel) panel->SetActive(false);
   if (auto s = store.lock()) s->AnswerDialog(answer);
+  // A payment that failed says so: the dialog closing alone reads like a purchase made.
+  if (answer == services::DesktopStore::Answer::Fail)
+    ShowNotice("The payment failed. Nothing was bought.");
+}
+
+void StoreDialog::ShowNotice(const std::string& english) {
+  if (!Engine::Exists()) return;
+  StoreDialog* dialog = Engine::Get().FindObjectOfType<StoreDialog>(true);
+  if (!dialog) dialog = &BuildStoreDialog();
+  if (dialog->noticeText) dialog->noticeText->text = Tr(english);
+  if (dialog->notice) dialog->notice->SetActive(true);
+  dialog->noticeLeft_ = NoticeSeconds;
+}
+
+void StoreDialog::Update() {
+  if (noticeLeft_ <= 0) return;
+  // Real time: the notice goes away over a paused game too.
+  noticeLeft_ -= Time::UnscaledDeltaTime();
+  if (noticeLeft_ <= 0 && notice) notice->SetActive(false);
 }
 
 }  // namespace content::game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/game/GameLook.hpp"
 #include "content/game/Texts.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
@@ -51,12 +52,39 @@ void UpgradeRowLook::Buy() {
   if (!Affordable() && row->currentUpgrade && missing) {
     const int lacking = row->currentUpgrade->Cost - UpgradeRowCoins();
     missing->text = vs::VSLanguage::Format(Tr("Need {0} more coins"), std::to_string(lacking));
-    if (missingPanel) missingPanel->SetActive(true);
+    ShowNote(palette::kRedButton);
     missingLeft_ = MissingSeconds;
   }
+  const vs::Upgrade* upgrade = row->currentUpgrade;
+  const int levelBefore = upgrade ? upgrade->Level() : 0;
+  const int experienceBefore = upgrade ? upgrade->Experience() : 0;
   // The row itself plays the fail sound and animation when the coins are short.
   row->Upgrades();
+  // What the tap bought: a step toward the next level, or the level itself.
+  if (upgrade && missing &&
+      (upgrade->Level() != levelBefore || upgrade->Experience() != experienceBefore)) {
+    missing->text = BoughtText(levelBefore, experienceBefore, *upgrade);
+    ShowNote(palette::kGreen);
+    missingLeft_ = MissingSeconds;
+  }
   Refresh();
+}
+
+void UpgradeRowLook::ShowNote(engine::Color colour) {
+  if (!missingPanel) return;
+  if (auto* panel = missingPanel->GetComponent<ui::Image>()) panel->color = colour;
+  missingPanel->SetActive(true);
+}
+
+std::string UpgradeRowLook::BoughtText(int levelBefore, int experienceBefore,
+                                       const vs::Upgrade& now) {
+  const bool levelUp = now.Level() > levelBefore;
+  std::string text = vs::VSLanguage::Format(
+      Tr(levelUp ? "GUN lvl. {0}! Damage {1}" : "+{0} toward level {1}"),
+      std::to_string(levelUp ? now.Level() : now.Experience() - experienceBefore));
+  const std::string second = std::to_string(levelUp ? now.Damage() : now.Level() + 1);
+  if (const auto at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, second);
+  return text;
 }
 
 void UpgradeRowLook::Start() {

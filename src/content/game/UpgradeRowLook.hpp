@@ -3,6 +3,8 @@
 // place on the track and tinted in that lane's colour), what the next gun level gives, and
 // whether the coins are there. The buy button is greyed while they are not; a tap on it then
 // shakes it and says how many coins are missing.
+#include <string>
+
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
@@ -14,8 +16,9 @@ class Text;
 }  // namespace engine::ui
 
 namespace vs {
+class Upgrade;
 class UpgradeUI;
-}
+}  // namespace vs
 
 namespace content::game {
 
@@ -31,8 +34,10 @@ class UpgradeRowLook : public engine::Component {
   engine::Ref<engine::SceneObject> missingPanel;  // what is shown and hidden
   engine::Color buyColour;
 
-  // The buy button's own handler: buys when the coins are there, otherwise shows why not.
+  // The buy button's own handler: buys when the coins are there and says what the tap bought
+  // ("+100 toward level 1", or the new level), otherwise shows why not.
   void Buy();
+  static std::string BoughtText(int levelBefore, int experienceBefore, const vs::Upgrade& now);
   bool Affordable() const;
 
   void Start() override;
@@ -42,6 +47,8 @@ class UpgradeRowLook : public engine::Component {
 
  private:
   void Refresh();
+  // The note under the row (why not, or what was bought) in that colour, for a moment.
+  void ShowNote(engine::Color colour);
   int shownLevel_ = -1;
   int shownAffordable_ = -1;
   int shownGeneration_ = -1;

@@ -12,8 +12,10 @@
 #include "engine/Waits.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "game/audio/VSSoundManager.hpp"
+#include "game/boss/VSFightTap.hpp"
 #include "game/boss/ZRMultiplicationBar.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "game/gameplay/ZRGameManager.hpp"
 #include "game/tanks/MathParabola.hpp"
 #include "game/ui/GameplayStatus.hpp"
 #include "game/ui/VSUiManager.hpp"
@@ -201,17 +203,19 @@ void ZRBossBattle::SetState(vs::State value) {
 // ---- every frame ----------------------------------------------------------------------------
 
 bool ZRBossBattle::PointerWentDown() {
-  // The primary pointer, the one the tanks follow too.
-  auto* input = engine::InputSystem::Current();
-  return input && input->PrimaryPointer().pressedThisFrame;
+  // The primary pointer, the one the tanks follow too, and the keys and pad buttons beside it.
+  return VSFightTap::WentDown();
 }
 
 void ZRBossBattle::Update() {
-  // Developer shortcuts, in debug builds and with --dev: S starts the battle at once, D the duel.
-  if (auto* input = engine::InputSystem::Current(); input && VSDeveloperKeys::Enabled()) {
-    if (input->GetKeyDown(engine::Key::S)) StartCutScene();
+  // Developer shortcuts, in debug builds and with --dev: during a level, S wins it into the
+  // boss battle at once, D into the duel. Elsewhere (the lobby, a result panel) they do nothing:
+  // nothing there would wait for the fight to end.
+  if (auto* input = engine::InputSystem::Current();
+      input && VSDeveloperKeys::Enabled() && ZRGameManager::CurrentState() == GameplayState::Game) {
+    if (input->GetKeyDown(engine::Key::S)) ZRGameManager::Instance()->FinishLevelNow(false);
     if (input->GetKeyDown(engine::Key::D) && VSWinScene::Instance)
-      VSWinScene::Instance->StartDuel();
+      ZRGameManager::Instance()->FinishLevelNow(true);
   }
   const float dt = engine::Time::SmoothDeltaTime();
   switch (state) {

@@ -1,6 +1,7 @@
 #include "game/buffs/AssetFields.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -54,19 +55,33 @@ void OptionalMaterial(const nlohmann::json& j, std::string_view field,
   }
 }
 
+namespace {
+// An upright triangle filling its box, as the middle tower's glyph.
+std::shared_ptr<engine::ui::Sprite> TowerTriangleSprite() {
+  return engine::ui::Sprites::FromCoverage(64, 64, [](float x, float y) {
+    // y runs up from the base; the sides meet at the top centre.
+    const float half = 32.0f * (1.0f - y / 64.0f);
+    return std::fabs(x - 32.0f) <= half ? 1.0f : 0.0f;
+  });
+}
+}  // namespace
+
 void OptionalSprite(const nlohmann::json& j, std::string_view field,
                     std::shared_ptr<engine::ui::Sprite>& out) {
   std::string name;
   if (!engine::json::Optional(j, field, name)) return;
   using engine::ui::Sprites;
   static const std::array<
-      std::pair<std::string_view, std::function<std::shared_ptr<engine::ui::Sprite>()>>, 6>
+      std::pair<std::string_view, std::function<std::shared_ptr<engine::ui::Sprite>()>>, 8>
       known{{{"White", [] { return Sprites::White(); }},
              {"Circle", [] { return Sprites::Circle(); }},
              {"RoundedRect", [] { return Sprites::RoundedRect(); }},
              {"Ring", [] { return Sprites::Ring(); }},
              {"Arrow", [] { return Sprites::Arrow(); }},
-             {"Star", [] { return Sprites::Star(); }}}};
+             {"Star", [] { return Sprites::Star(); }},
+             // The towers' shapes: the middle tower's triangle and the right one's square.
+             {"Triangle", [] { return TowerTriangleSprite(); }},
+             {"Square", [] { return Sprites::RoundedRect(4); }}}};
   for (const auto& [known_name, make] : known) {
     if (known_name == name) {
       out = make();

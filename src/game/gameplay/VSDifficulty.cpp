@@ -16,10 +16,10 @@ int VSDifficulty::EasedHeals(int heals, int lossesInARow) {
   return std::max(1, static_cast<int>(eased));
 }
 
-long long VSDifficulty::BeyondAuthoredHeals(long long heals, int level, int authored) {
-  if (level <= authored) return heals;
+long long VSDifficulty::BeyondAuthored(long long value, int level, int authored) {
+  if (level <= authored) return value;
   const double past = static_cast<double>(level) - static_cast<double>(authored);
-  const double grown = (static_cast<double>(heals) + level) * (1.0 + past * GrowthPerLevel);
+  const double grown = static_cast<double>(value) * (1.0 + past * GrowthPerLevel);
   // Kept well inside the range the caller clamps from.
   return grown > 1e12 ? 1000000000000LL : static_cast<long long>(grown);
 }

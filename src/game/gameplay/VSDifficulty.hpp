@@ -10,10 +10,13 @@ class VSDifficulty {
   static constexpr float EasePerLoss = 1.0f / 6.0f;
   static constexpr float LowestShare = 0.4f;
 
-  // Levels past the authored ones keep getting harder: a wall adds the level number to its hit
-  // points, and the sum grows by a further fortieth for every level past the last authored one.
+  // Levels past the authored ones are replayed late authored levels (the level database's
+  // replayLastLevels) and keep getting a little harder and better paid: a wall's hit points and
+  // coin limit grow by a fortieth for every level past the last authored one. The level
+  // number itself is not added: it would make the first replayed level several times as hard,
+  // and pay as much, as the late level it replays.
   static constexpr double GrowthPerLevel = 1.0 / 40.0;
-  static long long BeyondAuthoredHeals(long long heals, int level, int authored);
+  static long long BeyondAuthored(long long value, int level, int authored);
   // An authored level's hit-point factor; replayed past the authored levels its spikes are
   // flattened to this (the growth above takes over).
   static constexpr int MaxFactorBeyondAuthored = 6;

@@ -29,8 +29,15 @@ void VSLevelConstruct::LoadDataBase() {
     tovu::TovuLog::LogError(Owner().Name(), "Отсутствует база данных игровых уровней!!!");
     return;
   }
+  replayLastLevels = db->replayLastLevels;
   levelObjects.reserve(db->levels.size());
   for (auto& level : db->levels) levelObjects.push_back(&level);
+}
+
+int VSLevelConstruct::FirstReplayedLevel() const {
+  const int count = LevelCount();
+  if (replayLastLevels <= 0 || replayLastLevels >= count) return 0;
+  return count - replayLastLevels;
 }
 
 Level* VSLevelConstruct::InitLevel(int idLevel) {
@@ -39,9 +46,9 @@ Level* VSLevelConstruct::InitLevel(int idLevel) {
   if (count == 0)
     throw std::out_of_range("VSLevelConstruct.InitLevel: the level database has no levels");
   if (idLevel < 0) idLevel = 0;  // a damaged stored level number starts again at the first level
-  Level* level = idLevel <= count - 1
-                     ? levelObjects[static_cast<std::size_t>(idLevel)]
-                     : levelObjects[static_cast<std::size_t>(engine::Random::Range(0, count))];
+  Level* level = idLevel <= count - 1 ? levelObjects[static_cast<std::size_t>(idLevel)]
+                                      : levelObjects[static_cast<std::size_t>(
+                                            engine::Random::Range(FirstReplayedLevel(), count))];
   level->InitLevel();
   return level;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Hands out the level for the player's level number: the authored levels in order, then a
-// random pick among them. It holds the database's own records, not copies.
+// random pick among the last of them (the database's replayLastLevels; all when unset). It
+// holds the database's own records, not copies.
 #include <vector>
 
 #include "core/TovuSingleton.hpp"
@@ -12,6 +13,8 @@ class VSLevelConstruct : public tovu::TovuSingleton<VSLevelConstruct> {
  public:
   // The database's levels (owned by the asset, which is kept for the run).
   std::vector<Level*> levelObjects;
+  // How many of the last authored levels the draw past them picks from (0: all).
+  int replayLastLevels = 0;
 
   // Logs the registration; the composition root adds the last-priority initialiser
   // (InstantiateSingleton(true)) to the loader.
@@ -22,6 +25,8 @@ class VSLevelConstruct : public tovu::TovuSingleton<VSLevelConstruct> {
   // Chooses and builds the level; std::out_of_range when there are no levels.
   Level* InitLevel(int idLevel);
   int LevelCount() const { return static_cast<int>(levelObjects.size()); }
+  // The first index the draw past the authored levels may pick.
+  int FirstReplayedLevel() const;
 
   // Loads the database (done on the first frame; callable earlier, e.g. by tests).
   void LoadDataBase();

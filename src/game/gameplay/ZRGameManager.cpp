@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/TovuLog.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -121,9 +122,18 @@ engine::Task<> ZRGameManager::SetGameplayStateAsync(GameplayState state) {
   }
 }
 
+void ZRGameManager::FinishLevelNow(bool duel) {
+  if (currentGameplayState != GameplayState::Game) return;
+  forcedFight_ = duel ? ForcedFight::Duel : ForcedFight::Boss;
+  SetGameplayState(GameplayState::Win);
+}
+
 engine::Task<> ZRGameManager::FinishWin() {
   engine::Ref<ZRGameManager> self(this);
-  if (VSWinScene::Instance && VSWinScene::IsDuelLevel(wallet_.Level())) {
+  const ForcedFight forced = std::exchange(forcedFight_, ForcedFight::None);
+  const bool duel = forced == ForcedFight::None ? VSWinScene::IsDuelLevel(wallet_.Level())
+                                                : forced == ForcedFight::Duel;
+  if (VSWinScene::Instance && duel) {
     co_await FinishDuel();
     co_return;
   }
@@ -327,8 +337,8 @@ bool SetUpWall(engine::SceneObject* instance, LevelObject* next, vs::Level* curr
   const int authored =
       VSLevelConstruct::HasInstance() ? VSLevelConstruct::Instance()->LevelCount() : 0;
   if (current->increaseDifficulty && authored < level) {
-    h = VSDifficulty::BeyondAuthoredHeals(h, level, authored);
-    c += level;
+    h = VSDifficulty::BeyondAuthored(h, level, authored);
+    c = VSDifficulty::BeyondAuthored(c, level, authored);
   }
   wall->maxCoins = VSWallet::ClampToInt(c * current->factorCoins);
   const int factor = VSDifficulty::HealsFactor(current->factorHeals, level, authored);

@@ -65,6 +65,9 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   // Levels won so far; also the index of the next level in the database.
   int Level() const { return wallet_.Level(); }
   void SetLevel(int value) { wallet_.SetLevel(value); }
+  // A developer's shortcut: the level in play is won at once and ends in the duel (duel) or
+  // the boss battle, whatever its number. Outside a level it does nothing.
+  void FinishLevelNow(bool duel);
   // The coins a won level adds: scoreLevel x the level's coins, truncated (saturating).
   static int WinBonus(float scoreLevel, int countCoinsFromLevel) {
     return VSWallet::WinBonus(scoreLevel, countCoinsFromLevel);
@@ -143,6 +146,9 @@ class ZRGameManager : public tovu::TovuSingleton<ZRGameManager> {
   engine::Task<> FinishWin();
   // Every fifth level: the duel in place of the boss battle; its gauge pays the coins.
   engine::Task<> FinishDuel();
+  // Set by FinishLevelNow: the next win ends in this fight whatever the level.
+  enum class ForcedFight { None, Boss, Duel };
+  ForcedFight forcedFight_ = ForcedFight::None;
   static void SetUiStatus(GameplayStatus status);
 
   VSWallet wallet_;

@@ -25,6 +25,7 @@
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/VSFormatNum.hpp"
 #include "game/upgrades/ZRUpgrade.hpp"
+#include "game/winscene/VSWinScene.hpp"
 
 namespace vs {
 
@@ -71,10 +72,18 @@ int CollectedCoins() {
 // The reason the lose panel gives: the boss fight runs while the manager is still in its Win
 // state, a wall reaching the tanks puts it in Lose.
 std::string LoseReason() {
+  if (const VSWinScene* duel = VSWinScene::Instance.Get(); duel && duel->IsLost())
+    return VSLanguage::Tr("The strike timer ran out");
   const ZRGameManager* manager = ZRGameManager::ExistingInstance();
   if (manager && manager->CurrentGameplayState() == GameplayState::Win)
     return VSLanguage::Tr("The boss won the fight");
   return VSLanguage::Tr("A wall reached the tanks");
+}
+
+// The duel just won, if the level that was won ended in one: its strikes are what it paid.
+const VSWinScene* WonDuel() {
+  const VSWinScene* duel = VSWinScene::Instance.Get();
+  return duel && VSWinScene::IsDuelLevel(CurrentLevel() - 1) ? duel : nullptr;
 }
 
 float BossMultiplier() {
@@ -165,11 +174,15 @@ void VSUiManager::SetGameState(GameplayStatus newStatus) {
         textInfoLevelCompleted->text =
             VSLanguage::Format(VSLanguage::Tr("Level {0} \n COMPLETED"), std::to_string(level));
       // Without a boss fight in the scene the level is simply won: three stars, no multiplier.
-      const bool fought = ZRBossBattle::Instance && ZRBossBattle::Instance->bossValue;
-      const float multiplier = BossMultiplier();
+      // A duel shows the multiplier of each strike and the stars their mean earns.
+      const VSWinScene* duel = WonDuel();
+      const bool fought = duel || (ZRBossBattle::Instance && ZRBossBattle::Instance->bossValue);
+      const float multiplier =
+          duel ? MeanStrikeMultiplier(duel->StrikeMultipliers()) : BossMultiplier();
       if (starsText) starsText->text = StarsLine(fought ? StarsForMultiplier(multiplier) : 3);
       if (multiplierText) {
-        multiplierText->text = MultiplierText(multiplier);
+        multiplierText->text =
+            duel ? StrikesText(duel->StrikeMultipliers()) : MultiplierText(multiplier);
         multiplierText->Owner().SetActive(fought);
       }
       tovu::TovuAnalytics::OnGameFinished(AnalyticsLevelName(level), true,
@@ -285,6 +298,22 @@ std::string VSUiManager::MultiplierText(float multiplier) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "\u00d7%.1f", static_cast<double>(multiplier));
   return buf;
+}
+
+float VSUiManager::MeanStrikeMultiplier(std::span<const int> strikes) {
+  if (strikes.empty()) return 0;
+  float sum = 0;
+  for (int m : strikes) sum += static_cast<float>(m);
+  return sum / static_cast<float>(strikes.size());
+}
+
+std::string VSUiManager::StrikesText(std::span<const int> strikes) {
+  std::string line;
+  for (int m : strikes) {
+    if (!line.empty()) line += "  ";
+    line += "\u00d7" + std::to_string(m);
+  }
+  return line;
 }
 
 void VSUiManager::OnApplicationPause(bool paused) {

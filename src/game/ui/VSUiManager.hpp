@@ -95,6 +95,9 @@ class VSUiManager : public engine::Component {
   static int StarsForMultiplier(float multiplier);
   // "×3.2": the multiplier to one decimal, as the bar prints it.
   static std::string MultiplierText(float multiplier);
+  // A won duel: the mean of its strikes' multipliers (its stars), and "×5  ×3  ×1".
+  static float MeanStrikeMultiplier(std::span<const int> strikes);
+  static std::string StrikesText(std::span<const int> strikes);
 
   // Button handlers.
   void OpenUpgrade();

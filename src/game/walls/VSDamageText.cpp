@@ -1,5 +1,6 @@
 #include "game/walls/VSDamageText.hpp"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,27 @@ std::vector<KeptDamageLabel>& KeptDamageLabels() {
   return kept;
 }
 }  // namespace
+
+void VSDamageText::PlaceClear(engine::SceneObject& label, engine::Vec3 at) {
+  const engine::Transform* parent = label.GetTransform().Parent();
+  // Each step up can only meet labels above it, so this ends within the number kept.
+  for (std::size_t tries = 0; tries <= KeptDamageLabels().size(); ++tries) {
+    bool clear = true;
+    for (const auto& k : KeptDamageLabels()) {
+      if (!k.label) continue;
+      const engine::SceneObject& other = k.label->Owner();
+      if (&other == &label || !other.ActiveSelf() || other.GetTransform().Parent() != parent)
+        continue;
+      const engine::Vec3 p = other.GetTransform().Position();
+      if (std::fabs(p.x - at.x) < ClearWidth && std::fabs(p.y - at.y) < ClearHeight) {
+        at.y = p.y + ClearHeight;
+        clear = false;
+      }
+    }
+    if (clear) break;
+  }
+  label.GetTransform().SetPosition(at);
+}
 
 engine::SceneObject* VSDamageText::Take(const engine::TemplateRef& labelTemplate,
                                         engine::Transform* parent) {

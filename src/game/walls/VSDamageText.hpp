@@ -5,6 +5,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 
 namespace engine::ui {
@@ -30,6 +31,11 @@ class VSDamageText : public engine::Component {
   // wall taking hit after hit allocates no new ones.
   static engine::SceneObject* Take(const engine::TemplateRef& labelTemplate,
                                    engine::Transform* parent);
+  // Puts a taken label at that screen point, or above it as far as it takes to clear the
+  // labels still showing: walls stacked in a lane, hit together, never print over each other.
+  static void PlaceClear(engine::SceneObject& label, engine::Vec3 at);
+  static constexpr float ClearWidth = 90;   // logical pixels two labels keep apart side by side
+  static constexpr float ClearHeight = 40;  // and one above the other
 
  private:
   engine::ui::Text* Label();

@@ -1,5 +1,6 @@
 #include "game/walls/Wall.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -77,7 +78,12 @@ void Wall::Damage(TypeDamage typeDamage, int damage) {
   engine::Transform& t = GetTransform();
   switch (typeDamage) {
     case TypeDamage::Heal: {
-      t.SetLocalScale(t.LocalScale() + engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
+      {
+        // A healed wall grows, but never wider than its lane: it would cover the next ones.
+        float grown = t.LocalScale().x + ScaleStep;
+        if (maxGrowth > 0) grown = std::min(grown, std::max(maxGrowth, t.LocalScale().x));
+        t.SetLocalScale({grown, grown, grown});
+      }
       SetHeals(ZRGameManager::SaturatingAdd(heals, damage));
       ShowLabel('+', damage);
       VSHaptics::Play(VSHaptics::Type::HeavyImpact);
@@ -93,8 +99,10 @@ void Wall::Damage(TypeDamage typeDamage, int damage) {
                                                        ? std::numeric_limits<int>::max()
                                                        : -damage));
       // Only a grown wall shrinks (a little slack for the float steps).
-      if (t.LocalScale().x > 1 + 1e-4f)
-        t.SetLocalScale(t.LocalScale() - engine::Vec3{ScaleStep, ScaleStep, ScaleStep});
+      if (t.LocalScale().x > 1 + 1e-4f) {
+        const float shrunk = std::max(1.0f, t.LocalScale().x - ScaleStep);
+        t.SetLocalScale({shrunk, shrunk, shrunk});
+      }
       VSHaptics::Play(VSHaptics::Type::Success);
       if (VSSoundManager::HasInstance()) {
         auto* sound = VSSoundManager::Instance();
@@ -124,7 +132,7 @@ void Wall::ShowLabel(char sign, int amount) {
   const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
   engine::SceneObject* label = VSDamageText::Take(textDamage, parent);
   if (!label) return;
-  label->GetTransform().SetPosition({screen.x, screen.y, 0});
+  VSDamageText::PlaceClear(*label, {screen.x, screen.y, 0});
   const std::string text = std::string(1, sign) + VSFormatNum::Format(amount);
   if (auto* floating = label->GetComponent<VSDamageText>())
     floating->Show(text);

@@ -31,6 +31,8 @@ class Wall : public Essence {
   engine::Ref<engine::ui::WorldText> textSymbol;  // the colour's symbol, for play without colours
   float defaultSpeed = 1;
   int defaultHeals = 1;
+  // The largest scale healing may grow the wall to (its lane's width over its own); 0: no cap.
+  float maxGrowth = 0;
   engine::TemplateRef decalTemplate;
   engine::Ref<engine::SceneObject> particleDamage;
   engine::Ref<engine::SceneObject> particleHeal;

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/TovuLog.hpp"
+#include "engine/Time.hpp"
 #include "engine/Transform.hpp"
-#include "engine/input/InputSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/boss/VSFightTap.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/winscene/VSWinScene.hpp"
 
@@ -29,8 +30,12 @@ void VSBossJoystick::OnEnable() {
 }
 
 void VSBossJoystick::Update() {
-  auto* input = engine::InputSystem::Current();
-  if (!input || !input->PrimaryPointer().pressedThisFrame || !cursor) return;
+  if (!cursor || !VSFightTap::WentDown()) return;
+  // One tap per strike: while the champion strikes, the needle's panel is away and a tap
+  // neither pays nor strikes again.
+  if (!scene || !scene->AwaitsStrike()) return;
+  // A card or the pause panel over the duel holds it: the tap that closes one is no strike.
+  if (engine::Time::TimeScale() <= 0) return;
   const float z = std::abs(cursor->GetTransform().LocalRotation().z);
   const int multiplier = Multiplier(z);
   // The running product saturates rather than wrapping round.
@@ -41,7 +46,7 @@ void VSBossJoystick::Update() {
     ZRGameManager::Instance()->AddCoin(countMoney);
     ZRGameManager::Instance()->SaveDataGame();
   }
-  if (scene) scene->AttackJoystick(multiplier);
+  scene->AttackJoystick(multiplier);
   tovu::TovuLog::Log(Owner().Name(), std::to_string(multiplier));
 }
 

@@ -83,6 +83,7 @@ void VSWinScene::StartScene() {
   countAttack = 0;
   timePosY = 0;
   isLost_ = false;
+  strikesGiven_ = 0;
   if (myEnemy) myEnemy->SetActive(true);
   if (targetEnemy) targetEnemy->SetActive(true);
 }
@@ -154,6 +155,9 @@ engine::Routine VSWinScene::KatScene() {
 
 void VSWinScene::CloseScene() {
   katHandle_.Stop();
+  strikeHandle_.Stop();
+  // The next level starts clean: a duel lost earlier is not this level's reason.
+  isLost_ = false;
   isStartKatScene = false;
   isJump = false;
   isTickTimer = false;
@@ -178,10 +182,14 @@ void VSWinScene::AddMassEnemy(float scale) {
   t.SetLocalScale({x, x, x});
 }
 
-void VSWinScene::AttackJoystick(int /*damage*/) {
+void VSWinScene::AttackJoystick(int damage) {
+  // A tap while a strike is under way, or after the last one, starts nothing beside it.
+  if (!AwaitsStrike()) return;
+  strikeMultipliers_[static_cast<std::size_t>(strikesGiven_)] = damage;
+  ++strikesGiven_;
   SetTimer(TimeDamage);
   isTickTimer = false;
-  StartRoutine(Strike());
+  strikeHandle_ = StartRoutine(Strike());
 }
 
 engine::Routine VSWinScene::Strike() {
@@ -202,7 +210,7 @@ engine::Routine VSWinScene::Strike() {
   ++countAttack;
   co_await engine::wait::Seconds(0.5);
   if (!self) co_return;
-  isTickTimer = true;
+  if (countAttack < StrikesToWin && !isLost_) isTickTimer = true;
 }
 
 engine::Routine VSWinScene::Losing() {
@@ -256,6 +264,8 @@ void VSWinScene::Update() {
       }
     }
   }
+  // An opponent that took its last strike is down: nothing can lose the duel any more.
+  if (countAttack >= StrikesToWin) isTickTimer = false;
   if (isTickTimer) {
     SetTimer(timer - engine::Time::SmoothDeltaTime());
     if (timer <= 0) {

@@ -3,7 +3,9 @@
 // at each other, then each strike has to be given within TimeDamage seconds by a tap on the
 // swinging needle (VSBossJoystick). Three strikes burst the opponent and the duel is won; a
 // strike timer that runs out loses it, and about 4 s later the level is lost.
+#include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "engine/Component.hpp"
@@ -52,7 +54,8 @@ class VSWinScene : public engine::Component {
   float timePosY = 0;
   // Shown exactly while a strike is awaited (the needle's panel); may be empty.
   engine::Ref<engine::SceneObject> strikePanel;
-  // The gauge's tap reader: on from the first strike's timer to the end of the duel.
+  // The gauge's tap reader: on from the first strike's timer to the end of the duel. It acts
+  // only while a strike is awaited (AwaitsStrike).
   engine::Ref<engine::SceneObject> joystick;
 
   // Whether winning this level (0-based, the manager's level count) ends in the duel.
@@ -67,11 +70,22 @@ class VSWinScene : public engine::Component {
   // The duel was lost: the losing routine has begun.
   bool IsLost() const { return isLost_; }
   bool IsRunning() const { return katHandle_.IsRunning() || loseHandle_.IsRunning(); }
+  // The strike timer counts and no strike is under way: a tap now is the next strike. One
+  // strike at a time, and none once the opponent has taken its last.
+  bool AwaitsStrike() const {
+    return isTickTimer && !isLost_ && countAttack < StrikesToWin && !strikeHandle_.IsRunning();
+  }
+  // The gauge's multipliers of the strikes given in this duel (kept after it closes, for the
+  // result panel, until the next duel starts).
+  std::span<const int> StrikeMultipliers() const {
+    return {strikeMultipliers_.data(), static_cast<std::size_t>(strikesGiven_)};
+  }
 
   void StartScene();
   engine::Routine KatScene();
   void CloseScene();
   void AddMassEnemy(float scale);
+  // A strike with the gauge's multiplier; ignored unless a strike is awaited.
   void AttackJoystick(int damage);
   // StartScene, then the cut-scene routine.
   void StartDuel();
@@ -94,6 +108,9 @@ class VSWinScene : public engine::Component {
   bool isLost_ = false;
   engine::RoutineHandle katHandle_;
   engine::RoutineHandle loseHandle_;
+  engine::RoutineHandle strikeHandle_;
+  std::array<int, StrikesToWin> strikeMultipliers_{};
+  int strikesGiven_ = 0;
 };
 
 }  // namespace vs

@@ -1,5 +1,6 @@
-// The boss battle in the game scene: the developer key starts it, the camera rig frames the
-// fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both as PNG files.
+// The boss battle in the game scene: the developer key wins the level in play into it, the
+// camera rig frames the fight and follows the flight. Set VARDO_SHOT_DIR to keep pictures of both
+// as PNG files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ class BossArena : public content_test::GameSceneWorld {
   }
 };
 
-TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
+TEST_F(BossArena, KeySInALevelStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   vs::VSDeveloperKeys::SetEnabled(true);  // as a debug build or --dev has them
   OpenGame();
   vs::ZRBossBattle& battle = *vs::ZRBossBattle::Instance;
@@ -44,9 +45,19 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   Transform& camera = *rig.GetTransform().GetChild(0);
   EXPECT_TRUE(camera.Owner().CompareTag("MainCamera"));
   const Vec3 home = rig.GetTransform().Position();
+  auto pressS = [] {
+    InputSystem::Current()->InjectKey(engine::Key::S, true);
+    InputSystem::Current()->InjectKey(engine::Key::S, false);
+  };
 
-  InputSystem::Current()->InjectKey(engine::Key::S, true);
-  InputSystem::Current()->InjectKey(engine::Key::S, false);
+  // In the lobby the key does nothing: no fight runs under the menu.
+  pressS();
+  world.StepSeconds(1);
+  EXPECT_EQ(battle.State(), vs::State::Null);
+  Click("StartButton");
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  pressS();
   ASSERT_TRUE(StepUntil([&] { return battle.State() == vs::State::Bossfightinprogress; }));
   world.StepSeconds(1);
   EXPECT_LT(rig.GetTransform().Position().y, home.y - 3) << "lower and closer for the fight";
@@ -64,11 +75,12 @@ TEST_F(BossArena, KeySStartsTheBattleAndTheRigFollowsTheFlightTurnedDown) {
   EXPECT_EQ(camera.LocalPosition(), Vec3::Zero());
   EXPECT_EQ(rig.GetTransform().Position().y, 17);
   Shot("boss-flight.png");
-  ASSERT_TRUE(StepUntil([&] { return battle.IsSceneCompleted(); }));
+  // The manager waits for the landing, then shows the win.
+  ASSERT_TRUE(StepUntil([&] { return Ui().currentStatus == vs::GameplayStatus::LevelCompleted; }));
   EXPECT_GT(battle.bossValue->ScoreLevel, 4) << "a strong fight reaches the far end of the bar";
   Shot("boss-landed.png");
 
-  battle.ResetScene();
+  Manager().SetGameplayState(vs::GameplayState::Lobby);  // which resets the scene
   world.StepSeconds(3);
   EXPECT_LT(Vec3::Distance(rig.GetTransform().Position(), home), 0.1f)
       << "the rig's motion takes it home";

@@ -29,10 +29,11 @@ TEST(VSDifficulty, EachLossInARowEasesTheLevelDownToAFloorAndAWinStartsAgain) {
 }
 
 TEST(VSDifficulty, LevelsPastTheAuthoredOnesKeepGrowingWithTheirSpikesFlattened) {
-  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 35, 35), 10) << "an authored level as written";
-  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 36, 35), 47);   // (10 + 36) x 1.025
-  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(10, 75, 35), 170);  // (10 + 75) x 2
-  EXPECT_EQ(VSDifficulty::BeyondAuthoredHeals(1LL << 40, 2000000000, 35), 1000000000000LL);
+  EXPECT_EQ(VSDifficulty::BeyondAuthored(10, 35, 35), 10) << "an authored level as written";
+  EXPECT_EQ(VSDifficulty::BeyondAuthored(20, 36, 35), 20);  // 20 x 1.025, whole
+  EXPECT_EQ(VSDifficulty::BeyondAuthored(20, 45, 35), 25);  // 20 x 1.25
+  EXPECT_EQ(VSDifficulty::BeyondAuthored(10, 75, 35), 20);  // 10 x 2
+  EXPECT_EQ(VSDifficulty::BeyondAuthored(1LL << 40, 2000000000, 35), 1000000000000LL);
   EXPECT_EQ(VSDifficulty::HealsFactor(11, 28, 35), 11);
   EXPECT_EQ(VSDifficulty::HealsFactor(11, 40, 35), VSDifficulty::MaxFactorBeyondAuthored);
   EXPECT_EQ(VSDifficulty::HealsFactor(2, 40, 35), 2);

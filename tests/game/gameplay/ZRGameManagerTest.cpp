@@ -244,6 +244,8 @@ void PrintTo(const DifficultyCase& c, std::ostream* os) { *os << "player level "
 class Difficulty : public GameplayWorld, public ::testing::WithParamInterface<DifficultyCase> {};
 
 // Three authored levels, each with one wall and increaseDifficulty set.
+// Past them hit points and coin limit grow by a fortieth a level past the last authored one:
+// 5 and 4 stay as they are at level 4 and double at level 43 (before the factors).
 TEST_P(Difficulty, PlayerLevelIsAddedOnlyOnceTheAuthoredLevelsAreUsedUp) {
   std::vector<vs::Level> levels(3);
   for (auto& l : levels) {
@@ -274,7 +276,7 @@ TEST_P(Difficulty, PlayerLevelIsAddedOnlyOnceTheAuthoredLevelsAreUsedUp) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Difficulty,
                          ::testing::Values(DifficultyCase{0, 10, 12}, DifficultyCase{3, 10, 12},
-                                           DifficultyCase{4, 18, 24}));
+                                           DifficultyCase{4, 10, 12}, DifficultyCase{43, 20, 24}));
 
 TEST(VSLevelConstructPick, AuthoredInOrderThenRandomAndNoneIsAnError) {
   testing_support::TestWorld world;

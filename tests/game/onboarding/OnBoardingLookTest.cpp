@@ -8,6 +8,7 @@
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/GameLook.hpp"
+#include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 
 namespace content_test {
@@ -33,13 +34,25 @@ TEST_F(OnBoardingLook, EachScreenShowsItsLessonOverTheLevel) {
   };
   const Lesson lessons[3] = {
       {"onboarding-1-press", {palette::kGold}},
-      {"onboarding-2-swipe",
+      {"onboarding-2-colours", {Color::FromRgb(0xff5a4e), Color::FromRgb(0x5ef08a)}},
+      {"onboarding-3-swipe",
        {vs::VSColorValue(vs::VSColor::Blue), vs::VSColorValue(vs::VSColor::Yellow),
         vs::VSColorValue(vs::VSColor::Red)}},
-      {"onboarding-3-colours", {Color::FromRgb(0xff5a4e), Color::FromRgb(0x5ef08a)}},
   };
   for (int i = 0; i < 3; ++i) {
     const std::string screen = "OnBoard" + std::to_string(i + 1);
+    // One lesson a level; the swipe lesson once the towers no longer match the walls.
+    if (i > 0) {
+      Manager().SetGameplayState(vs::GameplayState::Lobby);
+      ASSERT_TRUE(StepUntil([&] { return Find("StartButton") != nullptr; }));
+      Click("StartButton");
+      ASSERT_TRUE(
+          StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+    }
+    if (i == 2) {
+      world.StepSeconds(1.5);
+      Manager().OnSwiped(vs::VSPlayerTankInputSystem::SwipeType::Left);
+    }
     ASSERT_TRUE(StepUntil([&] { return Find(screen) != nullptr; }, 6)) << screen;
     world.StepSeconds(0.3);
     auto image = Shot(lessons[i].name);

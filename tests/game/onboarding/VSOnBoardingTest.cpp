@@ -1,6 +1,6 @@
-// The tutorial on the game scene: three screens on a new player's first level, each holding
-// the level still until its button closes it; a returning player sees none; a reset runs it
-// again; an interrupted run is not remembered as seen.
+// The tutorial on the game scene: three screens over a new player's first levels, one a level
+// at a calm moment, each holding the level still until its button closes it; a returning player
+// sees none; a reset runs it again; an interrupted run is not remembered as seen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/Log.hpp"
 #include "engine/input/GamepadSystem.hpp"
 #include "game/gameplay/Level.hpp"
+#include "game/gameplay/VSPlayerTankInputSystem.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "support/TestWorld.hpp"
 
@@ -46,9 +47,19 @@ class OnBoardingGame : public GameSceneWorld {
     ASSERT_TRUE(StepUntil([&] { return Find("StartButton") != nullptr; }));
     StartLevel();
   }
-  // Closes each screen as soon as it shows, until the tutorial is over.
-  void CloseEveryScreen() {
+  // A level started afresh, its first wall on the track, and the towers turned round so the
+  // lanes' walls want other colours: what the swipe lesson waits for.
+  void StartLevelNeedingASwipe() {
+    BackToLobbyAndStart();
+    world.StepSeconds(1.5);
+    Manager().OnSwiped(vs::VSPlayerTankInputSystem::SwipeType::Left);
+  }
+  // Closes each screen as soon as it shows, until the tutorial is over: one a level, the swipe
+  // lesson in a level that needs it (without a gameplay manager there are no levels to wait for).
+  void CloseEveryScreen(bool levels = true) {
     for (int i = 1; i <= 3; ++i) {
+      if (levels && i == 2) BackToLobbyAndStart();
+      if (levels && i == 3) StartLevelNeedingASwipe();
       ASSERT_TRUE(StepUntil([&] { return Shown() == i; }, 6)) << "screen " << i;
       Click("CloseOnBoard");
     }
@@ -85,18 +96,30 @@ TEST_F(OnBoardingGame, FirstLevelShowsTheScreensOnTheirScheduleAndRemembersTheEn
   world.StepSeconds(0.5);
   EXPECT_LT(FirstObjectPosition().z, held.z) << "the level goes on once the screen is closed";
 
-  // Each later screen 5 s after the one before was closed.
-  for (int next = 2; next <= 3; ++next) {
-    world.StepSeconds(next == 2 ? 4.3 : 4.9);
-    EXPECT_EQ(Shown(), 0) << "before screen " << next;
-    EXPECT_FALSE(Completed());
-    world.StepSeconds(0.2);
-    ASSERT_EQ(Shown(), next);
-    EXPECT_TRUE(Manager().IsPauseGamePlay());
-    EXPECT_EQ(onBoarding->NumberCurrentOnBoard(), next - 1);
-    Click("CloseOnBoard");
-    world.Step();
-  }
+  // One lesson a level: the rest of this one plays on without a card.
+  world.StepSeconds(8);
+  EXPECT_EQ(Shown(), 0);
+  EXPECT_FALSE(Completed());
+
+  // The next level: the second lesson two seconds in, play being calm.
+  BackToLobbyAndStart();
+  world.StepSeconds(1.9);
+  EXPECT_EQ(Shown(), 0);
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 1));
+  EXPECT_TRUE(Manager().IsPauseGamePlay());
+  EXPECT_EQ(onBoarding->NumberCurrentOnBoard(), 1);
+  Click("CloseOnBoard");
+  world.Step();
+
+  // The swipe lesson waits for walls that need another tower: the first level's match their
+  // lanes, until the towers are turned round.
+  BackToLobbyAndStart();
+  world.StepSeconds(4);
+  EXPECT_EQ(Shown(), 0);
+  Manager().OnSwiped(vs::VSPlayerTankInputSystem::SwipeType::Left);
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 3; }, 2));
+  Click("CloseOnBoard");
+  world.Step();
   EXPECT_TRUE(Completed());
   EXPECT_FALSE(Manager().IsPauseGamePlay());
 
@@ -119,9 +142,10 @@ TEST_F(OnBoardingGame, AScreenFallingDueAfterTheLevelWaitsForTheNextLevel) {
   EXPECT_EQ(Shown(), 0) << "nothing over the lost level's panel";
 
   BackToLobbyAndStart();
-  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 1))
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 3))
       << "the second lesson comes as the level plays";
   Click("CloseOnBoard");
+  StartLevelNeedingASwipe();
   ASSERT_TRUE(StepUntil([&] { return Shown() == 3; }, 6));
   Click("CloseOnBoard");
   world.StepSeconds(8);
@@ -180,7 +204,7 @@ TEST_F(OnBoardingGame, TheTutorialCarriesOnWithoutTheGameplayManager) {
   world.Step();
   ASSERT_FALSE(vs::ZRGameManager::HasInstance());
 
-  CloseEveryScreen();
+  CloseEveryScreen(false);
   EXPECT_TRUE(Completed());
   EXPECT_FALSE(vs::ZRGameManager::HasInstance()) << "no manager made on demand";
 }
@@ -214,14 +238,16 @@ TEST_F(OnBoardingGame, ACardIsTheOnlyModalAndClosingItRestoresThePlayPanels) {
     EXPECT_TRUE((*panel)->ActiveSelf()) << (*panel)->Name() << " is back after the card";
   EXPECT_EQ(Ui().currentStatus, vs::GameplayStatus::Gameplay);
 
-  // Paused just before the second card falls due: the card waits for the pause to end.
-  world.StepSeconds(4.5);
+  // Paused in the next level before the second card falls due: it waits for the pause to end.
+  BackToLobbyAndStart();
+  world.StepSeconds(1.5);
   Click("PauseButton");
   world.StepSeconds(3);
   EXPECT_TRUE(Ui().panelPauseLevel->ActiveSelf());
   EXPECT_EQ(Shown(), 0) << "no card over the pause panel";
   Click("ResumeButton");
-  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 2));
+  // Due once 5 s of play have passed since the first card was closed.
+  ASSERT_TRUE(StepUntil([&] { return Shown() == 2; }, 4));
   EXPECT_FALSE(Ui().panelPauseLevel->ActiveSelf());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/Text.hpp"
@@ -8,6 +9,7 @@
 #include "game/gameplay/GameplayFixture.hpp"
 #include "game/gameplay/VSHaptics.hpp"
 #include "game/walls/Buff.hpp"
+#include "game/walls/VSDamageText.hpp"
 
 namespace gameplay_test {
 namespace {
@@ -91,6 +93,28 @@ TEST_F(WallWorld, HealThenHitReturnsToScaleOneAndStopsThere) {
   for (int i = 0; i < 5; ++i) wall.Damage(Wall::TypeDamage::Damage, 1);
   EXPECT_NEAR(wall.GetTransform().LocalScale().x, 1.0f, 1e-5f);
   EXPECT_EQ(wall.Heals(), 48);
+}
+
+TEST_F(WallWorld, HealingGrowsAWallNoWiderThanItsLane) {
+  Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 5);
+  wall.maxGrowth = 1.25f;
+  for (int i = 0; i < 12; ++i) wall.Damage(Wall::TypeDamage::Heal, 10);
+  EXPECT_FLOAT_EQ(wall.GetTransform().LocalScale().x, 1.25f);
+  EXPECT_EQ(wall.Heals(), 125) << "the hit points still grow";
+  for (int i = 0; i < 4; ++i) wall.Damage(Wall::TypeDamage::Damage, 1);
+  EXPECT_FLOAT_EQ(wall.GetTransform().LocalScale().x, 1.0f) << "and it shrinks back, not below";
+}
+
+TEST_F(WallWorld, LabelsShownTogetherStandOneAboveTheOther) {
+  Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
+  for (int i = 0; i < 3; ++i) wall.Collision(MakeShot(VSColor::Blue, 1));
+  std::vector<float> heights;
+  for (Transform* c : damageLabels->GetTransform().Children())
+    if (c->Owner().ActiveSelf()) heights.push_back(c->Position().y);
+  ASSERT_EQ(heights.size(), 3u);
+  std::sort(heights.begin(), heights.end());
+  for (std::size_t i = 1; i < heights.size(); ++i)
+    EXPECT_GE(heights[i] - heights[i - 1], vs::VSDamageText::ClearHeight - 1e-3f);
 }
 
 TEST_F(WallWorld, AFadedLabelIsShownAgainForTheNextHit) {
