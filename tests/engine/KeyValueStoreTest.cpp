@@ -313,17 +313,19 @@ TEST_F(KeyValueStoreTest, EverySaveSurvivesKillNine) {
   }
 }
 
-// Saves are seen at once, by this store and by a second one on the file (they are committed
-// before the call returns; only the disk sync runs later), and the store's end folds every one
-// into the file itself, leaving no journal behind.
+// Saves are in the file at once, for anyone who reads it while the game runs (they are
+// committed before the call returns; only the disk sync runs later), and the store's end folds
+// every one into the file itself, leaving no journal behind.
 TEST_F(KeyValueStoreTest, SavesAreSeenAtOnceAndTheEndFoldsThemIntoTheFile) {
   {
     auto store = KeyValueStore::Open(file);
-    auto other = KeyValueStore::Open(file);
     for (int i = 1; i <= 200; ++i) {  // enough for the sync thread to fold the journal meanwhile
       ASSERT_TRUE(store->SaveInt("VS_Coins", i));
       ASSERT_EQ(store->LoadInt("VS_Coins", -1), i);
-      ASSERT_EQ(other->LoadInt("VS_Coins", -1), i);
+      if (i % 50 == 0) {
+        auto reader = KeyValueStore::Open(file);  // held by the store: only read
+        ASSERT_EQ(reader->LoadInt("VS_Coins", -1), i);
+      }
     }
     {
       KeyValueStore::Batch batch(*store);
@@ -332,7 +334,7 @@ TEST_F(KeyValueStoreTest, SavesAreSeenAtOnceAndTheEndFoldsThemIntoTheFile) {
       ASSERT_TRUE(batch.Commit());
     }
     store->Flush();
-    EXPECT_EQ(other->LoadInt("VS_Level", -1), 7);
+    EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("VS_Level", -1), 7);
   }
   EXPECT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
   auto reopened = KeyValueStore::Open(file);
@@ -456,7 +458,7 @@ class FileSizeLimit {
   sighandler_t oldSignal_;
 };
 
-TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchAndSaysSo) {
+TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchUntilItFitsAndSaysSo) {
   auto store = KeyValueStore::Open(file);
   store->SaveInt("VS_Coins", 10);
   store->SaveInt("VS_Level", 1);
@@ -474,20 +476,28 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchAndSaysSo) {
   }
   EXPECT_FALSE(committed);
   EXPECT_NE(problem, "") << "the player is told";
-  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 10) << "rolled back as a whole";
-  EXPECT_EQ(store->LoadInt("VS_Level", 0), 1);
+  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 20) << "still what the game plays on";
+  EXPECT_EQ(store->LoadInt("VS_Level", 0), 2);
   auto errors = log.Texts(LogLevel::Error);
-  ASSERT_FALSE(errors.empty());
+  ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.back().find(Quoted(file)), std::string::npos) << errors.back();
   EXPECT_NE(errors.back().find("\"VS_Coins\", \"VS_Level\""), std::string::npos) << errors.back();
+  {
+    FileSizeLimit full(1);
+    EXPECT_FALSE(store->SaveBool("isMusic", false)) << "a small save does not slip past it";
+    EXPECT_EQ(store->ProblemSaving(), problem);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, not at every try";
+  EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("VS_Level", 0), 1) << "nothing of it on disk";
 
-  // Space again: the next save works and the notice goes.
+  // Space again: the next save carries the batch with it, and the notice goes.
   EXPECT_TRUE(store->SaveInt("VS_Coins", 30));
   EXPECT_EQ(store->ProblemSaving(), "");
   store.reset();
   auto reopened = KeyValueStore::Open(file);
   EXPECT_EQ(reopened->LoadInt("VS_Coins", 0), 30);
-  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 1);
+  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 2);
+  EXPECT_FALSE(reopened->LoadBool("isMusic", true));
 }
 
 TEST_F(KeyValueStoreTest, StoreAndJournalAreTheOwnersAlone) {
