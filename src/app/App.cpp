@@ -17,6 +17,7 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "content/game/Texts.hpp"
 #include "engine/Application.hpp"
 #include "engine/AssetFolder.hpp"
 #include "engine/AtomicFile.hpp"
@@ -32,9 +33,11 @@
 #include "engine/WallClock.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/platform/StoreStorage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SdlBackend.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "platform/desktop/SqliteStoreStorage.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "util/TovuFps.hpp"
@@ -139,8 +142,23 @@ std::unique_ptr<engine::Clock> MakeClock(const Options& opt,
   return clock;
 }
 
+// One copy of the game per data folder: the store's storage, locked for the run, or null (after
+// telling the player, in a message window or on stderr) when another copy holds it.
+std::unique_ptr<engine::platform::StoreStorage> LockTheSave(const Options& opt) {
+  const std::filesystem::path folder = engine::DataFolder::Get();
+  auto storage = platform::desktop::MakeSqliteStoreStorage(folder / "store.db");
+  if (storage->Lock()) return storage;
+  const std::string message = content::game::Tr(kAlreadyRunning);
+  engine::Log::Error(std::string(kAlreadyRunning) + " (the data folder " + folder.string() +
+                     "); this copy exits");
+  if (!opt.headless)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vardo Siege", message.c_str(), nullptr);
+  return nullptr;
+}
+
 // The engine's systems (a window unless headless) and the store in the data folder.
-void InstallEngine(engine::Engine& eng, const Options& opt) {
+void InstallEngine(engine::Engine& eng, const Options& opt,
+                   std::unique_ptr<engine::platform::StoreStorage> storage) {
   eng.SetHeadless(opt.headless);
   engine::SystemsConfig systems;
   systems.headless = opt.headless;
@@ -149,7 +167,7 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   // Nobody hears the silent backend: sounds keep their timing without being made or mixed.
   if (auto* audio = eng.GetSystem<engine::AudioSystem>(); audio && audio->BackendName() == "silent")
     audio->SetMixing(false);
-  eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
+  eng.SetStore(engine::KeyValueStore::Open(std::move(storage)));
 }
 
 // ---- the window's size and place, kept across runs ----------------------------------------
@@ -296,10 +314,12 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
 
   // Declared before the engine, so it outlives the store.
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
+  std::unique_ptr<engine::platform::StoreStorage> storage = LockTheSave(opt);
+  if (!storage) return kExitAlreadyRunning;
 
   bot::RecordingClock* recordingClock = nullptr;
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
-  InstallEngine(eng, opt);
+  InstallEngine(eng, opt, std::move(storage));
   engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
   RestoreWindowPlace(eng);
@@ -355,6 +375,11 @@ void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
+  cli.footer(
+      "Exit codes: 0 done; 1 an error (a headless run ends with 1 after any error line); 2 no "
+      "assets or a replay that does not parse; " +
+      std::to_string(kExitAlreadyRunning) +
+      " another copy of the game is already running on this data folder.");
   cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
                        "Print the version and exit");
   Options opt;
