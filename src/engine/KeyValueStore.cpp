@@ -64,9 +64,9 @@ struct KeyValueStore::Impl {
   std::string memoryReason;      // why values stay in memory, for the player
   std::string lastWriteProblem;  // while some saves are not kept, why
   std::optional<platform::StoreRecovery> recovery;
-  mutable std::recursive_mutex mutex;  // one call, or one batch, at a time
+  mutable std::recursive_mutex mutex;                   // one call, or one batch, at a time
   std::unordered_map<std::string, StoredValue> values;  // what loads see, kept or not
-  Changes unsaved;                                       // saves the storage has not kept yet
+  Changes unsaved;                                      // saves the storage has not kept yet
   // Keys whose stored value was refused at a load, with the default handed out in its place:
   // saving that default again leaves the stored value alone.
   std::unordered_map<std::string, StoredValue> refused;
@@ -176,22 +176,22 @@ const StoredValue* KeyValueStore::Impl::FindTyped(std::string_view key, ValueTyp
   const auto wantedForm =
       wanted == ValueType::String ? StoredValue::Form::Text : StoredValue::Form::Number;
   if (stored->type != wantedName) {
-    Refuse(key, fallback, "is stored as " + stored->type + " but was loaded as " +
-                              std::string(wantedName));
+    Refuse(key, fallback,
+           "is stored as " + stored->type + " but was loaded as " + std::string(wantedName));
     return nullptr;
   }
   if (stored->form != wantedForm) {
-    Refuse(key, fallback, "is stored as " + stored->type + " but holds " +
-                              std::string(FormName(stored->form)));
+    Refuse(key, fallback,
+           "is stored as " + stored->type + " but holds " + std::string(FormName(stored->form)));
     return nullptr;
   }
   if (wanted == ValueType::Int && (stored->number < min || stored->number > max)) {
     const bool intRange = min == INT_MIN && max == INT_MAX;
     Refuse(key, fallback,
            "holds " + std::to_string(stored->number) +
-               (intRange ? std::string(", out of range for int")
-                         : ", out of its range " + std::to_string(min) + " to " +
-                               std::to_string(max)));
+               (intRange
+                    ? std::string(", out of range for int")
+                    : ", out of its range " + std::to_string(min) + " to " + std::to_string(max)));
     return nullptr;
   }
   return stored;
@@ -204,8 +204,8 @@ bool KeyValueStore::HasKey(std::string_view key) {
 
 bool KeyValueStore::LoadBool(std::string_view key, bool defaultValue) {
   std::lock_guard lock(impl_->mutex);
-  const StoredValue* row = impl_->FindTyped(key, ValueType::Bool,
-                                            Number(TypeName(ValueType::Bool), defaultValue ? 1 : 0));
+  const StoredValue* row = impl_->FindTyped(
+      key, ValueType::Bool, Number(TypeName(ValueType::Bool), defaultValue ? 1 : 0));
   return row ? row->number != 0 : defaultValue;
 }
 

@@ -1,5 +1,6 @@
 #include "game/gameplay/ZRGameManager.hpp"
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -643,8 +644,9 @@ void ZRGameManager::OnEnable() {
 void ZRGameManager::Start() {
   TovuSingleton::Start();
   if (auto* store = engine::Engine::CurrentStore()) {
-    SetCoins(store->LoadInt(CoinsKey, 0));
-    level = store->LoadInt(LevelKey, 0);
+    // Neither can be below nothing; a stored one that is, is refused and left for a look.
+    SetCoins(store->LoadInt(CoinsKey, 0, 0, INT_MAX));
+    level = store->LoadInt(LevelKey, 0, 0, INT_MAX);
   } else {
     SetCoins(0);
   }
