@@ -21,7 +21,9 @@ StoredValue IntValue(std::int64_t n) { return {"int", StoredValue::Form::Number,
 class KeyValueStoreContractTest : public ::testing::Test {
  protected:
   std::shared_ptr<FakeStoreStorage::Shared> disk = std::make_shared<FakeStoreStorage::Shared>();
-  std::unique_ptr<KeyValueStore> Open() { return KeyValueStore::Open(FakeStoreStorage::Make(disk)); }
+  std::unique_ptr<KeyValueStore> Open() {
+    return KeyValueStore::Open(FakeStoreStorage::Make(disk));
+  }
   std::optional<std::int64_t> KeptInt(const std::string& key) const {
     auto it = disk->kept.find(key);
     if (it == disk->kept.end()) return std::nullopt;
@@ -92,9 +94,13 @@ TEST_F(KeyValueStoreContractTest, ABadStoredValueIsRefusedByNameAndNotOverwritte
   const Case cases[] = {
       {"past int", IntValue(2147483648LL), INT_MIN, "holds 2147483648, out of range for int"},
       {"below its range", IntValue(-5), 0, "holds -5, out of its range 0 to 2147483647"},
-      {"a text", {"int", StoredValue::Form::Text, 0, "lots"}, INT_MIN,
+      {"a text",
+       {"int", StoredValue::Form::Text, 0, "lots"},
+       INT_MIN,
        "is stored as int but holds a text"},
-      {"another type", {"string", StoredValue::Form::Text, 0, "7"}, INT_MIN,
+      {"another type",
+       {"string", StoredValue::Form::Text, 0, "7"},
+       INT_MIN,
        "is stored as string but was loaded as int"},
   };
   for (const auto& c : cases) {

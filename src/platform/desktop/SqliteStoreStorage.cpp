@@ -640,6 +640,12 @@ Db OpenForReading(const fs::path& file) {
   return db;
 }
 
+// Reads on past a file shorter than its header says (a truncated store) as far as it goes;
+// the connection is read-only, so nothing of the damaged file is changed.
+void ReadPastDamage(sqlite3* db) {
+  sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+}
+
 // Whatever rows of a damaged store can still be read, its journal's newer saves too when they
 // can be; none when it is not a store at all.
 Rows ReadWhatCanBeRead(const fs::path& file) {
@@ -652,6 +658,7 @@ Rows ReadWhatCanBeRead(const fs::path& file) {
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                         nullptr) == SQLITE_OK) {
       Db db(raw);
+      ReadPastDamage(db.get());
       ReadRows(db.get(), rows, ignored);
     } else {
       sqlite3_close_v2(raw);
@@ -659,7 +666,10 @@ Rows ReadWhatCanBeRead(const fs::path& file) {
     side.RemoveNew();
     if (!rows.empty()) return rows;
   }
-  if (Db db = OpenForReading(file)) ReadRows(db.get(), rows, ignored);
+  if (Db db = OpenForReading(file)) {
+    ReadPastDamage(db.get());
+    ReadRows(db.get(), rows, ignored);
+  }
   return rows;
 }
 
