@@ -671,9 +671,11 @@ TEST_F(KeyValueStoreTest, ADamagedStoreIsRestoredFromItsLastGoodCopyAndSetAside)
        },
        Kind::Restored},
       {"truncated to 12 of 20 KB", true,
-       [](const std::string& bytes) { return bytes.substr(0, 12 * 1024); }, Kind::Restored},
+       [](const std::string& bytes) { return bytes.substr(0, std::size_t{12} * 1024); },
+       Kind::Restored},
       {"truncated, no copy", false,
-       [](const std::string& bytes) { return bytes.substr(0, 12 * 1024); }, Kind::Recovered},
+       [](const std::string& bytes) { return bytes.substr(0, std::size_t{12} * 1024); },
+       Kind::Recovered},
       {"random bytes, no copy", false,
        [](const std::string& bytes) { return std::string(bytes.size(), 'z'); }, Kind::Lost},
   };

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
