@@ -151,8 +151,9 @@ std::unique_ptr<engine::platform::StoreStorage> LockTheSave(const Options& opt) 
   const std::string message = content::game::Tr(kAlreadyRunning);
   engine::Log::Error(std::string(kAlreadyRunning) + " (the data folder " + folder.string() +
                      "); this copy exits");
-  if (!opt.headless)
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vardo Siege", message.c_str(), nullptr);
+  if (!opt.headless && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vardo Siege",
+                                                message.c_str(), nullptr) != 0)
+    engine::Log::Warning(std::string("The message window cannot be shown: ") + SDL_GetError());
   return nullptr;
 }
 

@@ -18,7 +18,7 @@ namespace content::game {
 namespace {
 
 constexpr engine::Color kStrip = engine::Color::FromRgb(0x8c2f2a);
-constexpr engine::Vec2 kStripSize{680, 88};
+constexpr engine::Vec2 kStripSize{680, 112};
 // In the lobby below its title and hint; elsewhere just under the coins and the level, clear
 // of the track the walls come down and of the tanks.
 constexpr engine::Vec2 kInLobby{0, -388};
@@ -106,7 +106,7 @@ void AddSaveNotice(const GameUiParts& ui) {
   notice->title = &Label(panel.GetTransform(), "Title", SaveNotice::Title, 30,
                          {.anchor = {0.5f, 1}, .size = {660, 40}, .pos = {0, -6}});
   notice->reason = &Label(panel.GetTransform(), "Reason", "", 22,
-                          {.anchor = {0.5f, 0}, .size = {660, 36}, .pos = {0, 8}},
+                          {.anchor = {0.5f, 0}, .size = {660, 60}, .pos = {0, 8}},
                           engine::Color::FromRgb(0xffe3df), FontWeight::Regular);
   notice->strip = &panel.Owner();
   panel.Owner().SetActive(false);

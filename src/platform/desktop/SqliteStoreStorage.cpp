@@ -305,6 +305,54 @@ std::string QuickCheck(sqlite3* db, int& rc) {
   return text ? text : "";
 }
 
+fs::path GoodCopy(const fs::path& file, int n) {
+  return WithSuffix(file, ".good-" + std::to_string(n));
+}
+
+bool SyncFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// Copies the store, as the source connection sees it, to its newest good copy, the one before
+// turned round to the older name. The copy is one whole file, the owner's alone, on the disk
+// before it replaces the last one; a store that is not whole is not copied over a good one.
+bool MakeGoodCopy(sqlite3* source, const fs::path& file) {
+  const fs::path fresh = WithSuffix(file, ".good-new");
+  std::error_code ec;
+  fs::remove(fresh, ec);  // a link there goes, never what it points at
+  auto fail = [&](const std::string& why) {
+    Log::Warning("Key/value store " + Quoted(file) + ": keeping a good copy failed: " + why);
+    fs::remove(fresh, ec);
+    return false;
+  };
+  if (!KeepPrivate(fresh)) return fail(Quoted(fresh) + " cannot be made");
+  sqlite3* raw = nullptr;
+  int rc =
+      sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  Db target(raw);
+  if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+  sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source, "main");
+  if (!backup) return fail(sqlite3_errmsg(target.get()));
+  rc = sqlite3_backup_step(backup, -1);  // all of it in one step: one consistent snapshot
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
+  rc = sqlite3_exec(target.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  std::string verdict = rc == SQLITE_OK ? QuickCheck(target.get(), rc) : "";
+  if (rc != SQLITE_OK) return fail(sqlite3_errmsg(target.get()));
+  if (verdict != "ok") return fail("the store is not whole: " + OneLine(verdict));
+  target.reset();
+  SideFiles(fresh).RemoveNew();
+  if (!SyncFile(fresh)) return fail("it cannot be put on the disk");
+  if (Exists(GoodCopy(file, 1))) fs::rename(GoodCopy(file, 1), GoodCopy(file, 2), ec);
+  fs::rename(fresh, GoodCopy(file, 1), ec);
+  if (ec) return fail(ec.message());
+  return true;
+}
+
 // Puts the store's saves on the disk off the main thread. A save writes its journal frames
 // into the system's cache (there a kill cannot lose them) and asks for a sync; this thread then
 // flushes the journal to the disk, so a power cut costs at most the saves of the last moment,
@@ -315,7 +363,8 @@ class StoreDiskSync {
   static constexpr int kCheckpointEvery = 64;  // syncs between two foldings of the journal
 
   StoreDiskSync(const fs::path& file, sqlite3* checkpointDb)
-      : journal_(WithSuffix(file, "-wal")),
+      : file_(file),
+        journal_(WithSuffix(file, "-wal")),
         folder_(file.parent_path().empty() ? fs::path(".") : file.parent_path()),
         checkpointDb_(checkpointDb) {
     thread_ = std::thread([this] { Loop(); });
@@ -339,6 +388,16 @@ class StoreDiskSync {
     }
     wake_.notify_all();
   }
+  // Good copies are made here too, from this thread's connection, when it has one.
+  bool CanCopy() const { return checkpointDb_ != nullptr; }
+  // A good copy of the store as it is once the syncs asked for so far are done.
+  void RequestCopy() {
+    {
+      std::lock_guard lock(mutex_);
+      copyAt_ = ++requested_;
+    }
+    wake_.notify_all();
+  }
   // Returns once every sync asked for so far is done.
   void Flush() {
     std::unique_lock lock(mutex_);
@@ -353,8 +412,10 @@ class StoreDiskSync {
       wake_.wait(lock, [&] { return stop_ || requested_ > synced_; });
       if (requested_ == synced_) break;  // stopping, and nothing is left
       const std::uint64_t target = requested_;
+      const bool copy = copyAt_ > synced_ && copyAt_ <= target;
       lock.unlock();
       SyncNow();
+      if (copy) MakeGoodCopy(checkpointDb_, file_);
       lock.lock();
       synced_ = target;
       done_.notify_all();
@@ -384,6 +445,7 @@ class StoreDiskSync {
     }
   }
 
+  const fs::path file_;
   const fs::path journal_;
   const fs::path folder_;
   sqlite3* checkpointDb_;  // this thread's alone once it runs
@@ -392,6 +454,7 @@ class StoreDiskSync {
   std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::uint64_t requested_ = 0, synced_ = 0;
+  std::uint64_t copyAt_ = 0;  // the request after which a good copy is wanted
   bool stop_ = false;
   std::thread thread_;
 };
@@ -692,14 +755,6 @@ std::chrono::system_clock::time_point ModifiedAt(const fs::path& path) {
                                                std::chrono::nanoseconds(info.st_mtim.tv_nsec));
 }
 
-bool SyncFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fdatasync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
-
 // The store locks this process holds, one a lock file however many stores of this process use
 // it: the lock keeps a second copy of the game out, and one copy is one process (a store opened
 // again in the same run, to start over on the file, shares it).
@@ -796,7 +851,7 @@ class SqliteStoreStorage final : public engine::platform::StoreStorage {
   std::string Name() const override { return file_.string(); }
 
  private:
-  fs::path Copy(int n) const { return WithSuffix(file_, ".good-" + std::to_string(n)); }
+  fs::path Copy(int n) const { return GoodCopy(file_, n); }
   void UseConnection(Connection connection);
   // Reads a store that cannot be written into what the opening holds, said why.
   void ReadOnly(engine::platform::StoreOpening& opening, const std::string& why,
@@ -970,8 +1025,10 @@ engine::platform::StoreWriteResult SqliteStoreStorage::Write(
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return result;
   };
-  // IMMEDIATE: the write lock is taken now, so a busy file fails here rather than half-way.
-  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  // One statement is a transaction of its own. Several: IMMEDIATE takes the write lock now, so
+  // a busy file fails here rather than half-way.
+  const bool several = changes.size() > 1;
+  int rc = several ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
   if (rc != SQLITE_OK) return failed(rc);
   for (const StoreChange& change : changes) {
     sqlite3_stmt* statement = change.value ? connection_.upsert.get() : connection_.remove.get();
@@ -989,7 +1046,7 @@ engine::platform::StoreWriteResult SqliteStoreStorage::Write(
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) return failed(rc);
   }
-  rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  rc = several ? sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) : SQLITE_OK;
   if (rc != SQLITE_OK) return failed(rc);
   result.kept = true;
   if (diskSync_) diskSync_->Request();
@@ -997,39 +1054,12 @@ engine::platform::StoreWriteResult SqliteStoreStorage::Write(
 }
 
 bool SqliteStoreStorage::KeepLastGoodCopy() {
-  sqlite3* source = connection_.db.get();
-  if (!source) return false;
-  const fs::path fresh = WithSuffix(file_, ".good-new");
-  std::error_code ec;
-  fs::remove(fresh, ec);  // a link there goes, never what it points at
-  auto fail = [&](const std::string& why) {
-    Log::Warning("Key/value store " + Quoted(file_) + ": keeping a good copy failed: " + why);
-    fs::remove(fresh, ec);
-    return false;
-  };
-  if (!KeepPrivate(fresh)) return fail(Quoted(fresh) + " cannot be made");
-  sqlite3* raw = nullptr;
-  int rc =
-      sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  Db target(raw);
-  if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
-  sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source, "main");
-  if (!backup) return fail(sqlite3_errmsg(target.get()));
-  rc = sqlite3_backup_step(backup, -1);
-  sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE) return fail(sqlite3_errstr(rc));
-  // The copy is one file of its own, whole, and on the disk before it replaces the last one.
-  rc = sqlite3_exec(target.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  std::string verdict = rc == SQLITE_OK ? QuickCheck(target.get(), rc) : "";
-  if (rc != SQLITE_OK) return fail(sqlite3_errmsg(target.get()));
-  if (verdict != "ok") return fail("the store is not whole: " + OneLine(verdict));
-  target.reset();
-  SideFiles(fresh).RemoveNew();
-  if (!SyncFile(fresh)) return fail("it cannot be put on the disk");
-  if (Exists(Copy(1))) fs::rename(Copy(1), Copy(2), ec);
-  fs::rename(fresh, Copy(1), ec);
-  if (ec) return fail(ec.message());
-  return true;
+  if (!connection_.db) return false;
+  if (diskSync_ && diskSync_->CanCopy()) {
+    diskSync_->RequestCopy();
+    return true;
+  }
+  return MakeGoodCopy(connection_.db.get(), file_);
 }
 
 std::unique_ptr<engine::platform::StoreStorage> MakeSqliteStoreStorage(const fs::path& file) {
