@@ -335,6 +335,8 @@ bool MakeGoodCopy(sqlite3* source, const fs::path& file) {
       sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   Db target(raw);
   if (rc != SQLITE_OK) return fail(sqlite3_errstr(rc));
+  // The copy is synced once, whole, below, and only then takes the good copy's name.
+  sqlite3_exec(target.get(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source, "main");
   if (!backup) return fail(sqlite3_errmsg(target.get()));
   rc = sqlite3_backup_step(backup, -1);  // all of it in one step: one consistent snapshot
