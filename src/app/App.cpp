@@ -19,6 +19,7 @@
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
+#include "content/game/Texts.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "engine/Application.hpp"
 #include "engine/AssetFolder.hpp"
@@ -36,8 +37,10 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
+#include "engine/platform/StoreStorage.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "platform/desktop/SqliteStoreStorage.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
 #include "util/TovuFps.hpp"
@@ -142,8 +145,28 @@ std::unique_ptr<engine::Clock> MakeClock(const Options& opt,
   return clock;
 }
 
+// One copy of the game per data folder: the store's storage, locked for the run (null where the
+// platform keeps no saves), or false (after telling the player, in a message window or on
+// stderr) when another copy holds it.
+bool LockTheSave(const Options& opt, std::unique_ptr<engine::platform::StoreStorage>& storage) {
+  const std::filesystem::path folder = engine::DataFolder::Get();
+  const auto& make = engine::platform::Current().storage;
+  if (!make) return true;  // nothing is kept on this platform: the store says so itself
+  storage = make(folder / "store.db");
+  if (storage->Lock()) return true;
+  storage.reset();
+  const std::string message = content::game::Tr(kAlreadyRunning);
+  engine::Log::Error(std::string(kAlreadyRunning) + " (the data folder " + folder.string() +
+                     "); this copy exits");
+  std::string problem;
+  if (!opt.headless && !engine::platform::Shell().ShowMessage("Vardo Siege", message, problem))
+    engine::Log::Warning("The message window cannot be shown: " + problem);
+  return false;
+}
+
 // The engine's systems (a window unless headless) and the store in the data folder.
-void InstallEngine(engine::Engine& eng, const Options& opt) {
+void InstallEngine(engine::Engine& eng, const Options& opt,
+                   std::unique_ptr<engine::platform::StoreStorage> storage) {
   eng.SetHeadless(opt.headless);
   engine::SystemsConfig systems;
   systems.headless = opt.headless;
@@ -152,7 +175,8 @@ void InstallEngine(engine::Engine& eng, const Options& opt) {
   // Nobody hears the silent backend: sounds keep their timing without being made or mixed.
   if (auto* audio = eng.GetSystem<engine::AudioSystem>(); audio && audio->BackendName() == "silent")
     audio->SetMixing(false);
-  eng.SetStore(engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
+  eng.SetStore(storage ? engine::KeyValueStore::Open(std::move(storage))
+                       : engine::KeyValueStore::Open(engine::DataFolder::Get() / "store.db"));
 }
 
 // ---- the window's size and place, kept across runs ----------------------------------------
@@ -285,10 +309,12 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
 
   // Declared before the engine, so it outlives the store.
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
+  std::unique_ptr<engine::platform::StoreStorage> storage;
+  if (!LockTheSave(opt, storage)) return kExitAlreadyRunning;
 
   bot::RecordingClock* recordingClock = nullptr;
   engine::Engine eng(MakeClock(opt, replay, recordingClock));
-  InstallEngine(eng, opt);
+  InstallEngine(eng, opt, std::move(storage));
   engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
   if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
   RestoreWindowPlace(eng);
@@ -344,6 +370,11 @@ void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
 
 int Main(int argc, char** argv) {
   CLI::App cli{"Vardo Siege"};
+  cli.footer(
+      "Exit codes: 0 done; 1 an error (a headless run ends with 1 after any error line); 2 no "
+      "assets or a replay that does not parse; " +
+      std::to_string(kExitAlreadyRunning) +
+      " another copy of the game is already running on this data folder.");
   cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
                        "Print the version and exit");
   Options opt;

@@ -2,6 +2,10 @@
 #include "engine/FrameStats.hpp"
 
 namespace app {
+// What a start ends with when another copy of the game is running on its data folder.
+inline constexpr int kExitAlreadyRunning = 3;
+inline constexpr const char* kAlreadyRunning = "Vardo Siege is already running on this save";
+
 // The executable: command line, desktop window or headless run.
 int Main(int argc, char** argv);
 

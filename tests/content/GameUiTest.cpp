@@ -102,7 +102,7 @@ class GameUi : public GameSceneWorld {
   // every button caption that wraps onto a second line.
   std::vector<std::string> Misfits(const std::string& where) {
     std::vector<std::string> out;
-    auto* fonts = dynamic_cast<platform::desktop::SdlTextRasteriser*>(
+    auto* fonts = dynamic_cast<::platform::desktop::SdlTextRasteriser*>(
         world.Engine().GetPlatform().text.get());
     if (!fonts) return {"no desktop fonts"};
     for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {

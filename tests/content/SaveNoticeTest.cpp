@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "content/GameSceneFixture.hpp"
 #include "content/game/SaveNotice.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/VSLanguage.hpp"
+#include "support/FakeStoreStorage.hpp"
 
 namespace content_test {
 namespace {
@@ -20,9 +23,17 @@ class SaveNoticeTest : public GameSceneWorld {
     EXPECT_TRUE(notice && notice->strip);
     return *notice->strip;
   }
+  std::string Text(const char* part) {
+    return Strip().GetTransform().Find(part)->Owner().GetComponent<ui::Text>()->text;
+  }
+  void Play() {
+    Click("StartButton");
+    ASSERT_TRUE(
+        StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  }
 };
 
-TEST_F(SaveNoticeTest, TheLobbyTellsWhyProgressCannotBeSavedAndPlayHidesIt) {
+TEST_F(SaveNoticeTest, ProgressThatCannotBeSavedIsToldInTheLobbyAndOverTheLevel) {
   OpenGame();
   world.Step();
   EXPECT_FALSE(Strip().ActiveInHierarchy()) << "a store that saves shows nothing";
@@ -33,16 +44,42 @@ TEST_F(SaveNoticeTest, TheLobbyTellsWhyProgressCannotBeSavedAndPlayHidesIt) {
   world.Engine().SetStore(KeyValueStore::Open(blocked / "store.db"));
   world.Step();
   ASSERT_TRUE(Strip().ActiveInHierarchy());
-  auto* title = Strip().GetTransform().Find("Title")->Owner().GetComponent<ui::Text>();
-  auto* reason = Strip().GetTransform().Find("Reason")->Owner().GetComponent<ui::Text>();
-  EXPECT_EQ(title->text, "PROGRESS CANNOT BE SAVED");
-  EXPECT_EQ(reason->text.rfind("The save folder cannot be written", 0), 0u) << reason->text;
+  EXPECT_EQ(Text("Title"), "PROGRESS CANNOT BE SAVED");
+  EXPECT_EQ(Text("Reason"), "The save folder cannot be written");
   Shot("lobby-save-notice");
 
-  Click("StartButton");
-  ASSERT_TRUE(
-      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
-  EXPECT_FALSE(Strip().ActiveInHierarchy()) << "only in the lobby, not over the level";
+  Play();
+  EXPECT_TRUE(Strip().ActiveInHierarchy()) << "the player is told wherever they are";
+  Shot("play-save-notice");
+}
+
+TEST_F(SaveNoticeTest, ARestoredSaveIsToldInTheLobbyInThePlayersLanguageUntilPlayStarts) {
+  auto disk = std::make_shared<test_support::FakeStoreStorage::Shared>();
+  platform::StoreRecovery recovery;
+  recovery.kind = platform::StoreRecovery::Kind::Restored;
+  recovery.copyTime = std::chrono::system_clock::from_time_t(1'800'000'000);
+  disk->opening.recovery = recovery;
+  world.Engine().SetStore(KeyValueStore::Open(test_support::FakeStoreStorage::Make(disk)));
+  OpenGame();
+  world.Step();
+
+  std::time_t seconds = 1'800'000'000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+  ASSERT_TRUE(Strip().ActiveInHierarchy());
+  EXPECT_EQ(Text("Title"), "SAVE DAMAGED");
+  EXPECT_EQ(Text("Reason"), std::string("Your save was damaged; restored from ") + when);
+  vs::VSLanguage::Set(vs::Language::Russian);
+  world.Step();
+  EXPECT_EQ(Text("Reason"),
+            std::string("Сохранение было повреждено; восстановлено из копии от ") + when);
+  vs::VSLanguage::Set(vs::Language::English);
+  world.Step();
+
+  Play();
+  EXPECT_FALSE(Strip().ActiveInHierarchy()) << "told once, not over the level";
 }
 
 }  // namespace

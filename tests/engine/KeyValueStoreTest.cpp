@@ -19,6 +19,7 @@
 #include "engine/DataFolder.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
+#include "platform/desktop/SqliteStoreStorage.hpp"
 
 namespace engine {
 namespace {
@@ -313,17 +314,19 @@ TEST_F(KeyValueStoreTest, EverySaveSurvivesKillNine) {
   }
 }
 
-// Saves are seen at once, by this store and by a second one on the file (they are committed
-// before the call returns; only the disk sync runs later), and the store's end folds every one
-// into the file itself, leaving no journal behind.
+// Saves are in the file at once, for anyone who reads it while the game runs (they are
+// committed before the call returns; only the disk sync runs later), and the store's end folds
+// every one into the file itself, leaving no journal behind.
 TEST_F(KeyValueStoreTest, SavesAreSeenAtOnceAndTheEndFoldsThemIntoTheFile) {
   {
     auto store = KeyValueStore::Open(file);
-    auto other = KeyValueStore::Open(file);
     for (int i = 1; i <= 200; ++i) {  // enough for the sync thread to fold the journal meanwhile
       ASSERT_TRUE(store->SaveInt("VS_Coins", i));
       ASSERT_EQ(store->LoadInt("VS_Coins", -1), i);
-      ASSERT_EQ(other->LoadInt("VS_Coins", -1), i);
+      if (i % 50 == 0) {
+        auto reader = KeyValueStore::Open(file);  // held by the store: only read
+        ASSERT_EQ(reader->LoadInt("VS_Coins", -1), i);
+      }
     }
     {
       KeyValueStore::Batch batch(*store);
@@ -332,7 +335,7 @@ TEST_F(KeyValueStoreTest, SavesAreSeenAtOnceAndTheEndFoldsThemIntoTheFile) {
       ASSERT_TRUE(batch.Commit());
     }
     store->Flush();
-    EXPECT_EQ(other->LoadInt("VS_Level", -1), 7);
+    EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("VS_Level", -1), 7);
   }
   EXPECT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
   auto reopened = KeyValueStore::Open(file);
@@ -456,7 +459,7 @@ class FileSizeLimit {
   sighandler_t oldSignal_;
 };
 
-TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchAndSaysSo) {
+TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchUntilItFitsAndSaysSo) {
   auto store = KeyValueStore::Open(file);
   store->SaveInt("VS_Coins", 10);
   store->SaveInt("VS_Level", 1);
@@ -474,20 +477,28 @@ TEST_F(KeyValueStoreTest, AFullDiskKeepsNothingOfABatchAndSaysSo) {
   }
   EXPECT_FALSE(committed);
   EXPECT_NE(problem, "") << "the player is told";
-  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 10) << "rolled back as a whole";
-  EXPECT_EQ(store->LoadInt("VS_Level", 0), 1);
+  EXPECT_EQ(store->LoadInt("VS_Coins", 0), 20) << "still what the game plays on";
+  EXPECT_EQ(store->LoadInt("VS_Level", 0), 2);
   auto errors = log.Texts(LogLevel::Error);
-  ASSERT_FALSE(errors.empty());
+  ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.back().find(Quoted(file)), std::string::npos) << errors.back();
   EXPECT_NE(errors.back().find("\"VS_Coins\", \"VS_Level\""), std::string::npos) << errors.back();
+  {
+    FileSizeLimit full(1);
+    EXPECT_FALSE(store->SaveBool("isMusic", false)) << "a small save does not slip past it";
+    EXPECT_EQ(store->ProblemSaving(), problem);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once, not at every try";
+  EXPECT_EQ(KeyValueStore::Open(file)->LoadInt("VS_Level", 0), 1) << "nothing of it on disk";
 
-  // Space again: the next save works and the notice goes.
+  // Space again: the next save carries the batch with it, and the notice goes.
   EXPECT_TRUE(store->SaveInt("VS_Coins", 30));
   EXPECT_EQ(store->ProblemSaving(), "");
   store.reset();
   auto reopened = KeyValueStore::Open(file);
   EXPECT_EQ(reopened->LoadInt("VS_Coins", 0), 30);
-  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 1);
+  EXPECT_EQ(reopened->LoadInt("VS_Level", 0), 2);
+  EXPECT_FALSE(reopened->LoadBool("isMusic", true));
 }
 
 TEST_F(KeyValueStoreTest, StoreAndJournalAreTheOwnersAlone) {
@@ -627,6 +638,186 @@ TEST_F(KeyValueStoreTest, AFullDiskAtStartStillPlaysOnWhatTheFileHolds) {
   EXPECT_NE(store->ProblemSaving(), "");
   EXPECT_EQ(FileNames(dir.Path()), before);
   EXPECT_TRUE(log.ContainsAt(LogLevel::Error, Quoted(file) + " cannot be written ("));
+}
+
+// A store of some size (about 20 KB) holding the player's progress, closed cleanly once, so its
+// last good copy is beside it; returns the store file's bytes.
+std::string StoreWithAGoodCopy(const fs::path& file) {
+  {
+    auto store = KeyValueStore::Open(file);
+    store->SaveInt("VS_Level", 5);
+    store->SaveInt("VS_Coins", 1507);
+    for (int i = 0; i < 300; ++i)
+      store->SaveString("key" + std::to_string(i), std::string(40, 'x'));
+  }
+  return ReadAll(file);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedStoreIsRestoredFromItsLastGoodCopyAndSetAside) {
+  using Kind = platform::StoreRecovery::Kind;
+  struct Case {
+    const char* name;
+    bool withCopy;
+    std::function<std::string(const std::string&)> damage;
+    Kind kind;
+  };
+  std::mt19937 random(7);
+  const std::vector<Case> cases = {
+      {"random bytes", true,
+       [&](const std::string& bytes) {
+         std::string noise(bytes.size(), '\0');
+         for (char& c : noise) c = static_cast<char>(random());
+         return noise;
+       },
+       Kind::Restored},
+      {"truncated to 12 of 20 KB", true,
+       [](const std::string& bytes) { return bytes.substr(0, std::size_t{12} * 1024); },
+       Kind::Restored},
+      {"truncated, no copy", false,
+       [](const std::string& bytes) { return bytes.substr(0, std::size_t{12} * 1024); },
+       Kind::Recovered},
+      {"random bytes, no copy", false,
+       [](const std::string& bytes) { return std::string(bytes.size(), 'z'); }, Kind::Lost},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir scratch;
+    const fs::path store = scratch.Path() / "store.db";
+    const std::string bytes = StoreWithAGoodCopy(store);
+    ASSERT_GT(bytes.size(), 16 * 1024u);
+    const fs::path copy = store.string() + ".good-1";
+    ASSERT_TRUE(fs::exists(copy));
+    if (!c.withCopy) {
+      fs::remove(copy);
+      fs::remove(store.string() + ".good-2");
+    }
+    const std::string damaged = c.damage(bytes);
+    WriteAll(store, damaged);
+
+    Log::Capture log;
+    auto reopened = KeyValueStore::Open(store);
+    ASSERT_FALSE(reopened->InMemory());
+    ASSERT_TRUE(reopened->Recovery());
+    EXPECT_EQ(reopened->Recovery()->kind, c.kind);
+    EXPECT_EQ(reopened->ProblemSaving(), "");
+    // The level sorts first in the table: a truncated store still has it.
+    EXPECT_EQ(reopened->HasKey("VS_Level"), c.kind != Kind::Lost);
+    EXPECT_EQ(reopened->LoadInt("VS_Level", 0), c.kind != Kind::Lost ? 5 : 0);
+    if (c.kind == Kind::Restored) {
+      EXPECT_EQ(reopened->LoadInt("VS_Coins", 0), 1507);
+      EXPECT_EQ(reopened->LoadString("key299", ""), std::string(40, 'x'));
+      EXPECT_LT(std::chrono::system_clock::now() - reopened->Recovery()->copyTime, 1min);
+    }
+    // The damaged file is kept, as it was, and named in the one line about it.
+    const auto aside = AsideFiles(scratch.Path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    EXPECT_EQ(reopened->Recovery()->asideName, aside[0].string());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, Quoted(aside[0])));
+
+    reopened->SaveInt("VS_Coins", 1600);
+    reopened.reset();
+    auto again = KeyValueStore::Open(store);
+    EXPECT_FALSE(again->Recovery()) << "the fresh store is whole";
+    EXPECT_EQ(again->LoadInt("VS_Coins", 0), 1600);
+  }
+}
+
+TEST_F(KeyValueStoreTest, GoodCopiesAreTurnedRoundAndTheOwnersAlone) {
+  StoreWithAGoodCopy(file);
+  KeyValueStore::Open(file)->SaveInt("VS_Coins", 1600);
+  for (const char* suffix : {".good-1", ".good-2"}) {
+    struct stat info {};
+    ASSERT_EQ(lstat((file.string() + suffix).c_str(), &info), 0) << suffix;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+  }
+  EXPECT_FALSE(fs::exists(file.string() + ".good-1-wal")) << "a copy is one file";
+  // The newest copy holds the last close, the one before it the close before.
+  EXPECT_EQ(KeyValueStore::Open(file.string() + ".good-2")->LoadInt("VS_Coins", 0), 1507);
+}
+
+TEST_F(KeyValueStoreTest, TheStoreNeverFollowsALinkOutOfTheDataFolder) {
+  for (const char* linked : {"store.db", "store.db-wal", "store.db-shm"}) {
+    SCOPED_TRACE(linked);
+    TempDir scratch;
+    const fs::path elsewhere = scratch.Path() / "elsewhere";
+    const fs::path folder = scratch.Path() / "data";
+    fs::create_directory(folder);
+    if (std::string(linked) != "store.db")
+      KeyValueStore::Open(folder / "store.db")->SaveInt("VS_Level", 3);
+    WriteAll(elsewhere, "");
+    chmod(elsewhere.c_str(), 0644);
+    fs::remove(folder / linked);
+    fs::create_symlink(elsewhere, folder / linked);
+    const std::set<std::string> before = FileNames(scratch.Path());
+
+    Log::Capture log;
+    auto store = KeyValueStore::Open(folder / "store.db");
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_EQ(store->ProblemSaving(), "the save file is not a plain file");
+    EXPECT_TRUE(store->SaveInt("VS_Coins", 1));
+    store.reset();
+    EXPECT_EQ(ReadAll(elsewhere), "") << "the link's target is left alone";
+    struct stat info {};
+    ASSERT_EQ(stat(elsewhere.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(FileNames(scratch.Path()), before) << "nothing written beside it";
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "is a symbolic link"));
+  }
+}
+
+TEST_F(KeyValueStoreTest, AStoreMadeByANewerGameIsReadButNeverWritten) {
+  KeyValueStore::Open(file)->SaveInt("VS_Level", 9);
+  fs::remove(file.string() + ".good-1");
+  std::string bytes = ReadAll(file);  // closed cleanly: the whole store, no journal
+  ASSERT_FALSE(fs::exists(file.string() + "-wal"));
+  bytes[63] = 2;  // the header's user version, a big-endian number at 60
+  WriteAll(file, bytes);
+  Log::Capture log;
+  auto store = KeyValueStore::Open(file);
+  EXPECT_EQ(store->LoadInt("VS_Level", 0), 9);
+  EXPECT_TRUE(store->InMemory());
+  EXPECT_EQ(store->ProblemSaving(), "the save was made by a newer version of the game");
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "newer version of the game (store version 2"));
+  store->SaveInt("VS_Level", 10);
+  store.reset();
+  EXPECT_EQ(ReadAll(file), bytes);
+  EXPECT_FALSE(fs::exists(file.string() + ".good-1")) << "not even a copy is made of it";
+}
+
+TEST_F(KeyValueStoreTest, OneCopyOfTheGameHoldsTheStoreAndASecondOnlyReadsIt) {
+  KeyValueStore::Open(file)->SaveInt("VS_Level", 4);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = KeyValueStore::Open(file);
+    store->SaveInt("VS_Level", 5);
+    (void)!write(ready[1], "x", 1);
+    pause();  // killed by the test
+    _exit(0);
+  }
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  {
+    auto storage = ::platform::desktop::MakeSqliteStoreStorage(file);
+    EXPECT_FALSE(storage->Lock());
+    Log::Capture log;
+    auto second = KeyValueStore::Open(std::move(storage));
+    EXPECT_TRUE(second->InMemory());
+    EXPECT_EQ(second->ProblemSaving(), "another copy of the game is using the save file");
+    EXPECT_EQ(second->LoadInt("VS_Level", 0), 5) << "it plays on what the first one saved";
+    second->SaveInt("VS_Level", 1);  // lost with it, never over the first one's progress
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  auto storage = ::platform::desktop::MakeSqliteStoreStorage(file);
+  EXPECT_TRUE(storage->Lock()) << "a killed copy holds nothing";
+  EXPECT_EQ(KeyValueStore::Open(std::move(storage))->LoadInt("VS_Level", 0), 5);
 }
 
 class DataFolderTest : public ::testing::Test {

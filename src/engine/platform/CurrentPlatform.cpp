@@ -79,6 +79,10 @@ class NoSystemShell final : public SystemShell {
     return std::nullopt;
   }
   std::filesystem::path BaseFolder() override { return {}; }
+  bool ShowMessage(const std::string&, const std::string&, std::string& problem) override {
+    problem = "no message windows on this platform";
+    return false;
+  }
 };
 
 class NoControllerRumble final : public ControllerRumble {

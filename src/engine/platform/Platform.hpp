@@ -3,6 +3,8 @@
 // A platform (one folder under src/platform/) fills the members in; the composition root picks
 // the platform and installs it for the process (engine::platform::Use, CurrentPlatform.hpp).
 // Nothing else knows which one runs. A member left empty is a part this run does without.
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/platform/AudioOutput.hpp"
@@ -13,6 +15,7 @@
 #include "engine/platform/ImageCodec.hpp"
 #include "engine/platform/KeyedHash.hpp"
 #include "engine/platform/NotificationCenter.hpp"
+#include "engine/platform/StoreStorage.hpp"
 #include "engine/platform/SystemShell.hpp"
 #include "engine/platform/TextRasteriser.hpp"
 
@@ -35,6 +38,10 @@ struct Platform {
   std::shared_ptr<KeyedHash> hash;
   std::shared_ptr<SystemShell> shell;
   std::shared_ptr<ControllerRumble> rumble;
+
+  // ---- the player's saves: the key/value store's storage for a store file, made on demand
+  // (empty: nothing is kept; the store plays on in memory and says so).
+  std::function<std::unique_ptr<platform::StoreStorage>(const std::filesystem::path& file)> storage;
 };
 
 }  // namespace engine

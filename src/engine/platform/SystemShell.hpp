@@ -20,6 +20,10 @@ class SystemShell {
                                                                  std::string_view application) = 0;
   // The folder the executable is in; empty when the platform cannot tell.
   virtual std::filesystem::path BaseFolder() = 0;
+  // A message window the player closes (a word before the game stops). False, with `problem`,
+  // when none can be shown.
+  virtual bool ShowMessage(const std::string& title, const std::string& text,
+                           std::string& problem) = 0;
 };
 
 }  // namespace engine

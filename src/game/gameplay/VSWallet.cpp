@@ -1,5 +1,6 @@
 #include "game/gameplay/VSWallet.hpp"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -52,8 +53,9 @@ void VSWallet::Save(engine::KeyValueStore& store) const {
 }
 
 void VSWallet::Load(engine::KeyValueStore& store) {
-  coins_ = store.LoadInt(CoinsKey, 0);
-  level_ = store.LoadInt(LevelKey, 0);
+  // Neither can be below nothing; a stored one that is, is refused and left for a look.
+  coins_ = store.LoadInt(CoinsKey, 0, 0, INT_MAX);
+  level_ = store.LoadInt(LevelKey, 0, 0, INT_MAX);
 }
 
 }  // namespace vs

@@ -1,5 +1,6 @@
 #include "game/gameplay/ZRGameManager.hpp"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>

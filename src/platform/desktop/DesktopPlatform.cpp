@@ -3,6 +3,7 @@
 #include "platform/desktop/SdlBackend.hpp"
 #include "platform/desktop/SdlImageCodec.hpp"
 #include "platform/desktop/SdlTextRasteriser.hpp"
+#include "platform/desktop/SqliteStoreStorage.hpp"
 
 namespace platform::desktop {
 
@@ -21,6 +22,7 @@ engine::Platform MakePlatform(PostToMainThread post) {
   p.text = std::make_shared<SdlTextRasteriser>();
   p.images = std::make_shared<SdlImageCodec>();
   AddServices(p, std::move(post));
+  p.storage = [](const std::filesystem::path& file) { return MakeSqliteStoreStorage(file); };
   return p;
 }
 

@@ -77,4 +77,13 @@ fs::path SdlSystemShell::BaseFolder() {
   return folder.lexically_normal();
 }
 
+bool SdlSystemShell::ShowMessage(const std::string& title, const std::string& text,
+                                 std::string& problem) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) ==
+      0)
+    return true;
+  problem = SDL_GetError();
+  return false;
+}
+
 }  // namespace platform::desktop

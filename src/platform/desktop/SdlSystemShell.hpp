@@ -13,6 +13,8 @@ class SdlSystemShell final : public engine::SystemShell {
   std::optional<std::filesystem::path> PreferencesFolder(std::string_view organisation,
                                                          std::string_view application) override;
   std::filesystem::path BaseFolder() override;
+  bool ShowMessage(const std::string& title, const std::string& text,
+                   std::string& problem) override;
 };
 
 }  // namespace platform::desktop
