@@ -30,40 +30,22 @@ std::string LevelOrGame(const std::optional<std::string>& levelNumber) {
 
 }  // namespace
 
-void TovuAnalytics::HookReset() {
-  // Handlers and providers belong to one run of the engine.
-  engine::Engine::AddResetHook([] {
-    OnAppPauseEvent.Clear();
-    OnAppResumeEvent.Clear();
-    OnGameStartedEvent.Clear();
-    OnGameFinishedEvent.Clear();
-    OnTrackCustomEvent.Clear();
-    OnTrackCustomValueEvent.Clear();
-    OnTrackCustomEventWithProperties.Clear();
-    OnTrackProgressEvent.Clear();
-    _analyticsProviders = std::make_shared<ProviderList>();
-  });
-}
-
 void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders) {
-  HookReset();
-  _analyticsProviders =
+  ProvidersSlot() =
       analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
   // Hold the list while the providers start: one of them may hand the hub a new one.
-  const std::shared_ptr<ProviderList> providers = _analyticsProviders;
+  const std::shared_ptr<ProviderList> providers = ProvidersSlot();
   for (const auto& provider : *providers)
     if (provider) provider->Initialize(consent);
   if (Instance()) ToRootForSingletons();
 }
 
 const std::shared_ptr<TovuAnalytics::ProviderList>& TovuAnalytics::AnalyticsProviders() {
-  HookReset();
-  return _analyticsProviders;
+  return ProvidersSlot();
 }
 
 void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber,
                                   Properties eventProperties) {
-  HookReset();
   Fire([levelNumber = std::move(levelNumber), eventProperties = std::move(eventProperties)] {
     // Only an absent level becomes "game"; an empty name goes out as it is.
     OnGameStartedEvent.Invoke(LevelOrGame(levelNumber), eventProperties);
@@ -73,7 +55,6 @@ void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber,
 void TovuAnalytics::OnGameFinished(bool levelComplete, float score,
                                    std::optional<std::string> levelNumber,
                                    Properties eventProperties) {
-  HookReset();
   Fire([levelComplete, score, levelNumber = std::move(levelNumber),
         eventProperties = std::move(eventProperties)] {
     OnGameFinishedEvent.Invoke(levelComplete, score, LevelOrGame(levelNumber), eventProperties);
@@ -92,12 +73,10 @@ void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, float
 void TovuAnalytics::OnGameFinished(float score) { OnGameFinished(std::nullopt, score); }
 
 void TovuAnalytics::TrackCustomEvent(std::string eventName) {
-  HookReset();
   Fire([eventName = std::move(eventName)] { OnTrackCustomEvent.Invoke(eventName); });
 }
 
 void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
-  HookReset();
   Fire([eventName = std::move(eventName), value] {
     OnTrackCustomValueEvent.Invoke(eventName, value);
   });
@@ -105,24 +84,18 @@ void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
 
 void TovuAnalytics::TrackCustomEventWithProperties(std::string eventName,
                                                    EventProperties eventProperties) {
-  HookReset();
   Fire([eventName = std::move(eventName), eventProperties = std::move(eventProperties)] {
     OnTrackCustomEventWithProperties.Invoke(eventName, eventProperties);
   });
 }
 
 void TovuAnalytics::OnProgress(ProgressEvent progressEvent) {
-  HookReset();
   Fire([progressEvent = std::move(progressEvent)] { OnTrackProgressEvent.Invoke(progressEvent); });
 }
 
-void TovuAnalytics::OnAppPause() {
-  HookReset();
-  OnAppPauseEvent.Invoke();
-}
+void TovuAnalytics::OnAppPause() { OnAppPauseEvent.Invoke(); }
 
 void TovuAnalytics::OnAppResume() {
-  HookReset();
   Fire([] { OnAppResumeEvent.Invoke(); });
 }
 

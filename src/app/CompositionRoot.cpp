@@ -51,10 +51,8 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
             engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
       address = so->remoteConfigUrl;
   }
-  tovu::TovuGameSettings::SetRemoteConfigService(
-      std::make_shared<services::DesktopRemoteConfig>(address, [](std::function<void()> action) {
-        tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-      }));
+  tovu::TovuGameSettings::SetRemoteConfigService(std::make_shared<services::DesktopRemoteConfig>(
+      address, tovu::LmMainThreadDispatcher::Poster()));
 }
 
 // The analytics clients: each keeps what it would send in its outbox in the store, and posts it
@@ -69,10 +67,7 @@ void InstallAnalytics() {
   auto outboxFor = [&collector](const char* service) {
     return std::make_shared<services::AnalyticsOutbox>(
         services::AnalyticsOutbox::Options{.service = service, .collectorUrl = collector},
-        [] { return engine::Engine::CurrentStore(); },
-        [](std::function<void()> action) {
-          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-        });
+        [] { return engine::Engine::CurrentStore(); }, tovu::LmMainThreadDispatcher::Poster());
   };
   auto gameAnalytics = outboxFor("gameanalytics");
   auto adjust = outboxFor("adjust");
@@ -80,17 +75,19 @@ void InstallAnalytics() {
       std::make_shared<services::OutboxGameAnalytics>(gameAnalytics));
   services::AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(adjust));
   services::AnalyticsServices::SetOutboxes(gameAnalytics, adjust);
-  // The posting threads end with the engine whose store they keep their events in.
-  engine::Engine::AddResetHook(&services::AnalyticsServices::Clear);
-  static engine::Subscription remoteCollector;
-  remoteCollector = tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
-    auto* settings = tovu::TovuGameSettings::ExistingInstance();
-    if (!settings) return;
-    const std::string url = settings->GetString(kCollectorRemoteKey, "");
-    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
-                         services::AnalyticsServices::AdjustOutbox()})
-      if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
-  });
+  // Held by the run, like the outboxes it follows.
+  struct RemoteCollectorSubscription {
+    engine::Subscription subscription;
+  };
+  engine::RunSlot<RemoteCollectorSubscription>().subscription =
+      tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
+        auto* settings = tovu::TovuGameSettings::ExistingInstance();
+        if (!settings) return;
+        const std::string url = settings->GetString(kCollectorRemoteKey, "");
+        for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                             services::AnalyticsServices::AdjustOutbox()})
+          if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
+      });
 }
 
 // The player's "share analytics" switch: off, nothing more reaches GameAnalytics this run.
@@ -120,9 +117,7 @@ void InstallLocalNotifications(bool headless) {
     presenter = std::make_shared<services::LoggingNotificationPresenter>();
   else
     presenter = std::make_shared<services::DbusNotificationPresenter>(
-        (engine::Resources::Root() / "icons").string(), [](std::function<void()> action) {
-          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-        });
+        (engine::Resources::Root() / "icons").string(), tovu::LmMainThreadDispatcher::Poster());
   vs::VSNotifications::SetService(
       std::make_shared<services::StoredLocalNotifications>(std::move(presenter)));
 }

@@ -35,17 +35,7 @@ const char* ToString(TovuGameCore::CoreState state) {
   engine::ThrowUnexpectedEnum("CoreState", static_cast<std::int32_t>(state));
 }
 
-// One process runs engine after engine in tests: each run starts from a fresh core.
-void TovuGameCore::HookReset() {
-  engine::Engine::AddResetHook([] {
-    _sInstance = nullptr;
-    _sState = CoreState::Unknown;
-    isDebugBuild = true;
-  });
-}
-
 void TovuGameCore::SetState(CoreState state) {
-  HookReset();
   _sState = state;
   Log(std::string("State:") + ToString(state));
 }
@@ -61,7 +51,6 @@ TovuGameCore* TovuGameCore::Instance() {
 void TovuGameCore::Log(std::string_view message) { TovuLog::Log(LogColor, LogTag, message); }
 
 void TovuGameCore::SubsystemRegistration() {
-  HookReset();
   isDebugBuild = VARDO_DEBUG_BUILD != 0;
   Log("SubsystemRegistration");
   _sState = CoreState::Starting;  // directly: no "State:" line for this one
@@ -94,7 +83,6 @@ void TovuGameCore::CoreLoaded(engine::Scene& /*scene*/, engine::LoadSceneMode /*
 }
 
 void TovuGameCore::InitInstance() {
-  HookReset();
   auto& engine = engine::Engine::Get();
   engine::SceneObject& object = engine.CreateObject(ObjectName);
   _sInstance = object.AddComponent<TovuGameCore>();

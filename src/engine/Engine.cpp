@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <sstream>
-#include <unordered_set>
 
 #include "engine/Guard.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -16,18 +15,6 @@ namespace {
 // written on other threads look it up too.
 std::atomic<Engine*> gCurrent{nullptr};
 Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made before it
-
-std::vector<Engine::ResetHook>& ResetHooks() {
-  static std::vector<Engine::ResetHook> hooks;
-  return hooks;
-}
-
-// The hooks already kept: asked for on hot paths (a singleton's every Instance()), so the
-// "already kept?" answer must not walk the list.
-std::unordered_set<Engine::ResetHook>& KeptResetHooks() {
-  static std::unordered_set<Engine::ResetHook> kept;
-  return kept;
-}
 
 // The fixed-step accumulator: a step is due when this close to a whole step (float sums never
 // land exactly), and after this many steps in one frame the backlog is dropped.
@@ -66,6 +53,7 @@ bool Engine::Idle(const Component& c, FrameCall call) {
 Engine::Engine(std::unique_ptr<Clock> clock) : previous_(gNewest), clock_(std::move(clock)) {
   gNewest = this;
   std::swap(registry_, WaitingRegistry());  // what waited for an engine is this one's now
+  runState_.TakeFrom(RunState::Waiting());
   gCurrent = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
   persistent_->loaded_ = true;
@@ -93,8 +81,9 @@ Engine::~Engine() {
   }
   systems_.clear();
   store_.reset();
-  // A hook may ask for more hooks.
-  for (std::size_t i = 0; i < ResetHooks().size(); ++i) ResetHooks()[i]();
+  // The run's state goes last, so what the objects and systems asked for on their way out goes
+  // with it.
+  runState_.Clear();
   Log::Capture::Release(logCaptures_);
   if (gNewest == this) {
     gNewest = previous_;
@@ -127,10 +116,6 @@ Engine::Registry& Engine::WaitingRegistry() {
 Engine::Registry& Engine::CurrentRegistry() {
   Engine* e = CurrentOrNull();
   return e ? e->registry_ : WaitingRegistry();
-}
-
-void Engine::AddResetHook(ResetHook hook) {
-  if (KeptResetHooks().insert(hook).second) ResetHooks().push_back(hook);
 }
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }

@@ -5,24 +5,33 @@
 #include <set>
 #include <utility>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine::ui {
 
 namespace {
 
+// The run's fonts (engine/RunState.hpp): closed, and SDL_ttf stopped, when the engine ends.
 struct State {
   bool started = false;
   bool failed = false;
   std::map<std::pair<int, bool>, TTF_Font*> fonts;  // closed by CloseAll
   std::set<std::string> missing;                    // reported once, not tried again
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { Close(); }
+  void Close() {
+    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    fonts.clear();
+    if (started) TTF_Quit();
+    started = false;
+    missing.clear();
+  }
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return RunSlot<State>(); }
 
 }  // namespace
 
@@ -39,7 +48,6 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
       return nullptr;
     }
     s.started = true;
-    Engine::AddResetHook(&Fonts::CloseAll);
   }
   const char* path = bold ? kBoldPath : kRegularPath;
   if (s.missing.count(path)) return nullptr;
@@ -55,13 +63,8 @@ TTF_Font* Fonts::Get(int pixelSize, bool bold) {
   return f;
 }
 
-void Fonts::CloseAll() {
-  State& s = S();
-  for (auto& [key, f] : s.fonts) TTF_CloseFont(f);
-  s.fonts.clear();
-  if (s.started) TTF_Quit();
-  s.started = false;
-  s.missing.clear();
-}
+void Fonts::CloseAll() { S().Close(); }
+
+int Fonts::OpenCount() { return static_cast<int>(S().fonts.size()); }
 
 }  // namespace engine::ui

@@ -22,8 +22,6 @@
 
 namespace vs {
 
-engine::Ref<ZRBossBattle> ZRBossBattle::Instance;
-
 namespace {
 
 constexpr float kFightDistance = 5.5f;  // closer than this, the blows begin
@@ -36,10 +34,6 @@ constexpr float kFlyCameraHeight = 17.0f;
 constexpr float kFlyCameraBehind = 8.0f;
 constexpr float kFlyCameraPitch = 70.0f;
 constexpr float kFlyArrival = 0.2f;
-
-void HookBossBattleReset() {
-  engine::Engine::AddResetHook([] { ZRBossBattle::Instance = nullptr; });
-}
 
 int FighterIndex(DamageFrom from) {
   switch (from) {
@@ -90,7 +84,6 @@ std::string_view StateLevelInfoName(StateLevelInfo info) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void ZRBossBattle::Awake() {
-  HookBossBattleReset();
   if (Instance && Instance.Get() != this) {
     engine::Destroy(Owner());
     return;

@@ -21,19 +21,9 @@
 
 namespace vs {
 
-engine::Ref<VSMyBuff> VSMyBuff::Instance;
-std::function<GameplayState()> VSMyBuff::gameplayStateSource;
-
 namespace {
 
 constexpr std::string_view kMyBuffTag = "VSMyBuff";
-
-void HookMyBuffReset() {
-  engine::Engine::AddResetHook([] {
-    VSMyBuff::Instance = nullptr;
-    VSMyBuff::gameplayStateSource = nullptr;
-  });
-}
 
 // Buffs only wear off while a level is being played.
 bool InGame() {
@@ -99,7 +89,6 @@ std::string_view ToString(VSMyBuff::TypeUseBuff t) {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void VSMyBuff::Awake() {
-  HookMyBuffReset();
   if (!Instance) {
     Instance = this;
   } else if (Instance.Get() != this) {

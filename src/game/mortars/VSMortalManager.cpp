@@ -10,10 +10,7 @@
 
 namespace vs {
 
-engine::Ref<VSMortalManager> VSMortalManager::Instance;
-
 void VSMortalManager::Awake() {
-  engine::Engine::AddResetHook([] { VSMortalManager::Instance = nullptr; });
   if (!Instance) Instance = this;
 }
 

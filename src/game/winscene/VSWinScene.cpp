@@ -16,8 +16,6 @@
 
 namespace vs {
 
-engine::Ref<VSWinScene> VSWinScene::Instance;
-
 namespace {
 
 void CloseAllPanelsForDuel() {
@@ -27,7 +25,6 @@ void CloseAllPanelsForDuel() {
 }  // namespace
 
 void VSWinScene::Awake() {
-  engine::Engine::AddResetHook([] { VSWinScene::Instance = nullptr; });
   if (!Instance) Instance = this;
   ShowStrikePanel(false);
   if (joystick) joystick->SetActive(false);

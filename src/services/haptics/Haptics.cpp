@@ -8,6 +8,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 
 namespace services {
 
@@ -29,14 +30,16 @@ void CloseDevice(HapticsState& s) {
   s.sdlStarted = false;
 }
 
-HapticsState& State() {
-  static HapticsState state;
-  engine::Engine::AddResetHook([] {
-    CloseDevice(state);
-    state = HapticsState{};
-  });
-  return state;
-}
+// The run's (engine/RunState.hpp): the controller is let go when the engine ends.
+struct HapticsRun {
+  HapticsState state;
+  HapticsRun() = default;
+  HapticsRun(const HapticsRun&) = delete;
+  HapticsRun& operator=(const HapticsRun&) = delete;
+  ~HapticsRun() { CloseDevice(state); }
+};
+
+HapticsState& State() { return engine::RunSlot<HapticsRun>().state; }
 
 // Only a windowed run may look for a controller.
 bool Windowed() { return engine::Engine::Exists() && !engine::Engine::Get().Headless(); }
