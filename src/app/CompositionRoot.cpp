@@ -1,6 +1,5 @@
 #include "app/CompositionRoot.hpp"
 
-#include <functional>
 #include <memory>
 #include <string>
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "engine/Component.hpp"
-#include "engine/Ref.hpp"
 #include "engine/RunState.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Task.hpp"

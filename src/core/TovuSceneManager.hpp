@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Event.hpp"
 #include "engine/Ref.hpp"
 #include "engine/RunState.hpp"
 #include "engine/Scene.hpp"

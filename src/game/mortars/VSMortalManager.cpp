@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/TovuLog.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "engine/Waits.hpp"
 #include "game/mortars/VSMortal.hpp"

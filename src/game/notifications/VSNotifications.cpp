@@ -1,6 +1,5 @@
 #include "game/notifications/VSNotifications.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/RunState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"

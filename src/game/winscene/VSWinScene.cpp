@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
 #include "engine/Waits.hpp"

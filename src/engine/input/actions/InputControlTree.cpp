@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/RunState.hpp"
 #include "engine/input/InputSystem.hpp"

@@ -1,6 +1,5 @@
 #include "engine/input/actions/UiEventSystem.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/RunState.hpp"
 
 namespace engine::input {

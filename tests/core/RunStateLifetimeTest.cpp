@@ -1,0 +1,60 @@
+// What one engine made is gone in the next: a singleton, an installed service, the fonts and
+// the dispatcher's queue, with a worker's poster outliving its run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/TovuMainThreadDispatcherPlayMode.hpp"
+#include "core/TovuSingleton.hpp"
+#include "engine/ui/Fonts.hpp"
+#include "services/ads/IAdsService.hpp"
+#include "services/ads/ScriptedAds.hpp"
+#include "support/TestWorld.hpp"
+
+using testing_support::TestWorld;
+using tovu::TovuMainThreadDispatcherPlayMode;
+
+namespace run_state_lifetime_test {
+struct Keeper : tovu::TovuSingleton<Keeper> {};
+}  // namespace run_state_lifetime_test
+
+using run_state_lifetime_test::Keeper;
+
+TEST(RunStateLifetimeTest, WhatOneEngineMadeIsGoneInTheNext) {
+  std::weak_ptr<services::IAdsService> ads;
+  std::function<void(std::function<void()>)> poster;
+  bool ranLate = false;
+  bool fontsAvailable = false;
+  {
+    TestWorld world;
+    world.OpenEmptyScene();
+    ASSERT_NE(Keeper::Instance(), nullptr);
+    auto installed = std::make_shared<services::ScriptedAds>();
+    ads = installed;
+    services::IAdsService::Install(std::move(installed));
+    fontsAvailable = engine::ui::Fonts::Get(18, false) != nullptr;
+    if (fontsAvailable) {
+      EXPECT_EQ(engine::ui::Fonts::OpenCount(), 1);
+    }
+    TovuMainThreadDispatcherPlayMode::Enqueue([&ranLate] { ranLate = true; });
+    poster = TovuMainThreadDispatcherPlayMode::Poster();
+  }
+  EXPECT_TRUE(ads.expired()) << "the service ended with its engine";
+  poster([&ranLate] { ranLate = true; });  // a worker finishing after its run: dropped
+
+  TestWorld next;
+  next.OpenEmptyScene();
+  EXPECT_FALSE(Keeper::HasInstance());
+  EXPECT_TRUE(Keeper::IsDestroyed());
+  EXPECT_EQ(services::IAdsService::Current(), nullptr);
+  EXPECT_EQ(engine::ui::Fonts::OpenCount(), 0);
+  EXPECT_EQ(TovuMainThreadDispatcherPlayMode::ActionsCount(), 0);
+  ASSERT_NE(TovuMainThreadDispatcherPlayMode::Instance(), nullptr);
+  next.Step(2);
+  EXPECT_FALSE(ranLate) << "work queued for a run that ended never runs in the next";
+  if (fontsAvailable) {
+    EXPECT_NE(engine::ui::Fonts::Get(18, false), nullptr) << "the next run opens its own";
+    EXPECT_EQ(engine::ui::Fonts::OpenCount(), 1);
+  }
+}
