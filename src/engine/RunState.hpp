@@ -29,7 +29,7 @@ namespace engine {
 class RunState {
  public:
   // Kinds of slot in the whole program (each slot type is one kind, numbered at its first use).
-  static constexpr std::size_t kMaxKinds = 256;
+  static constexpr std::size_t kMaxKinds = 512;
 
   RunState();
   ~RunState();

@@ -19,8 +19,6 @@
 
 namespace tovu {
 
-std::map<std::string, std::int64_t, std::less<>> TovuTime::Timers;
-
 namespace {
 
 // The zone set for tests, or the system's found on first use (null: none found, UTC).
@@ -84,16 +82,16 @@ DateTime DateTime::ToLocalTime() const {
 // -------------------------------------------------------------------
 
 void TovuTime::StartTimer(std::string_view name) {
-  auto it = Timers.find(name);
-  if (it == Timers.end())
-    Timers.emplace(std::string(name), SteadyTicks());
+  auto it = Timers->find(name);
+  if (it == Timers->end())
+    Timers->emplace(std::string(name), SteadyTicks());
   else
     it->second = SteadyTicks();
 }
 
 float TovuTime::GetTime(std::string_view name) {
-  auto it = Timers.find(name);
-  if (it == Timers.end()) return 0;
+  auto it = Timers->find(name);
+  if (it == Timers->end()) return 0;
   return static_cast<float>(static_cast<double>(SteadyTicks() - it->second) /
                             static_cast<double>(DateTime::TicksPerSecond));
 }

@@ -36,7 +36,7 @@ struct AsksOnItsWayOut {
   }
 };
 
-struct Counter {
+struct RunCounter {
   int value = 0;
 };
 
@@ -65,38 +65,38 @@ TEST(RunStateTest, SlotsAreMadeOnceAndEndNewestFirstWithWhatTheyAskForOnTheWay) 
 
 TEST(RunStateTest, TwoLiveEnginesKeepTheirOwnSlotsAndTheOlderKeepsItsAfterTheNewerEnds) {
   TestWorld first;
-  RunSlot<Counter>().value = 1;
+  RunSlot<RunCounter>().value = 1;
   EXPECT_EQ(kSeven.Value(), 7);
   kSeven = 8;
   {
     TestWorld second;
-    EXPECT_EQ(RunSlot<Counter>().value, 0) << "a new engine starts from nothing";
+    EXPECT_EQ(RunSlot<RunCounter>().value, 0) << "a new engine starts from nothing";
     EXPECT_EQ(kSeven.Value(), 7) << "and from the initial value";
-    RunSlot<Counter>().value = 2;
+    RunSlot<RunCounter>().value = 2;
     {
       Engine::Scope use(first.Engine());
-      EXPECT_EQ(RunSlot<Counter>().value, 1);
+      EXPECT_EQ(RunSlot<RunCounter>().value, 1);
     }
-    EXPECT_EQ(RunSlot<Counter>().value, 2);
+    EXPECT_EQ(RunSlot<RunCounter>().value, 2);
   }
-  EXPECT_EQ(RunSlot<Counter>().value, 1);
+  EXPECT_EQ(RunSlot<RunCounter>().value, 1);
   EXPECT_EQ(kSeven.Value(), 8);
 }
 
 TEST(RunStateTest, StateAskedForWithNoEngineWaitsForTheNextEngineAndEndsWithIt) {
   ASSERT_FALSE(Engine::Exists());
   RunState::Waiting().Clear();
-  RunSlot<Counter>().value = 5;
+  RunSlot<RunCounter>().value = 5;
   WallClock::SetOffset(std::chrono::hours(3));
-  EXPECT_EQ(RunSlot<Counter>().value, 5) << "outside any engine it works as a plain static";
+  EXPECT_EQ(RunSlot<RunCounter>().value, 5) << "outside any engine it works as a plain static";
   EXPECT_EQ(&RunState::Current(), &RunState::Waiting());
   {
     TestWorld world;
     EXPECT_EQ(RunState::Waiting().Size(), 0u) << "the engine took the waiting slots over";
-    EXPECT_EQ(RunSlot<Counter>().value, 5);
+    EXPECT_EQ(RunSlot<RunCounter>().value, 5);
     EXPECT_EQ(WallClock::Offset(), std::chrono::hours(3));
   }
-  EXPECT_EQ(RunSlot<Counter>().value, 0) << "they ended with that engine";
+  EXPECT_EQ(RunSlot<RunCounter>().value, 0) << "they ended with that engine";
   EXPECT_EQ(WallClock::Offset(), std::chrono::seconds(0));
   RunState::Waiting().Clear();
 }
