@@ -30,60 +30,42 @@ std::string LevelOrGame(const std::optional<std::string>& levelNumber) {
 
 }  // namespace
 
-void TovuAnalytics::HookReset() {
-  // Handlers and providers belong to one run of the engine.
-  engine::Engine::AddResetHook([] {
-    OnAppPauseEvent.Clear();
-    OnAppResumeEvent.Clear();
-    OnGameStartedEvent.Clear();
-    OnGameFinishedEvent.Clear();
-    OnTrackCustomEvent.Clear();
-    OnTrackCustomValueEvent.Clear();
-    OnTrackCustomEventWithProperties.Clear();
-    OnTrackProgressEvent.Clear();
-    _analyticsProviders = std::make_shared<ProviderList>();
-    _consentSource = nullptr;
-    _consentGiven.reset();
-  });
-}
-
 void TovuAnalytics::Initialize(bool consent, std::shared_ptr<ProviderList> analyticsProviders) {
-  HookReset();
-  _analyticsProviders =
+  ProvidersSlot() =
       analyticsProviders ? std::move(analyticsProviders) : std::make_shared<ProviderList>();
   // Hold the list while the providers start: one of them may hand the hub a new one.
-  const std::shared_ptr<ProviderList> providers = _analyticsProviders;
-  _consentGiven = consent;
+  const std::shared_ptr<ProviderList> providers = ProvidersSlot();
+  ConsentSlot().given = consent;
   for (const auto& provider : *providers)
     if (provider) provider->Initialize(consent);
   if (Instance()) ToRootForSingletons();
 }
 
 void TovuAnalytics::SetConsentSource(std::function<bool()> source) {
-  HookReset();
-  _consentSource = std::move(source);
+  ConsentSlot().source = std::move(source);
 }
 
-bool TovuAnalytics::Consent() { return !_consentSource || _consentSource(); }
+bool TovuAnalytics::Consent() {
+  const auto& source = ConsentSlot().source;
+  return !source || source();
+}
 
 void TovuAnalytics::SetConsent(bool consent) {
-  HookReset();
   // Before the loader started the providers it asks Consent() itself.
-  if (!_consentGiven || *_consentGiven == consent) return;
-  _consentGiven = consent;
-  const std::shared_ptr<ProviderList> providers = _analyticsProviders;
+  std::optional<bool>& given = ConsentSlot().given;
+  if (!given || *given == consent) return;
+  given = consent;
+  const std::shared_ptr<ProviderList> providers = ProvidersSlot();
   for (const auto& provider : *providers)
     if (provider) provider->Initialize(consent);
 }
 
 const std::shared_ptr<TovuAnalytics::ProviderList>& TovuAnalytics::AnalyticsProviders() {
-  HookReset();
-  return _analyticsProviders;
+  return ProvidersSlot();
 }
 
 void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber,
                                   Properties eventProperties) {
-  HookReset();
   Fire([levelNumber = std::move(levelNumber), eventProperties = std::move(eventProperties)] {
     // Only an absent level becomes "game"; an empty name goes out as it is.
     OnGameStartedEvent.Invoke(LevelOrGame(levelNumber), eventProperties);
@@ -93,7 +75,6 @@ void TovuAnalytics::OnGameStarted(std::optional<std::string> levelNumber,
 void TovuAnalytics::OnGameFinished(bool levelComplete, float score,
                                    std::optional<std::string> levelNumber,
                                    Properties eventProperties) {
-  HookReset();
   Fire([levelComplete, score, levelNumber = std::move(levelNumber),
         eventProperties = std::move(eventProperties)] {
     OnGameFinishedEvent.Invoke(levelComplete, score, LevelOrGame(levelNumber), eventProperties);
@@ -112,12 +93,10 @@ void TovuAnalytics::OnGameFinished(std::optional<std::string> levelNumber, float
 void TovuAnalytics::OnGameFinished(float score) { OnGameFinished(std::nullopt, score); }
 
 void TovuAnalytics::TrackCustomEvent(std::string eventName) {
-  HookReset();
   Fire([eventName = std::move(eventName)] { OnTrackCustomEvent.Invoke(eventName); });
 }
 
 void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
-  HookReset();
   Fire([eventName = std::move(eventName), value] {
     OnTrackCustomValueEvent.Invoke(eventName, value);
   });
@@ -125,24 +104,18 @@ void TovuAnalytics::TrackCustomEvent(std::string eventName, float value) {
 
 void TovuAnalytics::TrackCustomEventWithProperties(std::string eventName,
                                                    EventProperties eventProperties) {
-  HookReset();
   Fire([eventName = std::move(eventName), eventProperties = std::move(eventProperties)] {
     OnTrackCustomEventWithProperties.Invoke(eventName, eventProperties);
   });
 }
 
 void TovuAnalytics::OnProgress(ProgressEvent progressEvent) {
-  HookReset();
   Fire([progressEvent = std::move(progressEvent)] { OnTrackProgressEvent.Invoke(progressEvent); });
 }
 
-void TovuAnalytics::OnAppPause() {
-  HookReset();
-  OnAppPauseEvent.Invoke();
-}
+void TovuAnalytics::OnAppPause() { OnAppPauseEvent.Invoke(); }
 
 void TovuAnalytics::OnAppResume() {
-  HookReset();
   Fire([] { OnAppResumeEvent.Invoke(); });
 }
 

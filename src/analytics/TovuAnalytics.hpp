@@ -4,6 +4,7 @@
 // hub raises those events for the game's calls. Handlers run in subscription order inside
 // the caller's call; an error in one stops the rest for that event and goes to the task
 // library's unobserved-error handler, never to the caller.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,35 +16,46 @@
 #include "analytics/ProgressEvent.hpp"
 #include "core/TovuSingleton.hpp"
 #include "engine/Event.hpp"
+#include "engine/RunState.hpp"
 
 namespace tovu {
 
 class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
  public:
-  // Subscribe and unsubscribe are open to everyone; only the hub raises.
+  // Subscribe and unsubscribe are open to everyone; only the hub raises. Each event is the
+  // current run's (engine/RunState.hpp): handlers belong to one run of the engine.
   template <class... Args>
   class AnalyticsEvent {
    public:
     using Handler = engine::Delegate<void(Args...)>;
-    void Add(Handler h) { event_.Add(std::move(h)); }
-    // Takes out the last subscription equal to h.
-    bool Remove(const Handler& h) { return event_.Remove(h); }
-    AnalyticsEvent& operator+=(Handler h) {
-      Add(std::move(h));
-      return *this;
-    }
-    AnalyticsEvent& operator-=(const Handler& h) {
-      Remove(h);
-      return *this;
-    }
-    std::size_t Count() const { return event_.Count(); }
+    // One of the hub's events, told apart from the others of its signature by Key.
+    template <class Key>
+    class Keyed {
+     public:
+      using Handler = engine::Delegate<void(Args...)>;
+      constexpr Keyed() = default;
+      void Add(Handler h) const { event_.Add(std::move(h)); }
+      // Takes out the last subscription equal to h.
+      bool Remove(const Handler& h) const { return event_.Remove(h); }
+      const Keyed& operator+=(Handler h) const {
+        Add(std::move(h));
+        return *this;
+      }
+      const Keyed& operator-=(const Handler& h) const {
+        Remove(h);
+        return *this;
+      }
+      std::size_t Count() const { return event_.Count(); }
 
-   private:
-    friend class TovuAnalytics;
-    void Invoke(Args... args) const { event_.Invoke(args...); }
-    void Clear() { event_.Clear(); }
-    engine::Event<Args...> event_;
+     private:
+      friend class TovuAnalytics;
+      void Invoke(Args... args) const { event_.Invoke(args...); }
+      void Clear() const { event_.Clear(); }
+      engine::RunEvent<Key, Args...> event_;
+    };
   };
+  template <class Key, class... Args>
+  using HubEvent = typename AnalyticsEvent<Args...>::template Keyed<Key>;
 
   using ProgressEvent = tovu::ProgressEvent;
   using ProviderList = std::vector<std::shared_ptr<IAnalyticsProvider>>;
@@ -52,18 +64,27 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   // The level name sent when the game gives none.
   static constexpr const char* NO_GAME_LEVEL = "game";
 
-  inline static AnalyticsEvent<> OnAppPauseEvent;
-  inline static AnalyticsEvent<> OnAppResumeEvent;
+  struct AppPauseKey;
+  struct AppResumeKey;
+  struct GameStartedKey;
+  struct GameFinishedKey;
+  struct CustomKey;
+  struct CustomValueKey;
+  struct CustomWithPropertiesKey;
+  struct ProgressKey;
+  static constexpr HubEvent<AppPauseKey> OnAppPauseEvent{};
+  static constexpr HubEvent<AppResumeKey> OnAppResumeEvent{};
   // level number, properties
-  inline static AnalyticsEvent<const std::string&, const Properties&> OnGameStartedEvent;
+  static constexpr HubEvent<GameStartedKey, const std::string&, const Properties&>
+      OnGameStartedEvent{};
   // level complete, score, level number, properties
-  inline static AnalyticsEvent<bool, float, const std::string&, const Properties&>
-      OnGameFinishedEvent;
-  inline static AnalyticsEvent<const std::string&> OnTrackCustomEvent;
-  inline static AnalyticsEvent<const std::string&, float> OnTrackCustomValueEvent;
-  inline static AnalyticsEvent<const std::string&, const EventProperties&>
-      OnTrackCustomEventWithProperties;
-  inline static AnalyticsEvent<ProgressEvent> OnTrackProgressEvent;
+  static constexpr HubEvent<GameFinishedKey, bool, float, const std::string&, const Properties&>
+      OnGameFinishedEvent{};
+  static constexpr HubEvent<CustomKey, const std::string&> OnTrackCustomEvent{};
+  static constexpr HubEvent<CustomValueKey, const std::string&, float> OnTrackCustomValueEvent{};
+  static constexpr HubEvent<CustomWithPropertiesKey, const std::string&, const EventProperties&>
+      OnTrackCustomEventWithProperties{};
+  static constexpr HubEvent<ProgressKey, ProgressEvent> OnTrackProgressEvent{};
 
   // Keeps the list itself (not a copy), starts each provider in order, then parks the hub
   // under the singleton root so pause and resume are relayed from then on. A provider's error
@@ -100,11 +121,19 @@ class TovuAnalytics : public TovuSingleton<TovuAnalytics> {
   void OnApplicationPause(bool paused) override;
 
  private:
-  static void HookReset();
-  inline static std::shared_ptr<ProviderList> _analyticsProviders =
-      std::make_shared<ProviderList>();
-  inline static std::function<bool()> _consentSource;
-  inline static std::optional<bool> _consentGiven;  // what the providers last heard
+  // The run's providers: an empty list until Initialize hands one over.
+  struct Providers {
+    std::shared_ptr<ProviderList> list = std::make_shared<ProviderList>();
+  };
+  static std::shared_ptr<ProviderList>& ProvidersSlot() {
+    return engine::RunSlot<Providers>().list;
+  }
+  // Where the player's answer comes from, and what the providers last heard.
+  struct ConsentState {
+    std::function<bool()> source;
+    std::optional<bool> given;
+  };
+  static ConsentState& ConsentSlot() { return engine::RunSlot<ConsentState>(); }
 };
 
 }  // namespace tovu

@@ -7,15 +7,6 @@
 
 namespace tovu {
 
-void TovuGameAnalyticsWrapper::HookReset() {
-  // Each run of the engine starts collecting afresh.
-  engine::Engine::AddResetHook([] {
-    _isInitialized = false;
-    _isDisabled = false;
-    _queuedEvents = EventQueue();
-  });
-}
-
 void TovuGameAnalyticsWrapper::ProgressEvent::Track() {
   auto* sdk = services::AnalyticsServices::GameAnalytics();
   if (!sdk) return;
@@ -35,54 +26,50 @@ void TovuGameAnalyticsWrapper::DesignEvent::Track() {
 }
 
 bool TovuGameAnalyticsWrapper::Initialize(bool consent) {
-  HookReset();
   if (consent) {
-    _isDisabled = false;  // consent given again after it was taken back
+    Run()._isDisabled = false;  // consent given again after it was taken back
     InstantiateGameAnalytics();
     TovuLog::Log(TAG, "GameAnalytics initialized, tracking pending events: " +
-                          std::to_string(_queuedEvents.size()));
-    while (!_queuedEvents.empty()) {
-      std::unique_ptr<GameAnalyticsEvent> event = std::move(_queuedEvents.front());
-      _queuedEvents.pop();
+                          std::to_string(Run()._queuedEvents.size()));
+    while (!Run()._queuedEvents.empty()) {
+      std::unique_ptr<GameAnalyticsEvent> event = std::move(Run()._queuedEvents.front());
+      Run()._queuedEvents.pop();
       event->Track();
     }
-    _isInitialized = true;
+    Run()._isInitialized = true;
   } else {
     Disable();
   }
-  return _isInitialized;
+  return Run()._isInitialized;
 }
 
 void TovuGameAnalyticsWrapper::Disable() {
-  HookReset();
   TovuLog::Log(TAG, "Disabling GameAnalytics No User Consent.");
-  _isDisabled = true;
-  _queuedEvents = EventQueue();
+  Run()._isDisabled = true;
+  Run()._queuedEvents = EventQueue();
 }
 
 void TovuGameAnalyticsWrapper::Record(std::unique_ptr<GameAnalyticsEvent> event,
                                       const std::string& name) {
-  if (_isInitialized) {
+  if (Run()._isInitialized) {
     TovuLog::Log(TAG, "Sending event " + name + " to GameAnalytics");
     event->Track();
   } else {
     TovuLog::Log(TAG, "GameAnalytics NOT initialized queuing event..." + name);
-    _queuedEvents.push(std::move(event));
+    Run()._queuedEvents.push(std::move(event));
   }
 }
 
 void TovuGameAnalyticsWrapper::TrackProgressEvent(GAProgressionStatus status, std::string progress,
                                                   std::optional<std::int32_t> score) {
-  HookReset();
-  if (_isDisabled) return;
+  if (Run()._isDisabled) return;
   Record(std::make_unique<ProgressEvent>(status, std::move(progress), score),
          services::ToString(status));
 }
 
 void TovuGameAnalyticsWrapper::TrackDesignEvent(std::string eventName,
                                                 std::optional<float> eventValue) {
-  HookReset();
-  if (_isDisabled) return;
+  if (Run()._isDisabled) return;
   std::string name = eventName;
   Record(std::make_unique<DesignEvent>(std::move(eventName), eventValue), name);
 }

@@ -8,6 +8,7 @@
 #include <queue>
 #include <string>
 
+#include "engine/RunState.hpp"
 #include "services/analytics/GameAnalyticsSdk.hpp"
 
 namespace tovu {
@@ -55,20 +56,20 @@ class TovuGameAnalyticsWrapper {
   static void TrackDesignEvent(std::string eventName, std::optional<float> eventValue);
   static void InstantiateGameAnalytics();
 
-  static const EventQueue& QueuedEvents() {
-    HookReset();
-    return _queuedEvents;
-  }
-  static bool IsInitialized() { return _isInitialized; }
-  static bool IsDisabled() { return _isDisabled; }
+  static const EventQueue& QueuedEvents() { return Run()._queuedEvents; }
+  static bool IsInitialized() { return Run()._isInitialized; }
+  static bool IsDisabled() { return Run()._isDisabled; }
 
  private:
-  static void HookReset();
   static void Record(std::unique_ptr<GameAnalyticsEvent> event, const std::string& name);
 
-  inline static bool _isInitialized = false;
-  inline static bool _isDisabled = false;
-  inline static EventQueue _queuedEvents;
+  // Each run of the engine starts collecting afresh (engine/RunState.hpp).
+  struct Collecting {
+    bool _isInitialized = false;
+    bool _isDisabled = false;
+    EventQueue _queuedEvents;
+  };
+  static Collecting& Run() { return engine::RunSlot<Collecting>(); }
 };
 
 }  // namespace tovu

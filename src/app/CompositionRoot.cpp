@@ -56,10 +56,8 @@ void InstallRemoteConfig(const std::string& commandLineAddress) {
             engine::Resources::Load<tovu::TovuGameSettingsSo>(tovu::TovuGameSettingsSo::AssetName))
       address = so->remoteConfigUrl;
   }
-  tovu::TovuGameSettings::SetRemoteConfigService(
-      std::make_shared<services::DesktopRemoteConfig>(address, [](std::function<void()> action) {
-        tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-      }));
+  tovu::TovuGameSettings::SetRemoteConfigService(std::make_shared<services::DesktopRemoteConfig>(
+      address, tovu::LmMainThreadDispatcher::Poster()));
 }
 
 // The analytics clients: each keeps what it would send in its outbox in the store, and posts it
@@ -84,10 +82,7 @@ void InstallAnalytics() {
     return std::make_shared<services::AnalyticsOutbox>(
         services::AnalyticsOutbox::Options{
             .service = service, .collectorUrl = collector, .sharing = &PlayerSharesAnalytics},
-        [] { return engine::Engine::CurrentStore(); },
-        [](std::function<void()> action) {
-          tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-        });
+        [] { return engine::Engine::CurrentStore(); }, tovu::LmMainThreadDispatcher::Poster());
   };
   auto gameAnalytics = outboxFor("gameanalytics");
   auto adjust = outboxFor("adjust");
@@ -95,17 +90,19 @@ void InstallAnalytics() {
       std::make_shared<services::OutboxGameAnalytics>(gameAnalytics));
   services::AnalyticsServices::SetAdjust(std::make_shared<services::OutboxAdjust>(adjust));
   services::AnalyticsServices::SetOutboxes(gameAnalytics, adjust);
-  // The posting threads end with the engine whose store they keep their events in.
-  engine::Engine::AddResetHook(&services::AnalyticsServices::Clear);
-  static engine::Subscription remoteCollector;
-  remoteCollector = tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
-    auto* settings = tovu::TovuGameSettings::ExistingInstance();
-    if (!settings) return;
-    const std::string url = settings->GetString(kCollectorRemoteKey, "");
-    for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
-                         services::AnalyticsServices::AdjustOutbox()})
-      if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
-  });
+  // Held by the run, like the outboxes it follows.
+  struct RemoteCollectorSubscription {
+    engine::Subscription subscription;
+  };
+  engine::RunSlot<RemoteCollectorSubscription>().subscription =
+      tovu::TovuGameSettings::ConfigUpdated.Subscribe([] {
+        auto* settings = tovu::TovuGameSettings::ExistingInstance();
+        if (!settings) return;
+        const std::string url = settings->GetString(kCollectorRemoteKey, "");
+        for (auto* outbox : {services::AnalyticsServices::GameAnalyticsOutbox(),
+                             services::AnalyticsServices::AdjustOutbox()})
+          if (outbox && !url.empty() && url != outbox->CollectorUrl()) outbox->SetCollectorUrl(url);
+      });
 }
 
 // The switch turned: off stops every provider and forgets what was not sent yet; on starts

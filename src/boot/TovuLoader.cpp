@@ -1,6 +1,7 @@
 #include "boot/TovuLoader.hpp"
 
 #include <climits>
+#include <type_traits>
 
 #include "analytics/TovuAnalytics.hpp"
 #include "core/TovuGameCore.hpp"
@@ -51,9 +52,10 @@ void InstantiateUnderRoot(const engine::TemplateRef& console) {
 }
 
 // A copy, so an entry that registers another one cannot pull the list from under the loop.
-template <class T>
-std::vector<T> Entries(const std::optional<std::vector<T>>& list) {
-  return list ? *list : std::vector<T>{};
+template <class List>
+auto Entries(const List& list) {
+  using Copy = std::decay_t<decltype(*list)>;
+  return list ? *list : Copy{};
 }
 
 }  // namespace
@@ -69,18 +71,13 @@ void TovuLoader::ResetLists() {
   UpdateStateLoaderFuncList.emplace();
 }
 
-void TovuLoader::HookReset() { engine::Engine::AddResetHook(&TovuLoader::ResetLists); }
-
 void TovuLoader::Log(const std::string& message) {
   if (TovuGameCore::isDebugBuild) TovuLog::Log(LogColor, LogTag, message);
 }
 
 void TovuLoader::LogError(const std::string& message) { TovuLog::LogError(ErrorTag, message); }
 
-void TovuLoader::Awake() {
-  HookReset();
-  Log("Awake");
-}
+void TovuLoader::Awake() { Log("Awake"); }
 
 void TovuLoader::Start() { Log("Start"); }
 

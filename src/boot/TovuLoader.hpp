@@ -9,6 +9,7 @@
 // of the lists are gone once the loader is destroyed: registering later is a mistake.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "analytics/IAnalyticsProvider.hpp"
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Task.hpp"
 
 namespace engine {
@@ -44,18 +46,26 @@ class TovuLoader : public engine::Component {
   using SystemInitializer = std::function<void()>;
   using StateListener = std::function<void(const std::string&)>;
 
-  // Empty from the start, so registration hooks always find them.
-  inline static std::optional<std::vector<AnalyticsFactory>> AnalyticsInitializeFuncList{
-      std::in_place};
-  inline static std::optional<std::vector<SystemInitializer>>
-      SystemsInitializeFuncListFirstPriority{std::in_place};
-  inline static std::optional<std::vector<SystemInitializer>> SystemsInitializeFuncList{
-      std::in_place};
-  inline static std::optional<std::vector<SystemInitializer>> SystemsInitializeFuncListLastPriority{
-      std::in_place};
-  inline static std::optional<std::vector<SystemInitializer>>
-      SystemsInitializeFuncListInGameSystems{std::in_place};
-  inline static std::optional<std::vector<StateListener>> UpdateStateLoaderFuncList{std::in_place};
+  // Empty from the start of every run, so registration hooks always find them; each engine
+  // run registers afresh (engine/RunState.hpp).
+  struct AnalyticsListKey;
+  struct FirstPriorityListKey;
+  struct NormalListKey;
+  struct LastPriorityListKey;
+  struct InGameListKey;
+  struct StateListenerListKey;
+  static constexpr engine::RunOptional<std::vector<AnalyticsFactory>, AnalyticsListKey>
+      AnalyticsInitializeFuncList{};
+  static constexpr engine::RunOptional<std::vector<SystemInitializer>, FirstPriorityListKey>
+      SystemsInitializeFuncListFirstPriority{};
+  static constexpr engine::RunOptional<std::vector<SystemInitializer>, NormalListKey>
+      SystemsInitializeFuncList{};
+  static constexpr engine::RunOptional<std::vector<SystemInitializer>, LastPriorityListKey>
+      SystemsInitializeFuncListLastPriority{};
+  static constexpr engine::RunOptional<std::vector<SystemInitializer>, InGameListKey>
+      SystemsInitializeFuncListInGameSystems{};
+  static constexpr engine::RunOptional<std::vector<StateListener>, StateListenerListKey>
+      UpdateStateLoaderFuncList{};
 
   static constexpr const char* StartCounterKey = "Tovu_load_i";
   static constexpr const char* LogColor = "#1a73a3";
@@ -77,7 +87,7 @@ class TovuLoader : public engine::Component {
   static void Log(const std::string& message);
   static void LogError(const std::string& message);
 
-  // Six empty lists again, as at process start: every engine run registers afresh.
+  // Six empty lists again, as at the start of a run.
   static void ResetLists();
 
   void Awake() override;
@@ -86,7 +96,6 @@ class TovuLoader : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static void HookReset();
   void LoadingSaveLoad();
   void LoadingAnalytics();
   static engine::Task<> LoadingDebugUi(engine::Ref<TovuLoader> self);

@@ -10,4 +10,8 @@ void LmMainThreadDispatcher::Enqueue(std::function<void()> action) {
   TovuMainThreadDispatcherPlayMode::Enqueue(std::move(action));
 }
 
+std::function<void(std::function<void()>)> LmMainThreadDispatcher::Poster() {
+  return TovuMainThreadDispatcherPlayMode::Poster();
+}
+
 }  // namespace tovu

@@ -10,6 +10,8 @@ class LmMainThreadDispatcher {
   static void Initialize() {}
   // Safe from any thread.
   static void Enqueue(std::function<void()> action);
+  // What a worker keeps to post into this run's queue (TovuMainThreadDispatcherPlayMode::Poster).
+  static std::function<void(std::function<void()>)> Poster();
 };
 
 }  // namespace tovu

@@ -30,17 +30,7 @@ namespace tovu {
 
 const char* ToString(TovuGameCore::CoreState state) { return engine::NameOf(state).data(); }
 
-// One process runs engine after engine in tests: each run starts from a fresh core.
-void TovuGameCore::HookReset() {
-  engine::Engine::AddResetHook([] {
-    _sInstance = nullptr;
-    _sState = CoreState::Unknown;
-    isDebugBuild = true;
-  });
-}
-
 void TovuGameCore::SetState(CoreState state) {
-  HookReset();
   _sState = state;
   Log(std::string("State:") + ToString(state));
 }
@@ -56,7 +46,6 @@ TovuGameCore* TovuGameCore::Instance() {
 void TovuGameCore::Log(std::string_view message) { TovuLog::Log(LogColor, LogTag, message); }
 
 void TovuGameCore::SubsystemRegistration() {
-  HookReset();
   isDebugBuild = VARDO_DEBUG_BUILD != 0;
   Log("SubsystemRegistration");
   _sState = CoreState::Starting;  // directly: no "State:" line for this one
@@ -70,7 +59,6 @@ void TovuGameCore::BeforeSplashScreen() { Log("BeforeSplashScreen"); }
 void TovuGameCore::AfterSceneLoad() { Log("AfterSceneLoad"); }
 
 void TovuGameCore::InitInstance() {
-  HookReset();
   auto& engine = engine::Engine::Get();
   engine::SceneObject& object = engine.CreateObject(ObjectName);
   _sInstance = object.AddComponent<TovuGameCore>();

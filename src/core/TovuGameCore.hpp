@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/Component.hpp"
-#include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Task.hpp"
 
@@ -52,7 +52,7 @@ class TovuGameCore : public engine::Component {
   static void Log(std::string_view message);
 
   // Development build? Set from the build at subsystem registration.
-  inline static bool isDebugBuild = true;
+  static constexpr engine::RunValue<bool, TovuGameCore, true> isDebugBuild{};
 
   // The engine's no-save marks: never saved with a scene, never unloaded as unused. This
   // engine saves and unloads nothing, so the mark is only recorded.
@@ -61,9 +61,10 @@ class TovuGameCore : public engine::Component {
   void Awake() override;
 
  private:
-  static void HookReset();
-  inline static engine::Ref<TovuGameCore> _sInstance;
-  inline static CoreState _sState = CoreState::Unknown;
+  // The run's core, its state and its build flag (engine/RunState.hpp): each engine starts
+  // from a fresh core.
+  static constexpr engine::RunRef<TovuGameCore> _sInstance{};
+  static constexpr engine::RunValue<CoreState, TovuGameCore, CoreState::Unknown> _sState{};
   bool _dontSave = false;
 };
 

@@ -9,26 +9,41 @@
 
 namespace tovu {
 
-void TovuMainThreadDispatcherPlayMode::HookReset() {
-  // Work queued for a run that has ended is dropped with it.
-  engine::Engine::AddResetHook([] {
-    std::lock_guard lock(_actionsLock);
-    Actions.clear();
-    _actionsCount = 0;
-  });
+TovuMainThreadDispatcherPlayMode::QueueSlot::~QueueSlot() {
+  // Work queued for a run that has ended is dropped with it; what it holds goes outside the
+  // lock, as letting go of an action may queue another.
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(queue->_actionsLock);
+    dropped.swap(queue->Actions);
+    queue->_actionsCount = 0;
+  }
 }
 
-void TovuMainThreadDispatcherPlayMode::Enqueue(std::function<void()> action) {
+TovuMainThreadDispatcherPlayMode::ActionQueue& TovuMainThreadDispatcherPlayMode::Queue() {
+  return *engine::RunSlot<QueueSlot>().queue;
+}
+
+void TovuMainThreadDispatcherPlayMode::ActionQueue::Push(std::function<void()> action) {
   std::lock_guard lock(_actionsLock);
   Actions.push_back(std::move(action));
   _actionsCount = static_cast<std::int32_t>(Actions.size());
 }
 
+void TovuMainThreadDispatcherPlayMode::Enqueue(std::function<void()> action) {
+  Queue().Push(std::move(action));
+}
+
+std::function<void(std::function<void()>)> TovuMainThreadDispatcherPlayMode::Poster() {
+  return [queue = engine::RunSlot<QueueSlot>().queue](std::function<void()> action) {
+    queue->Push(std::move(action));
+  };
+}
+
 void TovuMainThreadDispatcherPlayMode::Enqueue(engine::Routine routine) {
   // std::function wants a copyable callable; the routine itself can only move.
   auto pending = std::make_shared<engine::Routine>(std::move(routine));
-  std::lock_guard lock(_actionsLock);
-  Actions.push_back([pending] {
+  Queue().Push([pending] {
     if (auto* dispatcher = Instance()) dispatcher->StartRoutine(std::move(*pending));
   });
 }
@@ -55,24 +70,23 @@ engine::Task<bool> TovuMainThreadDispatcherPlayMode::EnqueueAsync(std::function<
 }
 
 void TovuMainThreadDispatcherPlayMode::DrainActions() {
-  std::lock_guard lock(_actionsLock);
-  while (!Actions.empty()) {
-    std::function<void()> action = std::move(Actions.front());
-    Actions.pop_front();
-    _actionsCount = static_cast<std::int32_t>(Actions.size());
+  ActionQueue& queue = Queue();
+  std::lock_guard lock(queue._actionsLock);
+  while (!queue.Actions.empty()) {
+    std::function<void()> action = std::move(queue.Actions.front());
+    queue.Actions.pop_front();
+    queue._actionsCount = static_cast<std::int32_t>(queue.Actions.size());
     if (action) action();
   }
 }
 
 std::int32_t TovuMainThreadDispatcherPlayMode::ActionsCount() {
-  std::lock_guard lock(_actionsLock);
-  return _actionsCount;
+  ActionQueue& queue = Queue();
+  std::lock_guard lock(queue._actionsLock);
+  return queue._actionsCount;
 }
 
-void TovuMainThreadDispatcherPlayMode::Awake() {
-  TovuSingleton::Awake();
-  HookReset();
-}
+void TovuMainThreadDispatcherPlayMode::Awake() { TovuSingleton::Awake(); }
 
 void TovuMainThreadDispatcherPlayMode::Update() {
   // A failing action is reported and the frame goes on; what is left runs next frame.

@@ -1,9 +1,11 @@
 #pragma once
-// Hands work from any thread to the main thread: actions queue up under the program's one lock
+// Hands work from any thread to the main thread: actions queue up under the queue's one lock
 // and run, in order, in the dispatcher's per-frame update. Everything else here is main-thread.
+// Each run of the engine has its own queue; what is queued for a run that ended is dropped.
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "core/TovuSingleton.hpp"
@@ -15,8 +17,11 @@ namespace tovu {
 class TovuMainThreadDispatcherPlayMode : public TovuSingleton<TovuMainThreadDispatcherPlayMode> {
  public:
   // The queue is shared by every instance, so these need no instance and are safe to call from
-  // any thread (looking the singleton up is not).
+  // any thread while the run lives (looking the singleton up is not).
   static void Enqueue(std::function<void()> action);
+  // What posts into this run's queue from any thread, for a worker to keep: it never looks the
+  // run up, and what it posts after the run ended is dropped with the queue.
+  static std::function<void(std::function<void()>)> Poster();
   // Queues the start of routine on the dispatcher object (on the main thread, at the drain).
   static void Enqueue(engine::Routine routine);
   // The task completes (true, or with the action's error) in the frame the action runs. It is
@@ -33,11 +38,22 @@ class TovuMainThreadDispatcherPlayMode : public TovuSingleton<TovuMainThreadDisp
   void Update() override;
 
  private:
-  static void HookReset();
+  struct ActionQueue {
+    std::recursive_mutex _actionsLock;
+    std::deque<std::function<void()>> Actions;
+    std::int32_t _actionsCount = 0;
+    void Push(std::function<void()> action);
+  };
+  // The run's queue (engine/RunState.hpp), shared with the posters handed out.
+  struct QueueSlot {
+    std::shared_ptr<ActionQueue> queue = std::make_shared<ActionQueue>();
+    QueueSlot() = default;
+    QueueSlot(const QueueSlot&) = delete;
+    QueueSlot& operator=(const QueueSlot&) = delete;
+    ~QueueSlot();
+  };
+  static ActionQueue& Queue();
   static engine::Routine RunThenNextFrame(std::function<void()> action);
-  inline static std::recursive_mutex _actionsLock;
-  inline static std::deque<std::function<void()>> Actions;
-  inline static std::int32_t _actionsCount = 0;
 };
 
 }  // namespace tovu

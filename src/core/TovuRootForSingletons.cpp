@@ -4,29 +4,26 @@
 
 namespace tovu {
 
-void TovuRootForSingletons::HookReset() {
-  engine::Engine::AddResetHook([] {
-    _instance = nullptr;
-    _hasInstance = false;
-  });
-}
-
 engine::Transform* TovuRootForSingletons::Instance() {
-  return _instance ? &_instance->GetTransform() : nullptr;
+  const Root& root = TheRoot();
+  return root.object ? &root.object->GetTransform() : nullptr;
 }
 
 // A root that went away (only at engine shutdown) no longer counts, so callers looping on
 // HasInstance get a new one instead of parenting to nothing.
-bool TovuRootForSingletons::HasInstance() { return _hasInstance && static_cast<bool>(_instance); }
+bool TovuRootForSingletons::HasInstance() {
+  const Root& root = TheRoot();
+  return root.has && static_cast<bool>(root.object);
+}
 
 void TovuRootForSingletons::Initialize() {
-  HookReset();
-  if (_instance) return;
+  Root& kept = TheRoot();
+  if (kept.object) return;
   auto& engine = engine::Engine::Get();
   engine::SceneObject& root = engine.CreateObject(RootName);
-  _instance = &root;
+  kept.object = &root;
   engine.DontDestroyOnLoad(root);
-  _hasInstance = true;
+  kept.has = true;
 }
 
 }  // namespace tovu

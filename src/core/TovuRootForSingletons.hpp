@@ -2,6 +2,7 @@
 // The one object "[Tovu] Singletons" that framework singletons hang under. It survives scene
 // changes, and so does everything parented to it.
 #include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine {
 class SceneObject;
@@ -21,9 +22,12 @@ class TovuRootForSingletons {
   static void Initialize();
 
  private:
-  static void HookReset();
-  inline static engine::Ref<engine::SceneObject> _instance;
-  inline static bool _hasInstance = false;
+  // The run's root (engine/RunState.hpp): each engine makes its own.
+  struct Root {
+    engine::Ref<engine::SceneObject> object;
+    bool has = false;
+  };
+  static Root& TheRoot() { return engine::RunSlot<Root>(); }
 };
 
 }  // namespace tovu

@@ -6,16 +6,6 @@
 namespace tovu {
 
 void TovuSceneManager::EnsureInitialized() {
-  // Each engine run starts with empty lists and its own subscriptions.
-  engine::Engine::AddResetHook([] {
-    AdditiveScenes.clear();
-    LoadSceneRequests.clear();
-    UnloadSceneCallbacks.clear();
-    SceneLoadCompleted.Clear();
-    SceneUnloadCompleted.Clear();
-    ActiveSceneChanged.Clear();
-    _initialized = false;
-  });
   if (_initialized) return;
   _initialized = true;
   auto& engine = engine::Engine::Get();
@@ -42,43 +32,44 @@ void TovuSceneManager::LoadAdditively(std::string_view sceneName, LoadCallback c
       return;
     }
   }
-  if (auto pending = LoadSceneRequests.find(sceneName); pending != LoadSceneRequests.end()) {
+  if (auto pending = LoadSceneRequests->find(sceneName); pending != LoadSceneRequests->end()) {
     if (callback) pending->second.push_back(std::move(callback));
     return;
   }
-  auto& list = LoadSceneRequests[std::string(sceneName)];
+  auto& list = (*LoadSceneRequests)[std::string(sceneName)];
   if (callback) list.push_back(std::move(callback));
   // An unknown name is the engine's to report; the request then stays pending.
   engine::Engine::Get().LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
 }
 
 void TovuSceneManager::AdditiveSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode) {
-  AdditiveScenes.emplace_back(&scene);
+  AdditiveScenes->emplace_back(&scene);
   SceneLoadCompleted.Invoke(scene.Name(), mode);
-  if (LoadSceneRequests.find(scene.Name()) == LoadSceneRequests.end()) return;
+  if (LoadSceneRequests->find(scene.Name()) == LoadSceneRequests->end()) return;
   // By index and looked up afresh: a callback may ask for the same scene again, and that
   // request belongs to this load too. A throwing callback leaves the name pending.
   for (std::size_t i = 0;; ++i) {
-    auto it = LoadSceneRequests.find(scene.Name());
-    if (it == LoadSceneRequests.end() || i >= it->second.size()) break;
+    auto it = LoadSceneRequests->find(scene.Name());
+    if (it == LoadSceneRequests->end() || i >= it->second.size()) break;
     LoadCallback callback = it->second[i];
     callback(scene);
   }
-  LoadSceneRequests.erase(scene.Name());
+  LoadSceneRequests->erase(scene.Name());
 }
 
 void TovuSceneManager::Unload(std::string_view sceneName, UnloadCallback callback) {
   EnsureInitialized();
-  if (auto pending = UnloadSceneCallbacks.find(sceneName); pending != UnloadSceneCallbacks.end()) {
+  if (auto pending = UnloadSceneCallbacks->find(sceneName);
+      pending != UnloadSceneCallbacks->end()) {
     if (callback) pending->second.push_back(std::move(callback));
     return;
   }
   std::string name(sceneName);
-  auto& list = UnloadSceneCallbacks[name];
+  auto& list = (*UnloadSceneCallbacks)[name];
   if (callback) list.push_back(callback);
-  for (auto it = AdditiveScenes.begin(); it != AdditiveScenes.end(); ++it) {
+  for (auto it = AdditiveScenes->begin(); it != AdditiveScenes->end(); ++it) {
     if (*it && (*it)->Name() == sceneName) {
-      AdditiveScenes.erase(it);
+      AdditiveScenes->erase(it);
       break;
     }
   }
@@ -86,7 +77,7 @@ void TovuSceneManager::Unload(std::string_view sceneName, UnloadCallback callbac
     engine::Engine::Get().UnloadSceneAsync(sceneName);
     return;
   }
-  UnloadSceneCallbacks.erase(name);
+  UnloadSceneCallbacks->erase(name);
   if (callback) callback();
 }
 
@@ -98,14 +89,14 @@ void TovuSceneManager::SceneUnloadComplete(engine::Scene& scene) {
   // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handlers may free the scene
   const std::string name = scene.Name();
   SceneUnloadCompleted.Invoke(name);
-  if (UnloadSceneCallbacks.find(name) == UnloadSceneCallbacks.end()) return;
+  if (UnloadSceneCallbacks->find(name) == UnloadSceneCallbacks->end()) return;
   for (std::size_t i = 0;; ++i) {
-    auto it = UnloadSceneCallbacks.find(name);
-    if (it == UnloadSceneCallbacks.end() || i >= it->second.size()) break;
+    auto it = UnloadSceneCallbacks->find(name);
+    if (it == UnloadSceneCallbacks->end() || i >= it->second.size()) break;
     UnloadCallback callback = it->second[i];
     callback();
   }
-  UnloadSceneCallbacks.erase(name);
+  UnloadSceneCallbacks->erase(name);
 }
 
 engine::Scene* TovuSceneManager::GetSceneIfOpen(std::string_view sceneName) {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Event.hpp"
 #include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Scene.hpp"
 
 namespace tovu {
@@ -18,16 +18,30 @@ class TovuSceneManager {
   using LoadCallback = std::function<void(engine::Scene&)>;
   using UnloadCallback = std::function<void()>;
 
+  // The run's lists and events (engine/RunState.hpp): each engine run starts with empty lists
+  // and its own subscriptions.
+  struct AdditiveScenesKey;
+  struct LoadRequestsKey;
+  struct UnloadCallbacksKey;
+  struct LoadCompletedKey;
+  struct UnloadCompletedKey;
+  struct ActiveChangedKey;
   // Every scene whose load the engine reported, in order of arrival; only Unload removes one.
-  inline static std::vector<engine::Ref<engine::Scene>> AdditiveScenes;
+  static constexpr engine::RunValue<std::vector<engine::Ref<engine::Scene>>, AdditiveScenesKey>
+      AdditiveScenes{};
   // Pending loads and unloads by scene name.
-  inline static std::map<std::string, std::vector<LoadCallback>, std::less<>> LoadSceneRequests;
-  inline static std::map<std::string, std::vector<UnloadCallback>, std::less<>>
-      UnloadSceneCallbacks;
+  static constexpr engine::RunValue<std::map<std::string, std::vector<LoadCallback>, std::less<>>,
+                                    LoadRequestsKey>
+      LoadSceneRequests{};
+  static constexpr engine::RunValue<std::map<std::string, std::vector<UnloadCallback>, std::less<>>,
+                                    UnloadCallbacksKey>
+      UnloadSceneCallbacks{};
 
-  inline static engine::Event<const std::string&, engine::LoadSceneMode> SceneLoadCompleted;
-  inline static engine::Event<const std::string&> SceneUnloadCompleted;
-  inline static engine::Event<engine::Scene*, engine::Scene*> ActiveSceneChanged;  // previous, next
+  static constexpr engine::RunEvent<LoadCompletedKey, const std::string&, engine::LoadSceneMode>
+      SceneLoadCompleted{};
+  static constexpr engine::RunEvent<UnloadCompletedKey, const std::string&> SceneUnloadCompleted{};
+  static constexpr engine::RunEvent<ActiveChangedKey, engine::Scene*, engine::Scene*>
+      ActiveSceneChanged{};  // previous, next
 
   // Called at subsystem registration so the manager hears every scene load from the first on.
   static void Init();
@@ -49,7 +63,8 @@ class TovuSceneManager {
   static void AdditiveSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
   static void SceneUnloadComplete(engine::Scene& scene);
   static void SceneManagerOnactiveSceneChanged(engine::Scene* previous, engine::Scene* next);
-  inline static bool _initialized = false;
+  struct InitializedKey;
+  static constexpr engine::RunValue<bool, InitializedKey> _initialized{};
 };
 
 }  // namespace tovu

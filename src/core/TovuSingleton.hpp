@@ -1,7 +1,8 @@
 #pragma once
 // One-instance components reached through a static Instance. Framework singletons are made
 // on demand and parked under "[Tovu] Singletons"; once the application quits no instance is
-// handed out any more. T derives from TovuSingleton<T>.
+// handed out any more. T derives from TovuSingleton<T>. The instance, the count and the
+// quitting flag are the current run's (engine/RunState.hpp): each engine starts with none.
 #include <string>
 
 #include "core/TovuLog.hpp"
@@ -10,6 +11,7 @@
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/Task.hpp"
 
@@ -20,7 +22,6 @@ class TovuSingleton : public engine::Component {
  public:
   // The instance, found in the open scenes or made on demand; null while quitting.
   static T* Instance() {
-    HookReset();
     if (SApplicationIsQuitting) {
       engine::Log::Warning("Приложение закрывается!" + FullTypeName());
       return _sInstance.Get();
@@ -44,7 +45,6 @@ class TovuSingleton : public engine::Component {
 
   // Makes the instance unless one exists (root is then ignored).
   static void InstantiateSingleton(bool root) {
-    HookReset();
     if (_sInstance) return;
     const std::string name = FullTypeName();
     engine::SceneObject& object = engine::CreateObject(name);
@@ -67,17 +67,16 @@ class TovuSingleton : public engine::Component {
   virtual void Instantiated() { TovuLog::Log(FullTypeName(), "Instantiated"); }
 
   void Awake() override {
-    HookReset();
     if (!_sInstance) _sInstance = static_cast<T*>(this);
   }
   void Start() override {}
   void OnEnable() override {
-    _count += 1;
+    _count.Value() += 1;
     SApplicationIsQuitting = false;
   }
   void OnDestroy() override {
     _sInstance = nullptr;
-    _count -= 1;
+    _count.Value() -= 1;
     if (_count == 0) SApplicationIsQuitting = true;
   }
   void OnApplicationQuit() override {
@@ -87,26 +86,11 @@ class TovuSingleton : public engine::Component {
 
  protected:
   // Raised by application quit or when the last enabled instance goes; lowered by any enable.
-  inline static bool SApplicationIsQuitting = false;
+  static constexpr engine::RunValue<bool, TovuSingleton> SApplicationIsQuitting{};
 
  private:
-  // Each run of the engine starts with no instance, no count and no quitting flag.
-  static void HookReset() {
-    // Kept once for the process (the engine keeps a hook for good); Instance() asks every call.
-    static const bool kHooked = [] {
-      engine::Engine::AddResetHook(&ResetState);
-      return true;
-    }();
-    (void)kHooked;
-  }
-  static void ResetState() {
-    _sInstance = nullptr;
-    SApplicationIsQuitting = false;
-    _count = 0;
-  }
-
-  inline static engine::Ref<T> _sInstance;
-  inline static int _count = 0;
+  static constexpr engine::RunRef<T> _sInstance{};
+  static constexpr engine::RunValue<int, TovuSingleton> _count{};
 };
 
 }  // namespace tovu

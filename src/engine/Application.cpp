@@ -8,6 +8,7 @@
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
 #ifndef VARDO_VERSION
@@ -49,13 +50,8 @@ struct State {
   int targetFrameRate = -1;
 };
 
-State& Current() {
-  static State s;
-  return s;
-}
-
-// State set during one run goes back to the build's when the engine ends.
-void HookReset() { Engine::AddResetHook(&Application::Reset); }
+// Set during one run, the run's (engine/RunState.hpp): the next engine starts from the build's.
+State& Current() { return RunSlot<State>(); }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -123,10 +119,7 @@ RuntimePlatform Application::DefaultPlatform() {
 
 RuntimePlatform Application::Platform() { return Current().platform; }
 
-void Application::SetPlatform(RuntimePlatform p) {
-  HookReset();
-  Current().platform = p;
-}
+void Application::SetPlatform(RuntimePlatform p) { Current().platform = p; }
 
 bool Application::IsEditor() {
   auto p = Platform();
@@ -143,10 +136,7 @@ bool Application::IsMobilePlatform() {
 
 std::string Application::Version() { return Current().version; }
 
-void Application::SetVersion(std::string version) {
-  HookReset();
-  Current().version = std::move(version);
-}
+void Application::SetVersion(std::string version) { Current().version = std::move(version); }
 
 bool Application::IsDebugBuild() { return VARDO_DEBUG_BUILD != 0; }
 
@@ -185,10 +175,7 @@ bool Application::OpenUrl(std::string_view url) {
   return ok;
 }
 
-void Application::SetUrlOpener(UrlOpener opener) {
-  HookReset();
-  Current().opener = std::move(opener);
-}
+void Application::SetUrlOpener(UrlOpener opener) { Current().opener = std::move(opener); }
 
 // ---- run state --------------------------------------------------------------------------------
 
@@ -209,10 +196,7 @@ bool Application::IsFocused() { return !Engine::Exists() || !Engine::Get().Pause
 
 int Application::TargetFrameRate() { return Current().targetFrameRate; }
 
-void Application::SetTargetFrameRate(int fps) {
-  HookReset();
-  Current().targetFrameRate = fps > 0 ? fps : -1;
-}
+void Application::SetTargetFrameRate(int fps) { Current().targetFrameRate = fps > 0 ? fps : -1; }
 
 // ---- folders ----------------------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <sstream>
-#include <unordered_set>
 
 #include "engine/Guard.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -18,18 +17,6 @@ namespace {
 // written on other threads look it up too.
 std::atomic<Engine*> gCurrent{nullptr};
 Engine* gNewest = nullptr;  // the newest engine alive; each keeps the one made before it
-
-std::vector<Engine::ResetHook>& ResetHooks() {
-  static std::vector<Engine::ResetHook> hooks;
-  return hooks;
-}
-
-// The hooks already kept: asked for on hot paths (a singleton's every Instance()), so the
-// "already kept?" answer must not walk the list.
-std::unordered_set<Engine::ResetHook>& KeptResetHooks() {
-  static std::unordered_set<Engine::ResetHook> kept;
-  return kept;
-}
 
 // The fixed-step accumulator: a step is due when this close to a whole step (float sums never
 // land exactly), and after this many steps in one frame the backlog is dropped.
@@ -53,6 +40,7 @@ Engine::Engine(std::unique_ptr<Clock> clock)
   Registry& waiting = WaitingRegistry();
   std::swap(scenes_.SceneBuilders(), waiting.scenes);
   std::swap(templates_, waiting.templates);
+  runState_.TakeFrom(RunState::Waiting());
   gCurrent = this;
   lastClock_ = clock_->Now();
 }
@@ -72,8 +60,9 @@ Engine::~Engine() {
   }
   systems_.clear();
   store_.reset();
-  // A hook may ask for more hooks.
-  for (std::size_t i = 0; i < ResetHooks().size(); ++i) ResetHooks()[i]();
+  // The run's state goes last, so what the objects and systems asked for on their way out goes
+  // with it.
+  runState_.Clear();
   Log::Capture::Release(logCaptures_);
   if (gNewest == this) {
     gNewest = previous_;
@@ -111,10 +100,6 @@ SceneRegistry::Builders& Engine::CurrentSceneBuilders() {
 Engine::TemplateBuilders& Engine::CurrentTemplateBuilders() {
   Engine* e = CurrentOrNull();
   return e ? e->templates_ : WaitingRegistry().templates;
-}
-
-void Engine::AddResetHook(ResetHook hook) {
-  if (KeptResetHooks().insert(hook).second) ResetHooks().push_back(hook);
 }
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }

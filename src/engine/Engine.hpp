@@ -1,10 +1,11 @@
 #pragma once
 // The engine: scenes, templates, the frame loop and the systems plugged into it.
 // Everything reaches the current engine through Engine::Get(); the engine owns what one run
-// keeps (time, scheduler, systems, scene and template registries, log captures), so two
-// engines in one process never share any of it. Its parts: the scenes and their loading
-// (SceneRegistry), the destroys waiting for the end of the frame (DestroyQueue) and the
-// component lists each call of the frame walks (FrameLists); Frame alone says when each runs.
+// keeps (time, scheduler, systems, scene and template registries, log captures, and the run's
+// state table), so two engines in one process never share any of it. Its parts: the scenes and
+// their loading (SceneRegistry), the destroys waiting for the end of the frame (DestroyQueue)
+// and the component lists each call of the frame walks (FrameLists); Frame alone says when each
+// runs.
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/FrameLists.hpp"
 #include "engine/FrameStats.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Scene.hpp"
 #include "engine/SceneRegistry.hpp"
 #include "engine/Scheduler.hpp"
@@ -191,11 +193,9 @@ class Engine {
   Time::State& TimeState() { return time_; }
   bool Headless() const { return headless_; }
   void SetHeadless(bool h) { headless_ = h; }
-  // Static state of the game that belongs to one run is cleared when an engine ends: call this
-  // wherever that state is set (main thread). A hook is kept once however often it is asked
-  // for, and from then on runs at the end of every engine, as the state it clears outlives any.
-  using ResetHook = void (*)();
-  static void AddResetHook(ResetHook hook);
+  // What this run keeps outside its scenes (engine/RunState.hpp): taken over from the waiting
+  // table when the engine is made, destroyed, newest first, after its scenes and systems.
+  RunState& State() { return runState_; }
 
   // Internal: called by objects and components.
   void ComponentWentLive(Component& c) { lists_.WentLive(c); }
@@ -246,6 +246,7 @@ class Engine {
   mutable std::vector<Component*> foundScratch_;
 
   std::unique_ptr<KeyValueStore> store_;
+  RunState runState_;
   double lastClock_ = 0;
   bool quitRequested_ = false;
   bool quitNotified_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/RunState.hpp"
+
 namespace engine {
 namespace {
 
@@ -39,12 +41,15 @@ struct Xoshiro256 {
   }
 };
 
-Xoshiro256& Generator() {
-  static Xoshiro256 generator(0);
-  return generator;
-}
+// The run's generator and the seed it was given (engine/RunState.hpp): each engine starts from
+// the fixed seed 0 until seeded, as the program did.
+struct RunRandom {
+  Xoshiro256 generator{0};
+  std::uint64_t seed = 0;
+};
 
-std::uint64_t gRandomSeedValue = 0;
+RunRandom& TheRunRandom() { return RunSlot<RunRandom>(); }
+Xoshiro256& Generator() { return TheRunRandom().generator; }
 
 // An unbiased draw from [minInclusive, maxExclusive) out of 64-bit draws.
 template <class Draw>
@@ -64,11 +69,12 @@ int RangeFromDraws(int minInclusive, int maxExclusive, Draw next) {
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
-  gRandomSeedValue = seed;
-  Generator().Reseed(seed);
+  RunRandom& r = TheRunRandom();
+  r.seed = seed;
+  r.generator.Reseed(seed);
 }
 
-std::uint64_t Random::SeedValue() { return gRandomSeedValue; }
+std::uint64_t Random::SeedValue() { return TheRunRandom().seed; }
 
 std::uint64_t Random::Next() { return Generator().Next(); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's one random generator (xoshiro256**, seeded through splitmix64). The same seed
-// gives the same sequence on every run and platform; it is meant for the main thread.
-// Until Seed is called it runs from a fixed seed of 0.
+// The run's one random generator (xoshiro256**, seeded through splitmix64). The same seed
+// gives the same sequence on every run and platform; it is meant for the main thread. Each
+// engine has its own (engine/RunState.hpp); until Seed is called it runs from a fixed seed of 0.
 #include <cstdint>
 
 namespace engine {

@@ -12,6 +12,7 @@
 
 #include "engine/AssetFolder.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -23,20 +24,18 @@ struct Entry {
   std::shared_ptr<void> asset;
 };
 
+// The run's assets (engine/RunState.hpp): they end with its engine, after its objects.
 struct Cache {
   std::mutex mutex;
   fs::path root;  // empty until set or first asked for: then the run's asset folder
   std::map<std::string, Entry, std::less<>> assets;
   // What a replacing Put or Clear took off its name. Holders keep plain pointers to an asset
   // (and into its lists, such as a level of the database), so nothing handed out is freed before
-  // the program ends; only tests replace assets, so this stays small.
+  // the run ends; only tests replace assets, so this stays small.
   std::vector<std::shared_ptr<void>> retired;
 };
 
-Cache& TheCache() {
-  static Cache cache;
-  return cache;
-}
+Cache& TheCache() { return RunSlot<Cache>(); }
 
 // Asset names come from code and content; none may reach outside the resources folder.
 bool IsPlainName(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Settings assets: JSON files under the resources folder, parsed once into typed structs and kept
-// for the run. Some assets carry run-time state, so every caller shares one mutable instance.
+// for the run. Some assets carry run-time state, so every caller shares one mutable instance;
+// the cache is the engine's (engine/RunState.hpp), so the next engine reads the files afresh.
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -28,7 +29,8 @@ class Resources {
   // file and the field. A failed load is not remembered: the next call reads the file again.
   // Asking for a name kept as another type gives nullptr and an error naming both types.
   // T is read with engine::json::Read, which calls T's from_json.
-  // The pointer stays valid until the program ends, even after a replacing Put or Clear.
+  // The pointer stays valid until the engine that kept it ends (with no engine running: until
+  // the next engine ends), even after a replacing Put or Clear.
   template <class T>
   static T* Load(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Task.hpp"
 
 namespace engine {
@@ -106,10 +107,11 @@ RoutineHandle StartDetachedRoutine(Routine routine) {
 }
 
 namespace {
-Tasks::ErrorHandler& Handler() {
-  static Tasks::ErrorHandler handler;
-  return handler;
-}
+// The run's (engine/RunState.hpp): a handler a test sets ends with its engine.
+struct UnobservedErrorHandler {
+  Tasks::ErrorHandler handler;
+};
+Tasks::ErrorHandler& Handler() { return RunSlot<UnobservedErrorHandler>().handler; }
 }  // namespace
 
 void Tasks::SetUnobservedErrorHandler(ErrorHandler handler) { Handler() = std::move(handler); }

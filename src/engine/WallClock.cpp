@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/Engine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Time.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
@@ -20,22 +21,10 @@ struct WallClockState {
   // the first look of a run on the simulated clock.
   std::optional<WallClock::TimePoint> anchor;
   double anchorAt = 0;
-  bool hooked = false;
 };
 
-WallClockState& TheWallClock() {
-  static WallClockState state;
-  if (!state.hooked) {
-    state.hooked = true;
-    Engine::AddResetHook([] {
-      WallClockState& s = TheWallClock();
-      s.offset = std::chrono::seconds{0};
-      s.anchor.reset();
-      s.anchorAt = 0;
-    });
-  }
-  return state;
-}
+// The run's (engine/RunState.hpp): an engine's end forgets what was set.
+WallClockState& TheWallClock() { return RunSlot<WallClockState>(); }
 
 bool OnSimulatedClock() {
   Engine* engine = Engine::CurrentOrNull();

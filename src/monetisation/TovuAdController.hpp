@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/TovuSingleton.hpp"
-#include "engine/Event.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Task.hpp"
 
 namespace tovu {
@@ -21,8 +21,11 @@ class TovuAdController : public TovuSingleton<TovuAdController> {
   static constexpr int ReadinessWaits = 4;
   static constexpr double ReadinessWaitSeconds = 1.0;
 
-  // Raised every time AdvertisingPurchased is set, changed or not.
-  inline static engine::Event<TovuAdController&> onAdvertisingPurchased;
+  // Raised every time AdvertisingPurchased is set, changed or not. The run's
+  // (engine/RunState.hpp): its handlers end with the engine.
+  struct AdvertisingPurchasedKey;
+  static constexpr engine::RunEvent<AdvertisingPurchasedKey, TovuAdController&>
+      onAdvertisingPurchased{};
 
   bool showAdStarted = false;
   DoAfter showInterstitialAdDoAfter;

@@ -14,27 +14,16 @@ namespace {
 using Delegate = engine::Delegate<void(const services::ConfigResponse&)>;
 }
 
-void TovuGameSettings::HookReset() {
-  // The service belongs to one engine run: its answers go to that run's dispatcher.
-  engine::Engine::AddResetHook([] {
-    _sService.reset();
-    ConfigUpdated.Clear();
-  });
-}
-
 void TovuGameSettings::SetRemoteConfigService(
     std::shared_ptr<services::IRemoteConfigService> service) {
-  HookReset();
   _sService = std::move(service);
 }
 
 std::shared_ptr<services::IRemoteConfigService> TovuGameSettings::RemoteConfigService() {
-  HookReset();
-  if (!_sService)
-    _sService = std::make_shared<services::DesktopRemoteConfig>(
-        std::string(),
-        [](std::function<void()> action) { LmMainThreadDispatcher::Enqueue(std::move(action)); });
-  return _sService;
+  if (!*_sService)
+    _sService = std::make_shared<services::DesktopRemoteConfig>(std::string(),
+                                                                LmMainThreadDispatcher::Poster());
+  return *_sService;
 }
 
 services::IRemoteConfigService& TovuGameSettings::Service() const {
@@ -48,7 +37,6 @@ const TovuGameSettingsSo& TovuGameSettings::Settings() const {
 
 void TovuGameSettings::Start() {
   TovuSingleton::Start();
-  HookReset();
   tovuGameSettingsSo = engine::Resources::Load<TovuGameSettingsSo>(TovuGameSettingsSo::AssetName);
   if (!tovuGameSettingsSo) TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
   _service = RemoteConfigService();

@@ -15,6 +15,7 @@
 #include "core/TovuSingleton.hpp"
 #include "engine/Event.hpp"
 #include "engine/Math.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Task.hpp"
 #include "services/remoteconfig/IRemoteConfigService.hpp"
 #include "settings/TovuGameSettingsSo.hpp"
@@ -33,7 +34,9 @@ class TovuGameSettings : public TovuSingleton<TovuGameSettings> {
   // Raised by the splash once its logo or video is on screen; the loader waits for it.
   bool splashScreenLoaded = false;
 
-  inline static engine::Event<> ConfigUpdated;
+  // The run's (engine/RunState.hpp): its handlers end with the engine.
+  struct ConfigUpdatedKey;
+  static constexpr engine::RunEvent<ConfigUpdatedKey> ConfigUpdated{};
 
   // The service every later settings instance of this engine run talks to.
   static void SetRemoteConfigService(std::shared_ptr<services::IRemoteConfigService> service);
@@ -70,7 +73,6 @@ class TovuGameSettings : public TovuSingleton<TovuGameSettings> {
   void OnDestroy() override;
 
  private:
-  static void HookReset();
   void FetchCompleted(const services::ConfigResponse& response);
   static engine::Task<> FetchAgainLater(std::weak_ptr<services::IRemoteConfigService> service);
   // The asset, or the asset's defaults while there is none.
@@ -80,7 +82,10 @@ class TovuGameSettings : public TovuSingleton<TovuGameSettings> {
   bool _fetchConfigsStarted = false;
   std::shared_ptr<services::IRemoteConfigService> _service;  // the one subscribed to
   engine::Subscription _fetchCompleted;  // after _service, so it ends while the service lives
-  inline static std::shared_ptr<services::IRemoteConfigService> _sService;
+  // The service belongs to one engine run: its answers go to that run's dispatcher.
+  static constexpr engine::RunValue<std::shared_ptr<services::IRemoteConfigService>,
+                                    TovuGameSettings>
+      _sService{};
 };
 
 }  // namespace tovu

@@ -14,8 +14,6 @@
 
 namespace tovu {
 
-std::map<std::string, std::int64_t, std::less<>> TovuTime::Timers;
-
 namespace {
 
 std::function<TovuTime::Clock::time_point()> gTovuNowSource;
@@ -75,16 +73,16 @@ DateTime DateTime::ToLocalTime() const {
 // -------------------------------------------------------------------
 
 void TovuTime::StartTimer(std::string_view name) {
-  auto it = Timers.find(name);
-  if (it == Timers.end())
-    Timers.emplace(std::string(name), SteadyTicks());
+  auto it = Timers->find(name);
+  if (it == Timers->end())
+    Timers->emplace(std::string(name), SteadyTicks());
   else
     it->second = SteadyTicks();
 }
 
 float TovuTime::GetTime(std::string_view name) {
-  auto it = Timers.find(name);
-  if (it == Timers.end()) return 0;
+  auto it = Timers->find(name);
+  if (it == Timers->end()) return 0;
   return static_cast<float>(static_cast<double>(SteadyTicks() - it->second) /
                             static_cast<double>(DateTime::TicksPerSecond));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/RunState.hpp"
+
 namespace tovu {
 
 enum class DateTimeKind : std::int32_t { Unspecified = 0, Utc = 1, Local = 2 };
@@ -50,8 +52,10 @@ class TovuTime {
   // Calendar time to the microsecond: 64 bits hold the years 1 to 9999 at this precision.
   using Micros = std::chrono::time_point<Clock, std::chrono::microseconds>;
 
-  // Start times of the named stopwatches, in ticks of a clock that never jumps.
-  static std::map<std::string, std::int64_t, std::less<>> Timers;
+  // Start times of the named stopwatches, in ticks of a clock that never jumps; the run's
+  // (engine/RunState.hpp).
+  static constexpr engine::RunValue<std::map<std::string, std::int64_t, std::less<>>, TovuTime>
+      Timers{};
 
   // Starts (or restarts) the stopwatch called name.
   static void StartTimer(std::string_view name);

@@ -41,9 +41,9 @@ TEST_F(TovuSceneManagerTest, RequestsForALoadingSceneShareOneLoadAndRunInCallOrd
   Scene* level = world.Engine().GetSceneByName("Level");
   using Call = std::pair<std::string, Scene*>;
   EXPECT_EQ(calls, (std::vector<Call>{{"first", level}, {"second", level}}));
-  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests.empty());
-  ASSERT_EQ(TovuSceneManager::AdditiveScenes.size(), 1u);
-  EXPECT_EQ(TovuSceneManager::AdditiveScenes[0].Get(), level);
+  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests->empty());
+  ASSERT_EQ(TovuSceneManager::AdditiveScenes->size(), 1u);
+  EXPECT_EQ((*TovuSceneManager::AdditiveScenes)[0].Get(), level);
 }
 
 TEST_F(TovuSceneManagerTest, AnOpenSceneIsReusedOnlyWhenAskedTo) {
@@ -53,7 +53,7 @@ TEST_F(TovuSceneManagerTest, AnOpenSceneIsReusedOnlyWhenAskedTo) {
   TovuSceneManager::LoadAdditively("Level", Record("reuse"), true);
   ASSERT_EQ(calls.size(), 1u) << "runs before returning";
   EXPECT_EQ(calls[0].second, world.Engine().GetSceneByName("Level"));
-  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests.empty());
+  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests->empty());
   TovuSceneManager::LoadAdditively("Level", Record("copy"), false);
   world.Step();
   EXPECT_EQ(world.Engine().SceneCount(), 3) << "a second copy";
@@ -65,7 +65,7 @@ TEST_F(TovuSceneManagerTest, UnloadOfAClosedSceneCompletesInsideTheCall) {
   int done = 0;
   TovuSceneManager::Unload("Level", [&] { ++done; });
   EXPECT_EQ(done, 1);
-  EXPECT_TRUE(TovuSceneManager::UnloadSceneCallbacks.empty());
+  EXPECT_TRUE(TovuSceneManager::UnloadSceneCallbacks->empty());
 }
 
 TEST_F(TovuSceneManagerTest, UnloadsOfAnOpenSceneShareOneUnloadAndDropItFromTheList) {
@@ -77,13 +77,13 @@ TEST_F(TovuSceneManagerTest, UnloadsOfAnOpenSceneShareOneUnloadAndDropItFromTheL
       [&](const std::string& name) { reported.push_back(name); };
   TovuSceneManager::Unload("Level", [&] { order.push_back("a"); });
   TovuSceneManager::Unload(*world.Engine().GetSceneByName("Level"), [&] { order.push_back("b"); });
-  EXPECT_TRUE(TovuSceneManager::AdditiveScenes.empty());
+  EXPECT_TRUE(TovuSceneManager::AdditiveScenes->empty());
   EXPECT_TRUE(order.empty());
   world.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(reported, std::vector<std::string>{"Level"});
   EXPECT_EQ(world.Engine().SceneCount(), 1);
-  EXPECT_TRUE(TovuSceneManager::UnloadSceneCallbacks.empty());
+  EXPECT_TRUE(TovuSceneManager::UnloadSceneCallbacks->empty());
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0) << "one engine unload, not two";
 }
 
@@ -96,8 +96,8 @@ TEST_F(TovuSceneManagerTest, ScenesLoadedBehindItsBackAreReportedAndListed) {
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0].first, "Level");
   EXPECT_EQ(reported[0].second, LoadSceneMode::Additive);
-  ASSERT_EQ(TovuSceneManager::AdditiveScenes.size(), 1u);
-  EXPECT_EQ(TovuSceneManager::AdditiveScenes[0]->Name(), "Level");
+  ASSERT_EQ(TovuSceneManager::AdditiveScenes->size(), 1u);
+  EXPECT_EQ((*TovuSceneManager::AdditiveScenes)[0]->Name(), "Level");
 }
 
 TEST_F(TovuSceneManagerTest, ActiveSceneChangesAreLoggedAndPassedOn) {
@@ -118,8 +118,8 @@ TEST_F(TovuSceneManagerTest, AnUnknownSceneIsLeftPendingAndLaterRequestsOnlyWait
   TovuSceneManager::LoadAdditively("Missing", Record("b"));
   world.Step();
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 1);
-  ASSERT_EQ(TovuSceneManager::LoadSceneRequests.count("Missing"), 1u);
-  EXPECT_EQ(TovuSceneManager::LoadSceneRequests["Missing"].size(), 2u);
+  ASSERT_EQ(TovuSceneManager::LoadSceneRequests->count("Missing"), 1u);
+  EXPECT_EQ((*TovuSceneManager::LoadSceneRequests)["Missing"].size(), 2u);
   EXPECT_TRUE(calls.empty());
 }
 
@@ -132,13 +132,13 @@ TEST(TovuSceneManagerResetTest, EachEngineStartsWithEmptyListsAndItsOwnSubscript
   }
   TestWorld world;
   world.OpenEmptyScene("Main");
-  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests.empty());
+  EXPECT_TRUE(TovuSceneManager::LoadSceneRequests->empty());
   EXPECT_TRUE(TovuSceneManager::SceneLoadCompleted.Empty());
   TovuSceneManager::Init();
   Engine::RegisterScene("Level", [](Scene&) {});
   world.Engine().LoadSceneAsync("Level");
   world.Step();
-  EXPECT_EQ(TovuSceneManager::AdditiveScenes.size(), 1u) << "subscribed to the new engine";
+  EXPECT_EQ(TovuSceneManager::AdditiveScenes->size(), 1u) << "subscribed to the new engine";
 }
 
 }  // namespace

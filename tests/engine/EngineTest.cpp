@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Task.hpp"
 #include "engine/anim/TweenSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
@@ -27,7 +28,13 @@ struct FrameTicker : Component {
 };
 
 int gClears = 0;
-void CountClear() { ++gClears; }
+// A slot of the run's state that counts its ends.
+struct CountedRunSlot {
+  CountedRunSlot() = default;
+  CountedRunSlot(const CountedRunSlot&) = delete;
+  CountedRunSlot& operator=(const CountedRunSlot&) = delete;
+  ~CountedRunSlot() { ++gClears; }
+};
 
 Task<void> WaitOneFrame() { co_await wait::NextFrame(); }
 
@@ -80,8 +87,8 @@ TEST(EngineTest, WhenTheNewerEngineEndsTheOlderOneIsCurrentAgain) {
   first.Step();
   {
     TestWorld second;
-    Engine::AddResetHook(&CountClear);
-    Engine::AddResetHook(&CountClear);  // asked for twice, kept once
+    RunSlot<CountedRunSlot>();
+    RunSlot<CountedRunSlot>();  // asked for twice, made once
   }
   EXPECT_EQ(gClears, 1);
   ASSERT_EQ(&Engine::Get(), &first.Engine());

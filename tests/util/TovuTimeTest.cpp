@@ -227,15 +227,15 @@ TEST(TovuTimeTest, CurrentTimeSaturatesIn32BitsAndNotIn64) {
 }
 
 TEST(TovuTimeTest, StopwatchesCountFromTheirLastStart) {
-  TovuTime::Timers.clear();
+  TovuTime::Timers->clear();
   EXPECT_EQ(TovuTime::GetTime("never"), 0.0f);
   TovuTime::StartTimer("load");
-  TovuTime::Timers["load"] -= 10 * tovu::DateTime::TicksPerSecond;  // started ten seconds ago
+  (*TovuTime::Timers)["load"] -= 10 * tovu::DateTime::TicksPerSecond;  // started ten seconds ago
   EXPECT_NEAR(TovuTime::GetTime("load"), 10.0f, 0.5f);
   TovuTime::StartTimer("load");
   EXPECT_LT(TovuTime::GetTime("load"), 0.5f) << "a second start restarts it";
-  EXPECT_EQ(TovuTime::Timers.size(), 1u);
-  TovuTime::Timers.clear();
+  EXPECT_EQ(TovuTime::Timers->size(), 1u);
+  TovuTime::Timers->clear();
 }
 
 TEST(TovuTimeTest, LocalTimeTextReadsInTheLocalZone) {

@@ -15,7 +15,6 @@
 namespace vs {
 
 void VSAdsManager::Awake() {
-  engine::Engine::AddResetHook([] { Instance = nullptr; });
   if (!Instance) {
     Instance = this;
     return;

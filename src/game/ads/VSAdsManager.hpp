@@ -9,6 +9,7 @@
 #include "engine/Event.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/ads/VSAdPacing.hpp"
 
@@ -20,7 +21,8 @@ class VSAdsManager : public engine::Component {
   static constexpr const char* SessionsKey = "VS_AdsSessions";
 
   // The first live VSAdsManager.
-  inline static engine::Ref<VSAdsManager> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<VSAdsManager> Instance{};
   engine::Ref<engine::SceneObject> PanelLoaded;
 
   void Awake() override;

@@ -49,8 +49,6 @@ struct engine::EnumNames<vs::StateLevelInfo> {
 
 namespace vs {
 
-engine::Ref<ZRBossBattle> ZRBossBattle::Instance;
-
 namespace {
 
 constexpr float kFightDistance = 5.5f;  // closer than this, the blows begin
@@ -63,10 +61,6 @@ constexpr float kFlyCameraHeight = 17.0f;
 constexpr float kFlyCameraBehind = 8.0f;
 constexpr float kFlyCameraPitch = 70.0f;
 constexpr float kFlyArrival = 0.2f;
-
-void HookBossBattleReset() {
-  engine::Engine::AddResetHook([] { ZRBossBattle::Instance = nullptr; });
-}
 
 int FighterIndex(DamageFrom from) {
   switch (from) {
@@ -87,7 +81,6 @@ std::string_view StateLevelInfoName(StateLevelInfo info) { return engine::NameOf
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void ZRBossBattle::Awake() {
-  HookBossBattleReset();
   if (Instance && Instance.Get() != this) {
     engine::Destroy(Owner());
     return;

@@ -14,6 +14,7 @@
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 #include "engine/anim/Animator.hpp"
@@ -49,7 +50,8 @@ struct PlayerLink {
 class ZRBossBattle : public engine::Component {
  public:
   // The battle of the open game scene; empty without one.
-  static engine::Ref<ZRBossBattle> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<ZRBossBattle> Instance{};
 
   // [0] the player's fighter, [1] the boss's.
   std::array<PlayerLink, 2> players;

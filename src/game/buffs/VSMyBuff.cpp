@@ -42,19 +42,9 @@ struct engine::EnumNames<vs::VSMyBuff::TypeUseBuff> {
 
 namespace vs {
 
-engine::Ref<VSMyBuff> VSMyBuff::Instance;
-std::function<GameplayState()> VSMyBuff::gameplayStateSource;
-
 namespace {
 
 constexpr std::string_view kMyBuffTag = "VSMyBuff";
-
-void HookMyBuffReset() {
-  engine::Engine::AddResetHook([] {
-    VSMyBuff::Instance = nullptr;
-    VSMyBuff::gameplayStateSource = nullptr;
-  });
-}
 
 // Buffs only wear off while a level is being played.
 bool InGame() {
@@ -100,7 +90,6 @@ std::string_view ToString(VSMyBuff::TypeUseBuff t) { return engine::NameOf(t); }
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void VSMyBuff::Awake() {
-  HookMyBuffReset();
   if (!Instance) {
     Instance = this;
   } else if (Instance.Get() != this) {

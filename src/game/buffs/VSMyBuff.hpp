@@ -15,6 +15,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "util/TovuTime.hpp"
@@ -56,9 +57,10 @@ class VSMyBuff : public engine::Component {
   static constexpr int LastStampYear = 9999;
 
   // The one live component (empty when none).
-  static engine::Ref<VSMyBuff> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<VSMyBuff> Instance{};
   // Where the count-down reads the gameplay state: the gameplay manager unless set (tests).
-  static std::function<GameplayState()> gameplayStateSource;
+  static constexpr engine::RunValue<std::function<GameplayState()>, VSMyBuff> gameplayStateSource{};
 
   // Authored.
   engine::TemplateRef cellBuffTemplate;              // a cell: an object carrying a VSBuffUI

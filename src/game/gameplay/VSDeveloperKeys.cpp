@@ -3,27 +3,21 @@
 #include <optional>
 
 #include "engine/Application.hpp"
-#include "engine/Engine.hpp"
+#include "engine/RunState.hpp"
 
 namespace vs {
 
 namespace {
 
-std::optional<bool> sDeveloperKeysChosen;
-
-void HookDeveloperKeysReset() {
-  engine::Engine::AddResetHook([] { sDeveloperKeysChosen.reset(); });
-}
+// The run's choice (engine/RunState.hpp); none: the build decides.
+constexpr engine::RunValue<std::optional<bool>, VSDeveloperKeys> sDeveloperKeysChosen{};
 
 }  // namespace
 
 bool VSDeveloperKeys::Enabled() {
-  return sDeveloperKeysChosen.value_or(engine::Application::IsDebugBuild());
+  return sDeveloperKeysChosen->value_or(engine::Application::IsDebugBuild());
 }
 
-void VSDeveloperKeys::SetEnabled(bool enabled) {
-  HookDeveloperKeysReset();
-  sDeveloperKeysChosen = enabled;
-}
+void VSDeveloperKeys::SetEnabled(bool enabled) { sDeveloperKeysChosen = enabled; }
 
 }  // namespace vs

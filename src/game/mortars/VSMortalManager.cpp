@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "core/TovuLog.hpp"
-#include "engine/Engine.hpp"
 #include "engine/Time.hpp"
 #include "engine/Waits.hpp"
 #include "game/mortars/VSMortal.hpp"
 
 namespace vs {
 
-engine::Ref<VSMortalManager> VSMortalManager::Instance;
-
 void VSMortalManager::Awake() {
-  engine::Engine::AddResetHook([] { VSMortalManager::Instance = nullptr; });
   if (!Instance) Instance = this;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Math.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 
 namespace vs {
 
@@ -19,7 +20,8 @@ class VSMortalManager : public engine::Component {
   static constexpr float ArriveDistance = 0.2f;
 
   // The battery of the open game scene; empty without one.
-  static engine::Ref<VSMortalManager> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<VSMortalManager> Instance{};
 
   std::vector<engine::Ref<VSMortal>> mortals;
   float speed = 4;  // roll speed, units per second

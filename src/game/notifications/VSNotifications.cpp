@@ -1,7 +1,7 @@
 #include "game/notifications/VSNotifications.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 
@@ -11,9 +11,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Let go with the engine (engine/RunState.hpp), on the main thread: a desktop service ends its
+// worker then.
+struct InstalledNotifications {
+  std::shared_ptr<services::ILocalNotifications> service;
+};
 std::shared_ptr<services::ILocalNotifications>& NotificationService() {
-  static std::shared_ptr<services::ILocalNotifications> service;
-  return service;
+  return engine::RunSlot<InstalledNotifications>().service;
 }
 
 services::LocalNotificationContent ReminderContent(std::string body) {
@@ -31,8 +35,6 @@ services::LocalNotificationContent ReminderContent(std::string body) {
 }  // namespace
 
 void VSNotifications::SetService(std::shared_ptr<services::ILocalNotifications> service) {
-  // Let go with the engine, on the main thread (a desktop service ends its worker then).
-  engine::Engine::AddResetHook([] { NotificationService().reset(); });
   NotificationService() = std::move(service);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
+#include "engine/RunState.hpp"
 
 namespace vs {
 
@@ -25,18 +26,18 @@ struct LanguageTables {
   std::map<std::string, std::string, std::less<>> russian;
 };
 
-LanguageTables& TheLanguageTables() {
-  static LanguageTables tables;
-  return tables;
-}
+// The run's tables and choice (engine/RunState.hpp).
+struct LanguageRun {
+  LanguageTables tables;
+  // The language of this run, once read from the store (or the locale).
+  std::optional<Language> chosen;
+};
 
-// The language of this run, once read from the store (or the locale).
-std::optional<Language> sChosenLanguage;
+LanguageTables& TheLanguageTables() { return engine::RunSlot<LanguageRun>().tables; }
+std::optional<Language>& ChosenLanguage() { return engine::RunSlot<LanguageRun>().chosen; }
+
+// Counts changes for the labels that follow the language: a counter, the program's by nature.
 int sLanguageGeneration = 0;
-
-void HookLanguageReset() {
-  engine::Engine::AddResetHook([] { sChosenLanguage.reset(); });
-}
 
 // One table: a flat object of strings. A bad file is reported with its name and skipped whole;
 // a bad entry is reported with its key and skipped.
@@ -102,8 +103,7 @@ std::string VSLanguage::Format(std::string_view format, std::string_view arg0) {
 }
 
 Language VSLanguage::Current() {
-  if (sChosenLanguage) return *sChosenLanguage;
-  HookLanguageReset();
+  if (ChosenLanguage()) return *ChosenLanguage();
   Language language = SystemLanguage();
   if (auto* store = engine::Engine::CurrentStore(); store && store->HasKey(StoreKey)) {
     const std::string code = store->LoadString(StoreKey, "");
@@ -116,14 +116,13 @@ Language VSLanguage::Current() {
                            "\", neither \"en\" nor \"ru\"; the system's language is used");
   }
   // Without an engine nothing is remembered: the store may come with the next one.
-  if (engine::Engine::Exists()) sChosenLanguage = language;
+  if (engine::Engine::Exists()) ChosenLanguage() = language;
   return language;
 }
 
 void VSLanguage::Set(Language language) {
-  HookLanguageReset();
   const bool changed = Current() != language;
-  sChosenLanguage = language;
+  ChosenLanguage() = language;
   if (auto* store = engine::Engine::CurrentStore()) store->SaveString(StoreKey, Code(language));
   if (changed) ++sLanguageGeneration;
 }

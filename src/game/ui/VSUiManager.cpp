@@ -12,6 +12,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/RunState.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 #include "engine/ui/Image.hpp"
@@ -31,11 +32,8 @@ namespace vs {
 
 namespace {
 
-engine::Ref<VSUiManager> sInstance;
-
-void HookUiManagerReset() {
-  engine::Engine::AddResetHook([] { sInstance = nullptr; });
-}
+// The run's manager (engine/RunState.hpp).
+constexpr engine::RunRef<VSUiManager> sInstance{};
 
 using Panel = engine::Ref<engine::SceneObject> VSUiManager::*;
 
@@ -109,15 +107,11 @@ bool UpgradeAffordable() {
 
 }  // namespace
 
-VSUiManager* VSUiManager::Instance() {
-  HookUiManagerReset();
-  return sInstance.Get();
-}
+VSUiManager* VSUiManager::Instance() { return sInstance.Get(); }
 
 std::string VSUiManager::AnalyticsLevelName(int level) { return "level00" + std::to_string(level); }
 
 void VSUiManager::Awake() {
-  HookUiManagerReset();
   if (!sInstance) {
     sInstance = this;
     return;

@@ -11,16 +11,7 @@
 
 namespace vs {
 
-engine::Ref<ZRUpgrade> ZRUpgrade::Instance;
-
-namespace {
-void HookUpgradeReset() {
-  engine::Engine::AddResetHook([] { ZRUpgrade::Instance = nullptr; });
-}
-}  // namespace
-
 void ZRUpgrade::Awake() {
-  HookUpgradeReset();
   if (Instance && Instance.Get() != this) {
     engine::Destroy(Owner());
     return;

@@ -7,6 +7,7 @@
 #include "engine/Component.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 #include "game/upgrades/Upgrade.hpp"
 #include "game/upgrades/UpgradeUI.hpp"
 
@@ -16,7 +17,8 @@ class ZRUpgrade : public engine::Component {
  public:
   static constexpr int DeveloperCoins = 100000;
 
-  static engine::Ref<ZRUpgrade> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<ZRUpgrade> Instance{};
 
   std::vector<Upgrade*> upgrades;  // assets, one per tank in tank-id order
   engine::TemplateRef upgradeUiTemplate;

@@ -7,8 +7,6 @@
 
 namespace vs {
 
-engine::Ref<VSPortal> VSPortal::Instance;
-
 namespace {
 std::size_t Lane(int idRoad) {
   if (idRoad < 0 || idRoad >= kLaneCount)

@@ -5,6 +5,7 @@
 
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/gameplay/GameplayTypes.hpp"
 #include "game/walls/VSPortalObject.hpp"
@@ -13,7 +14,8 @@ namespace vs {
 
 class VSPortal : public engine::Component {
  public:
-  static engine::Ref<VSPortal> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<VSPortal> Instance{};
 
   std::array<engine::Ref<engine::SceneObject>, kLaneCount>
       portals;  // spawn placement of lanes 0 to 2

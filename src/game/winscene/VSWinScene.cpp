@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Time.hpp"
 #include "engine/Waits.hpp"
@@ -16,8 +15,6 @@
 
 namespace vs {
 
-engine::Ref<VSWinScene> VSWinScene::Instance;
-
 namespace {
 
 void CloseAllPanelsForDuel() {
@@ -27,7 +24,6 @@ void CloseAllPanelsForDuel() {
 }  // namespace
 
 void VSWinScene::Awake() {
-  engine::Engine::AddResetHook([] { VSWinScene::Instance = nullptr; });
   if (!Instance) Instance = this;
   ShowStrikePanel(false);
   if (joystick) joystick->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Routine.hpp"
+#include "engine/RunState.hpp"
 #include "engine/SceneObject.hpp"
 #include "engine/anim/AnimationCurve.hpp"
 
@@ -32,7 +33,8 @@ class VSWinScene : public engine::Component {
   static constexpr int DuelEvery = 5;
 
   // The duel of the open game scene; empty without one.
-  static engine::Ref<VSWinScene> Instance;
+  // The run's (engine/RunState.hpp): each engine starts with none.
+  static constexpr engine::RunRef<VSWinScene> Instance{};
 
   engine::Ref<engine::SceneObject> myEnemy;
   engine::Ref<engine::SceneObject> targetEnemy;

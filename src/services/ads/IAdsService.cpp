@@ -2,22 +2,24 @@
 
 #include <utility>
 
-#include "engine/Engine.hpp"
+#include "engine/RunState.hpp"
 
 namespace services {
 
 namespace {
+// One run's service (engine/RunState.hpp): the engine's end takes it away with everything else
+// of that run.
+struct InstalledAds {
+  std::shared_ptr<IAdsService> service;
+};
 std::shared_ptr<IAdsService>& InstalledAdsService() {
-  static std::shared_ptr<IAdsService> service;
-  return service;
+  return engine::RunSlot<InstalledAds>().service;
 }
 }  // namespace
 
 IAdsService* IAdsService::Current() { return InstalledAdsService().get(); }
 
 void IAdsService::Install(std::shared_ptr<IAdsService> service) {
-  // One run's service: the engine's end takes it away with everything else of that run.
-  engine::Engine::AddResetHook([] { InstalledAdsService().reset(); });
   InstalledAdsService() = std::move(service);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {
@@ -19,14 +20,18 @@ struct HapticsState {
   bool rumbleWarned = false;
 };
 
-HapticsState& State() {
-  static HapticsState state;
-  engine::Engine::AddResetHook([] {
+// The run's (engine/RunState.hpp): the controller is let go when the engine ends.
+struct HapticsRun {
+  HapticsState state;
+  HapticsRun() = default;
+  HapticsRun(const HapticsRun&) = delete;
+  HapticsRun& operator=(const HapticsRun&) = delete;
+  ~HapticsRun() {
     if (state.triedInit) engine::platform::Rumble().Close();
-    state = HapticsState{};
-  });
-  return state;
-}
+  }
+};
+
+HapticsState& State() { return engine::RunSlot<HapticsRun>().state; }
 
 // Only a windowed run may look for a controller.
 bool Windowed() { return engine::Engine::Exists() && !engine::Engine::Get().Headless(); }

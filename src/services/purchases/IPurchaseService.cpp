@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Engine.hpp"
+#include "engine/RunState.hpp"
 
 namespace services {
 
@@ -41,16 +41,18 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason) {
 }
 
 namespace {
+// One run's service (engine/RunState.hpp).
+struct InstalledPurchases {
+  std::shared_ptr<IPurchaseService> service;
+};
 std::shared_ptr<IPurchaseService>& InstalledPurchaseService() {
-  static std::shared_ptr<IPurchaseService> service;
-  return service;
+  return engine::RunSlot<InstalledPurchases>().service;
 }
 }  // namespace
 
 IPurchaseService* IPurchaseService::Current() { return InstalledPurchaseService().get(); }
 
 void IPurchaseService::Install(std::shared_ptr<IPurchaseService> service) {
-  engine::Engine::AddResetHook([] { InstalledPurchaseService().reset(); });
   InstalledPurchaseService() = std::move(service);
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/RunState.hpp"
 #include "engine/input/InputSystem.hpp"
 
 namespace engine::input {
@@ -54,11 +54,8 @@ struct CurrentTree {
   std::shared_ptr<InputControlTree> tree;
 };
 
-CurrentTree& Slot() {
-  static CurrentTree slot;
-  Engine::AddResetHook([] { Slot() = CurrentTree{}; });
-  return slot;
-}
+// The run's (engine/RunState.hpp).
+CurrentTree& Slot() { return RunSlot<CurrentTree>(); }
 
 std::string TouchName(int slot, const char* control) {
   return "touch" + std::to_string(slot) + "/" + control;

@@ -1,15 +1,15 @@
 #include "engine/input/actions/UiEventSystem.hpp"
 
-#include "engine/Engine.hpp"
+#include "engine/RunState.hpp"
 
 namespace engine::input {
 
 namespace {
-Ref<UiEventSystem>& CurrentRef() {
-  static Ref<UiEventSystem> current;
-  Engine::AddResetHook([] { CurrentRef() = nullptr; });
-  return current;
-}
+// The run's current event system (engine/RunState.hpp).
+struct CurrentUiEventSystem {
+  Ref<UiEventSystem> ref;
+};
+Ref<UiEventSystem>& CurrentRef() { return RunSlot<CurrentUiEventSystem>().ref; }
 }  // namespace
 
 UiEventSystem* UiEventSystem::Current() { return CurrentRef().Get(); }
