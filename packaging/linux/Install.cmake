@@ -49,7 +49,6 @@ set(VARDO_DEB_DEPENDS
   "libgcc-s1"
   "libsdl2-2.0-0 (>= 2.26)"
   "libsdl2-ttf-2.0-0 (>= 2.20)"
-  "libsdl2-mixer-2.0-0 (>= 2.6)"
   "libsdl2-image-2.0-0 (>= 2.6)"
   "libsqlite3-0 (>= 3.40)"
   "libssl3 (>= 3.0)"
