@@ -70,7 +70,7 @@ class BusyGame {
     std::filesystem::create_directories(dir_);
     DataFolder::Set(dir_);
     Resources::Clear();
-    if (!engine::platform::Installed()) engine::platform::Use(::platform::desktop::MakePlatform());
+    if (!engine::platform::Installed()) engine::platform::Use(desktop::MakePlatform());
     engine_ = std::make_unique<Engine>(std::make_unique<SimulatedClock>(kFrame));
     engine_->SetHeadless(true);
     InstallSystems(*engine_, SystemsConfig{});

@@ -72,7 +72,7 @@ void BuildScene(const Setup& setup) {
 }
 
 void RenderFrame(benchmark::State& state, const Setup& setup) {
-  if (!engine::platform::Installed()) engine::platform::Use(::platform::desktop::MakePlatform());
+  if (!engine::platform::Installed()) engine::platform::Use(desktop::MakePlatform());
   Engine eng(std::make_unique<SimulatedClock>());
   auto& render = eng.AddSystem<RenderSystem>(eng.GetPlatform().display->OpenSurface());
   if (setup.outlinePass) render.AddFeature(std::make_unique<RenderOutlineFeature>());

@@ -30,7 +30,7 @@ std::int64_t WholeSeconds(std::int64_t ticks) { return ticks / tovu::DateTime::T
 // Local times are read in the desktop's zone, as the game reads them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Platform platform;
-  ::platform::desktop::AddServices(platform);
+  desktop::AddServices(platform);
   engine::platform::Use(std::move(platform));
   return 0;
 }

@@ -204,7 +204,7 @@ void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
 void UsePlatform() {
   if (engine::platform::Installed()) return;  // the tests' own stays
-  engine::platform::Use(::platform::desktop::MakePlatform([](std::function<void()> action) {
+  engine::platform::Use(desktop::MakePlatform([](std::function<void()> action) {
     tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
   }));
 }

@@ -102,8 +102,8 @@ class GameUi : public GameSceneWorld {
   // every button caption that wraps onto a second line.
   std::vector<std::string> Misfits(const std::string& where) {
     std::vector<std::string> out;
-    auto* fonts = dynamic_cast<::platform::desktop::SdlTextRasteriser*>(
-        world.Engine().GetPlatform().text.get());
+    auto* fonts =
+        dynamic_cast<desktop::SdlTextRasteriser*>(world.Engine().GetPlatform().text.get());
     if (!fonts) return {"no desktop fonts"};
     for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
       if (text->text.empty() || text->color.a <= 0.01f) continue;

@@ -802,7 +802,7 @@ TEST_F(KeyValueStoreTest, OneCopyOfTheGameHoldsTheStoreAndASecondOnlyReadsIt) {
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   {
-    auto storage = ::platform::desktop::MakeSqliteStoreStorage(file);
+    auto storage = desktop::MakeSqliteStoreStorage(file);
     EXPECT_FALSE(storage->Lock());
     Log::Capture log;
     auto second = KeyValueStore::Open(std::move(storage));
@@ -815,7 +815,7 @@ TEST_F(KeyValueStoreTest, OneCopyOfTheGameHoldsTheStoreAndASecondOnlyReadsIt) {
   waitpid(child, nullptr, 0);
   close(ready[0]);
   close(ready[1]);
-  auto storage = ::platform::desktop::MakeSqliteStoreStorage(file);
+  auto storage = desktop::MakeSqliteStoreStorage(file);
   EXPECT_TRUE(storage->Lock()) << "a killed copy holds nothing";
   EXPECT_EQ(KeyValueStore::Open(std::move(storage))->LoadInt("VS_Level", 0), 5);
 }

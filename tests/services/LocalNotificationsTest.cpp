@@ -209,7 +209,7 @@ TEST(LocalNotifications, WithNoSessionBusTheDesktopPresenterLogsAndShowsNothing)
   const std::optional<std::string> saved = had ? std::optional<std::string>(had) : std::nullopt;
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   {
-    ::platform::desktop::DbusNotificationPresenter presenter("/nowhere", nullptr);
+    desktop::DbusNotificationPresenter presenter("/nowhere", nullptr);
     EXPECT_EQ(presenter.Show(services::ToNotification(Reminder("We miss you"))), 0);
   }
   if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);

@@ -9,7 +9,7 @@ namespace {
 
 class DesktopPlatformEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { engine::platform::Use(::platform::desktop::MakePlatform()); }
+  void SetUp() override { engine::platform::Use(desktop::MakePlatform()); }
   void TearDown() override { engine::platform::Use({}); }
 };
 

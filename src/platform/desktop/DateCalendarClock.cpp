@@ -11,7 +11,7 @@
 
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 std::chrono::system_clock::time_point DateCalendarClock::UtcNow() {
   return std::chrono::system_clock::now();
@@ -90,4 +90,4 @@ engine::LocalOffsets DateCalendarClock::OffsetsAt(std::chrono::local_seconds loc
   return out;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

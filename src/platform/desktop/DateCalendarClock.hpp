@@ -9,7 +9,7 @@ namespace date {
 class time_zone;
 }
 
-namespace platform::desktop {
+namespace desktop {
 
 class DateCalendarClock final : public engine::CalendarClock {
  public:
@@ -29,4 +29,4 @@ class DateCalendarClock final : public engine::CalendarClock {
   bool systemLooked_ = false;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

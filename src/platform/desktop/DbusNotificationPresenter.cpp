@@ -9,7 +9,7 @@
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 namespace {
 
@@ -209,4 +209,4 @@ void DbusNotificationPresenter::Work() {
   }
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

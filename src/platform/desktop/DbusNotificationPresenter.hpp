@@ -17,7 +17,7 @@
 
 struct DBusConnection;
 
-namespace platform::desktop {
+namespace desktop {
 
 class DbusNotificationPresenter : public engine::NotificationCenter {
  public:
@@ -59,4 +59,4 @@ class DbusNotificationPresenter : public engine::NotificationCenter {
   std::thread worker_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

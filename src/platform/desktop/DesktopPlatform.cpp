@@ -5,7 +5,7 @@
 #include "platform/desktop/SdlTextRasteriser.hpp"
 #include "platform/desktop/SqliteStoreStorage.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 std::unique_ptr<engine::RenderBackend> SdlDisplay::OpenWindow(int width, int height) {
   return SdlBackend::OpenWindow(width, height);
@@ -26,4 +26,4 @@ engine::Platform MakePlatform(PostToMainThread post) {
   return p;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

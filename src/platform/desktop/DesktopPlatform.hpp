@@ -3,7 +3,7 @@
 #include "engine/platform/Platform.hpp"
 #include "platform/desktop/DesktopServices.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlDisplay : public engine::Display {
  public:
@@ -16,4 +16,4 @@ class SdlDisplay : public engine::Display {
 // service answered to the main thread, where it is logged; empty: logged where it comes.
 engine::Platform MakePlatform(PostToMainThread post = {});
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -11,7 +11,7 @@
 #include "platform/desktop/SdlControllerRumble.hpp"
 #include "platform/desktop/SdlSystemShell.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 void AddServices(engine::Platform& platform, PostToMainThread post) {
   platform.audio = std::make_shared<SdlAudioOutput>();
@@ -23,4 +23,4 @@ void AddServices(engine::Platform& platform, PostToMainThread post) {
   platform.rumble = std::make_shared<SdlControllerRumble>();
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

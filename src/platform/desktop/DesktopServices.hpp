@@ -6,7 +6,7 @@
 
 #include "engine/platform/Platform.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 using PostToMainThread = std::function<void(std::function<void()>)>;
 
@@ -14,4 +14,4 @@ using PostToMainThread = std::function<void(std::function<void()>)>;
 // service answered to the main thread, where it is logged; empty: logged where it comes.
 void AddServices(engine::Platform& platform, PostToMainThread post = {});
 
-}  // namespace platform::desktop
+}  // namespace desktop

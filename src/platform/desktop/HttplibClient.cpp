@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-namespace platform::desktop {
+namespace desktop {
 
 namespace {
 
@@ -155,4 +155,4 @@ engine::HttpResponse HttplibClient::Send(const engine::HttpRequest& request) {
   return out;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

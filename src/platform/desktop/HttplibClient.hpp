@@ -2,7 +2,7 @@
 // HTTP and HTTPS by cpp-httplib (OpenSSL for TLS), one client per request.
 #include "engine/platform/HttpClient.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class HttplibClient final : public engine::HttpClient {
  public:
@@ -10,4 +10,4 @@ class HttplibClient final : public engine::HttpClient {
   engine::HttpResponse Send(const engine::HttpRequest& request) override;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace platform::desktop {
+namespace desktop {
 
 OpensslKeyedHash::Sha256Digest OpensslKeyedHash::HmacSha256(std::string_view key,
                                                             std::string_view data) {
@@ -25,4 +25,4 @@ OpensslKeyedHash::Sha256Digest OpensslKeyedHash::HmacSha256(std::string_view key
   return digest;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

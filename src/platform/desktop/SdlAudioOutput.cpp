@@ -6,7 +6,7 @@
 
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::unique_ptr<engine::AudioStream> SdlAudioOutput::Open(engine::AudioFormat wa
   return nullptr;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -4,7 +4,7 @@
 // driver and carry on, so the game runs the same, only silent.
 #include "engine/platform/AudioOutput.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlAudioOutput final : public engine::AudioOutput {
  public:
@@ -12,4 +12,4 @@ class SdlAudioOutput final : public engine::AudioOutput {
                                             std::string& error) override;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

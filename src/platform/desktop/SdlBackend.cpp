@@ -10,7 +10,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/Screen.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 using engine::Log;
 using engine::Screen;
@@ -284,4 +284,4 @@ void SdlBackend::SetPosition(int x, int y) {
   if (window_) SDL_SetWindowPosition(window_.get(), x, y);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -11,7 +11,7 @@
 #include "platform/desktop/SdlInput.hpp"
 #include "platform/desktop/SdlRenderDevice.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlBackend : public engine::RenderBackend, public engine::Window {
  public:
@@ -78,4 +78,4 @@ class SdlBackend : public engine::RenderBackend, public engine::Window {
   bool inputConnected_ = false;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

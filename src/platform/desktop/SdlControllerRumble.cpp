@@ -6,7 +6,7 @@
 
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 SdlControllerRumble::~SdlControllerRumble() { Close(); }
 
@@ -57,4 +57,4 @@ bool SdlControllerRumble::Rumble(std::uint16_t low, std::uint16_t high, std::uin
   return false;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -4,7 +4,7 @@
 
 struct _SDL_GameController;
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlControllerRumble final : public engine::ControllerRumble {
  public:
@@ -21,4 +21,4 @@ class SdlControllerRumble final : public engine::ControllerRumble {
   _SDL_GameController* controller_ = nullptr;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

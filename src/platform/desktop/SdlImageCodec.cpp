@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace platform::desktop {
+namespace desktop {
 
 bool SdlImageCodec::Decode(const std::filesystem::path& file, engine::RgbaImage& out,
                            std::string& error) {
@@ -62,4 +62,4 @@ bool SdlImageCodec::EncodePng(const engine::RgbaImage& image, const std::filesys
   return ok;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -3,7 +3,7 @@
 // written for screenshots.
 #include "engine/platform/ImageCodec.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlImageCodec : public engine::ImageCodec {
  public:
@@ -13,4 +13,4 @@ class SdlImageCodec : public engine::ImageCodec {
                  std::string& error) override;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

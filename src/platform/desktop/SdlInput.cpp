@@ -10,7 +10,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Screen.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 using engine::Key;
 using engine::PointerDevice;
@@ -368,4 +368,4 @@ void SdlGamepads::Translate(const SDL_Event& e, engine::GamepadSystem* pads) {
   if (pads) pads->HandleEvent(g);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -18,7 +18,7 @@ class GamepadSystem;
 class InputSystem;
 }  // namespace engine
 
-namespace platform::desktop {
+namespace desktop {
 
 // The game's key for an SDL key; none for a key the game has no code for.
 std::optional<engine::Key> KeyFromSdl(SDL_Keycode key);
@@ -70,4 +70,4 @@ class SdlGamepads {
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

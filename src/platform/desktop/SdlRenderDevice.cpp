@@ -5,7 +5,7 @@
 #include "engine/Log.hpp"
 #include "platform/desktop/SdlSpanFill.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 using engine::Color32;
 using engine::Log;
@@ -161,4 +161,4 @@ bool SdlRenderDevice::ReadPixels(engine::DeviceTexture* target, int width, int h
   return true;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -9,7 +9,7 @@
 
 #include "engine/platform/RenderDevice.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 // A texture on the renderer; freed only while the renderer is alive (a renderer frees its own
 // textures when it goes).
@@ -72,4 +72,4 @@ class SdlRenderDevice : public engine::RenderDevice {
   std::vector<Uint32> upload_;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

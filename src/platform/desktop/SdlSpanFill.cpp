@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace platform::desktop {
+namespace desktop {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool WritableFrame(const SDL_Surface* s) {
          s->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

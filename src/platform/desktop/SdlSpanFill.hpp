@@ -4,7 +4,7 @@
 // flat faces are filled here instead, one span of pixels a row, to the same pixels.
 #include <SDL.h>
 
-namespace platform::desktop {
+namespace desktop {
 
 // Fills the triangle's pixels with one opaque colour, exactly as SDL's software renderer
 // would: corners cut to whole pixels (towards zero), then every pixel whose centre lies inside,
@@ -14,4 +14,4 @@ void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb);
 // Whether the surface's pixels may be written directly: there, unlocked, 32-bit ARGB.
 bool WritableFrame(const SDL_Surface* s);
 
-}  // namespace platform::desktop
+}  // namespace desktop

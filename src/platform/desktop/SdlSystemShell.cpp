@@ -8,7 +8,7 @@
 
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,4 +86,4 @@ bool SdlSystemShell::ShowMessage(const std::string& title, const std::string& te
   return false;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -2,7 +2,7 @@
 // Links, the per-user folder and the executable's folder, by SDL.
 #include "engine/platform/SystemShell.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlSystemShell final : public engine::SystemShell {
  public:
@@ -17,4 +17,4 @@ class SdlSystemShell final : public engine::SystemShell {
                    std::string& problem) override;
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

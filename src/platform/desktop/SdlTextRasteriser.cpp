@@ -4,7 +4,7 @@
 
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 using engine::Log;
 
@@ -103,4 +103,4 @@ bool SdlTextRasteriser::Rasterise(std::string_view text, const engine::ui::TextS
   return true;
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

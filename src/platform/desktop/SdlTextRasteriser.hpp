@@ -11,7 +11,7 @@
 
 #include "engine/platform/TextRasteriser.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 class SdlTextRasteriser : public engine::TextRasteriser {
  public:
@@ -38,4 +38,4 @@ class SdlTextRasteriser : public engine::TextRasteriser {
   std::set<std::string> missing_;  // reported once, not tried again
 };
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -21,7 +21,7 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 namespace fs = std::filesystem;
 using engine::Log;
 using engine::platform::StoreChange;
@@ -1068,4 +1068,4 @@ std::unique_ptr<engine::platform::StoreStorage> MakeSqliteStoreStorage(const fs:
   return std::make_unique<SqliteStoreStorage>(file);
 }
 
-}  // namespace platform::desktop
+}  // namespace desktop

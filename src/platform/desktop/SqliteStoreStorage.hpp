@@ -7,9 +7,9 @@
 
 #include "engine/platform/StoreStorage.hpp"
 
-namespace platform::desktop {
+namespace desktop {
 
 std::unique_ptr<engine::platform::StoreStorage> MakeSqliteStoreStorage(
     const std::filesystem::path& file);
 
-}  // namespace platform::desktop
+}  // namespace desktop

@@ -128,7 +128,7 @@ TEST(MixerAudioBackendTest, RefusesWhatItCannotPlay) {
 TEST(MixerAudioBackendTest, PlaysOnTheDesktopsDeviceWithTheSameModel) {
   Log::Capture capture;
   const bool dummyAlready = SDL_GetHint(SDL_HINT_AUDIODRIVER) != nullptr;
-  ::platform::desktop::SdlAudioOutput output;
+  desktop::SdlAudioOutput output;
   auto backend = MixerAudioBackend::Open(output);
   ASSERT_NE(backend, nullptr) << "even the dummy driver failed";
   EXPECT_EQ(backend->Name().rfind("mixer:", 0), 0u);

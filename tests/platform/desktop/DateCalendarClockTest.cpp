@@ -39,7 +39,7 @@ TEST(DateCalendarClockTest, TellsGapsAndFoldsOfBothHemispheres) {
        ZoneUtc(2021, 4, 3, 16, 0)},
   };
   for (const Case& c : cases) {
-    ::platform::desktop::DateCalendarClock clock;
+    desktop::DateCalendarClock clock;
     std::string problem;
     ASSERT_TRUE(clock.UseZone(c.zone, problem)) << problem;
     EXPECT_EQ(clock.ZoneName(), c.zone);
@@ -57,7 +57,7 @@ TEST(DateCalendarClockTest, TellsGapsAndFoldsOfBothHemispheres) {
 
 TEST(DateCalendarClockTest, AnUnknownZoneIsRefusedAndTheChosenOneKept) {
   using namespace std::chrono;
-  ::platform::desktop::DateCalendarClock clock;
+  desktop::DateCalendarClock clock;
   std::string problem;
   ASSERT_TRUE(clock.UseZone("Asia/Kolkata", problem));
   EXPECT_FALSE(clock.UseZone("Nowhere/Atlantis", problem));

@@ -220,7 +220,7 @@ TEST(DbusNotificationPresenterTest, ShowsAndClosesThroughTheSessionBus) {
   engine::Log::Capture capture;
   {
     SessionBusAddress session(bus.Address());
-    ::platform::desktop::DbusNotificationPresenter presenter(icons.string(), nullptr);
+    desktop::DbusNotificationPresenter presenter(icons.string(), nullptr);
     const int handle = presenter.Show({"Vardo Siege", "Day 2", "Your reward waits", "bell", ""});
     ASSERT_GT(handle, 0);
     FakeNotificationService::Notify first;

@@ -10,7 +10,7 @@
 #include "support/TestWorld.hpp"
 
 using namespace engine;
-using ::platform::desktop::SdlBackend;
+using desktop::SdlBackend;
 using testing_support::TestWorld;
 
 namespace {

@@ -8,11 +8,11 @@
 
 namespace {
 
+using desktop::SdlGamepads;
 using engine::GamepadAxis;
 using engine::GamepadButton;
 using engine::GamepadDirection;
 using engine::GamepadSystem;
-using ::platform::desktop::SdlGamepads;
 
 // Pumps SDL's events through the pads into the system and applies them, as one frame does.
 void PumpGamepadFrame(SdlGamepads& sdl, GamepadSystem& pads) {
@@ -70,10 +70,10 @@ TEST(SdlGamepadsTest, EveryButtonAndAxisHasItsEngineName) {
       {SDL_CONTROLLER_BUTTON_MAX, GamepadButton::Invalid},
   };
   for (const auto& [sdl, engine] : buttons)
-    EXPECT_EQ(::platform::desktop::GamepadButtonFromSdl(sdl), engine) << static_cast<int>(sdl);
+    EXPECT_EQ(desktop::GamepadButtonFromSdl(sdl), engine) << static_cast<int>(sdl);
   EXPECT_EQ(engine::kGamepadButtonCount, SDL_CONTROLLER_BUTTON_MAX);
-  EXPECT_EQ(::platform::desktop::GamepadAxisFromSdl(SDL_CONTROLLER_AXIS_LEFTY), GamepadAxis::LeftY);
-  EXPECT_EQ(::platform::desktop::GamepadAxisFromSdl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
+  EXPECT_EQ(desktop::GamepadAxisFromSdl(SDL_CONTROLLER_AXIS_LEFTY), GamepadAxis::LeftY);
+  EXPECT_EQ(desktop::GamepadAxisFromSdl(SDL_CONTROLLER_AXIS_TRIGGERRIGHT),
             GamepadAxis::RightTrigger);
   EXPECT_EQ(engine::kGamepadAxisCount, SDL_CONTROLLER_AXIS_MAX);
 }

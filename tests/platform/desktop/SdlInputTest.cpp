@@ -11,8 +11,8 @@
 #include "support/TestWorld.hpp"
 
 using namespace engine;
-using ::platform::desktop::KeyFromSdl;
-using ::platform::desktop::SdlInput;
+using desktop::KeyFromSdl;
+using desktop::SdlInput;
 using testing_support::TestWorld;
 using Kind = PointerEvent::Kind;
 

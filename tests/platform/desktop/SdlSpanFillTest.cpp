@@ -12,7 +12,7 @@
 #include "platform/desktop/SdlRenderDevice.hpp"
 
 using namespace engine;
-using ::platform::desktop::SdlRenderDevice;
+using desktop::SdlRenderDevice;
 using testing_support::RenderFixture;
 
 namespace {
