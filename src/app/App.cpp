@@ -112,9 +112,10 @@ std::unique_ptr<bot::ThrowawayDataFolder> ChooseDataFolder(
   else if (opt.autoplay || replay || !opt.record.empty())
     throwaway = std::make_unique<bot::ThrowawayDataFolder>();
   if (replay && !replay->freshData)
-    engine::Log::Warning("Replay " + opt.replay +
-                         ": recorded on a player's data folder; this replay starts from an empty "
-                         "one and may differ");
+    engine::Log::Warning("Replay " + opt.replay + ": recorded on a player's data folder; " +
+                         (throwaway ? std::string("this replay starts from an empty one")
+                                    : "this replay starts from " + opt.dataDir + " as it is now") +
+                         " and may differ");
   return throwaway;
 }
 

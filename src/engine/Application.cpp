@@ -10,6 +10,7 @@
 #include "engine/DataFolder.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/UrlForLog.hpp"
 
 #ifndef VARDO_VERSION
 #define VARDO_VERSION "0.0.0"
@@ -65,17 +66,9 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Control characters are shown as '?' so a log line stays one line.
-std::string Printable(std::string_view url) {
-  std::string out(url);
-  for (auto& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return out;
-}
-
 bool SdlOpener(const std::string& url) {
   if (Engine::Exists() && Engine::Get().Headless()) {
-    Log::Warning("Application: headless run, link not opened: " + url);
+    Log::Warning("Application: headless run, link not opened: " + UrlForLog(url));
     return true;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {
@@ -174,14 +167,14 @@ bool Application::OpenUrl(std::string_view url) {
   }
   std::string text(url);
   if (!IsOpenableUrl(url)) {
-    Log::Error("Application: refused to open link \"" + Printable(url) +
+    Log::Error("Application: refused to open link \"" + UrlForLog(url) +
                "\": only http and https addresses are opened");
     return false;
   }
-  Log::Info("Application: opening link " + text);
+  Log::Info("Application: opening link " + UrlForLog(text));
   auto& opener = Current().opener;
   bool ok = opener ? opener(text) : SdlOpener(text);
-  if (!ok) Log::Error("Application: the link " + text + " could not be opened");
+  if (!ok) Log::Error("Application: the link " + UrlForLog(text) + " could not be opened");
   return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/AssetFolder.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
@@ -172,13 +174,12 @@ std::optional<nlohmann::json> Resources::ReadDocument(std::string_view name, fs:
     Log::Error(Describe(name, file) + ": cannot be read");
     return std::nullopt;
   }
-  try {
-    // Authored files may carry comments.
-    return nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error(Describe(name, file) + ": bad JSON: " + e.what());
-    return std::nullopt;
-  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string problem;
+  // Authored files may carry comments.
+  std::optional<nlohmann::json> document = json::ParseText(text, problem, true);
+  if (!document) Log::Error(Describe(name, file) + ": bad JSON: " + problem);
+  return document;
 }
 
 void Resources::ReportMalformed(std::string_view name, const fs::path& file,

@@ -6,6 +6,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Waits.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
+#include "services/remoteconfig/RemoteConfigValues.hpp"
 #include "settings/TovuVersionCheck.hpp"
 
 namespace tovu {
@@ -81,7 +82,7 @@ void TovuGameSettings::FetchCompleted(const services::ConfigResponse& response) 
       break;
     case services::ConfigOrigin::Remote:
       TovuLog::Log(LogTag, "Remote Values changed");
-      TovuLog::Log(LogTag, Service().ConfigJson());
+      TovuLog::Log(LogTag, services::RemoteConfigValues::ConfigJsonForLog(Service().ConfigJson()));
       break;
   }
   ConfigUpdated.Invoke();

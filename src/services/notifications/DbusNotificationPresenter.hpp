@@ -30,13 +30,21 @@ class DbusNotificationPresenter : public INotificationPresenter {
   // Whether the environment names a session bus at all.
   static bool SessionBusNamed();
 
+  // The icon file for a name: FOLDER/NAME.png when NAME is a plain file name (letters, digits,
+  // '_', '-', '.', not starting with '.') and that file lies inside the folder; otherwise empty,
+  // and the notification goes out without an icon.
+  static std::string IconFile(const std::string& iconFolder, const std::string& name);
+  // The summary and the body as they are sent: cut to their bounds, and the body's markup
+  // characters escaped (the service reads the body as markup; stored text is shown as written).
+  static std::string SummaryText(const LocalNotificationContent& content);
+  static std::string BodyMarkup(const LocalNotificationContent& content);
+
  private:
   struct Job {
     LocalNotificationContent content;
     std::string icon;
   };
   void Work();
-  std::string IconFor(const std::string& name) const;
 
   std::string iconFolder_;
   Post post_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Engine.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 
@@ -40,11 +41,9 @@ std::string DesktopStore::WritePendingText(const std::vector<PendingTransaction>
 
 bool DesktopStore::ReadPendingText(std::string_view text, std::vector<PendingTransaction>& out,
                                    std::string& problem) {
-  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-  if (list.is_discarded()) {
-    problem = "not JSON";
-    return false;
-  }
+  const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+  if (!parsed) return false;
+  const nlohmann::json& list = *parsed;
   if (!list.is_array()) {
     problem = "expected an array of transactions";
     return false;
@@ -71,11 +70,9 @@ bool DesktopStore::ReadPendingText(std::string_view text, std::vector<PendingTra
 
 bool DesktopStore::ReadReceiptsText(std::string_view text, std::map<std::string, std::string>& out,
                                     std::string& problem) {
-  const nlohmann::json receipts = nlohmann::json::parse(text, nullptr, false);
-  if (receipts.is_discarded()) {
-    problem = "not JSON";
-    return false;
-  }
+  const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+  if (!parsed) return false;
+  const nlohmann::json& receipts = *parsed;
   if (!receipts.is_object()) {
     problem = "expected an object of product id to receipt";
     return false;
