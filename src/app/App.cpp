@@ -14,6 +14,7 @@
 #include "bot/InputRecording.hpp"
 #include "bot/InputReplayer.hpp"
 #include "bot/LevelResults.hpp"
+#include "bot/PurchaseDriver.hpp"
 #include "bot/RecordingClock.hpp"
 #include "bot/ReplayClock.hpp"
 #include "bot/ThrowawayDataFolder.hpp"
@@ -313,6 +314,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   eng.AddSystem<tovu::TovuFpsHotkey>();
   if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
   if (!AddInputDriver(eng, opt, replay)) return 1;
+  if (!opt.buy.empty()) eng.AddSystem<bot::PurchaseDriver>(opt.buy);
   bot::InputRecording header;
   header.seed = seed;
   header.freshData = throwaway != nullptr;
@@ -391,6 +393,9 @@ int Main(int argc, char** argv) {
                  "Hours added to the calendar time (24: tomorrow's daily reward)")
       ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
   cli.add_flag("--dev", opt.dev, "Let the developer keys work (A: coins, S: the boss fight)");
+  cli.add_option("--buy", opt.buy,
+                 "Buy this product once the shop can sell it, answering BUY in the store's "
+                 "dialog (the purchase soak)");
   cli.add_flag("--frame-stats", opt.frameStats,
                "Print frame-time statistics and the peak memory at exit");
   ScreenshotRequest shot;

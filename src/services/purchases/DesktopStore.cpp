@@ -6,6 +6,7 @@
 #include "engine/Engine.hpp"
 #include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
+#include "engine/KillSwitch.hpp"
 #include "engine/Log.hpp"
 
 namespace services {
@@ -212,6 +213,7 @@ void DesktopStore::AnswerDialog(Answer answer) {
          "PaymentDeclined");
     return;
   }
+  engine::KillSwitchReached("purchase", 1);
   auto* kv = DesktopStoreKv();
   const int number = kv ? kv->LoadInt(NextTransactionKey, 1) : 1;
   PendingTransaction t;
@@ -232,8 +234,9 @@ void DesktopStore::AnswerDialog(Answer answer) {
     SavePending(pending);
     kv->SaveInt(NextTransactionKey, number + 1);
     if (p->definition.type != ProductType::Consumable) {
-      nlohmann::json receipts =
-          nlohmann::json::parse(kv->LoadString(ReceiptsKey, "{}"), nullptr, false);
+      std::string unread;
+      nlohmann::json receipts = engine::json::ParseText(kv->LoadString(ReceiptsKey, "{}"), unread)
+                                    .value_or(nlohmann::json::object());
       if (!receipts.is_object()) receipts = nlohmann::json::object();
       receipts[id] = t.receipt;
       kv->SaveString(ReceiptsKey, receipts.dump());
@@ -245,6 +248,7 @@ void DesktopStore::AnswerDialog(Answer answer) {
          "The purchase could not be kept on this computer; nothing was charged", "StoreNotSaved");
     return;
   }
+  engine::KillSwitchReached("purchase", 2);
   pending_ = std::move(pending);
   p->transactionID = t.transactionId;
   if (p->definition.type != ProductType::Consumable) p->receipt = t.receipt;
