@@ -7,6 +7,7 @@
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
 #include "analytics/TovuGameAnalyticsWrapper.hpp"
+#include "content/game/StopScreen.hpp"
 #include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
 #include "content/game/HouseAdsUi.hpp"
@@ -14,6 +15,7 @@
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
 #include "core/TovuLoader.hpp"
+#include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Event.hpp"
 #include "engine/Resources.hpp"
@@ -184,6 +186,8 @@ const char* FirstSceneName() { return content::FirstSceneName(); }
 void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
 void Compose(engine::Startup& startup, const Options& options) {
+  // What the game cannot play without stops it on a screen that says why.
+  engine::Application::SetStopScreen(&content::game::ShowStopScreen);
   content::RegisterScenes();
   content::RegisterFrameworkTemplates();
 

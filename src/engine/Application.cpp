@@ -49,6 +49,7 @@ struct State {
   std::string version = VARDO_VERSION;
   Application::UrlOpener opener;
   int targetFrameRate = -1;
+  Application::StopScreen stopScreen;
 };
 
 State& Current() {
@@ -195,6 +196,21 @@ void Application::Quit() {
   engine.NotifyQuit();
   engine.RequestQuit();
 }
+
+void Application::StopWithError(const std::string& message) {
+  Log::Error("The game cannot go on: " + message);
+  auto& state = Current();
+  if (!Engine::Exists()) return;
+  Engine& engine = Engine::Get();
+  if (!engine.Headless() && state.stopScreen) {
+    state.stopScreen(message);
+    return;
+  }
+  // The run ends after this frame; its end gives the quit notices as any run's does.
+  engine.RequestQuit();
+}
+
+void Application::SetStopScreen(StopScreen screen) { Current().stopScreen = std::move(screen); }
 
 bool Application::IsPlaying() { return Engine::Exists(); }
 

@@ -476,10 +476,18 @@ SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rota
   return Build(name, parent, &pose);
 }
 
-SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose) {
+SceneObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+  const Pose pose{position, rotation};
+  return Build(t.name, parent, &pose, t.origin);
+}
+
+SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose,
+                           std::string_view origin) {
   auto it = registry_.templates.find(name);
   if (it == registry_.templates.end()) {
-    Log::Error("Template not found: " + std::string(name));
+    Log::Error("Template not found: " + std::string(name) +
+               (origin.empty() ? std::string() : " (asked for by " + std::string(origin) + ")"));
     return nullptr;
   }
   Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();

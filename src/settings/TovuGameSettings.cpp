@@ -51,7 +51,15 @@ void TovuGameSettings::Start() {
   TovuSingleton::Start();
   HookReset();
   tovuGameSettingsSo = engine::Resources::Load<TovuGameSettingsSo>(TovuGameSettingsSo::AssetName);
-  if (!tovuGameSettingsSo) TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
+  if (!tovuGameSettingsSo) {
+    TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
+    // The splash cannot know what to open after it: a stop with the reason, never a splash
+    // that spins for ever.
+    std::string problem = engine::Resources::Problem(TovuGameSettingsSo::AssetName);
+    if (problem.empty())
+      problem = "Settings asset \"" + std::string(TovuGameSettingsSo::AssetName) + "\" is missing";
+    engine::Application::StopWithError(problem);
+  }
   _service = RemoteConfigService();
   _fetchCompleted =
       _service->fetchCompleted.Subscribe(Delegate::Bind<&TovuGameSettings::FetchCompleted>(this));

@@ -54,7 +54,9 @@ void OptionalColor(const nlohmann::json& j, std::string_view field, engine::Colo
 }
 
 void OptionalTemplate(const nlohmann::json& j, std::string_view field, engine::TemplateRef& out) {
-  engine::json::Optional(j, field, out.name);
+  if (!engine::json::Optional(j, field, out.name)) return;
+  const engine::json::detail::PlaceStep step(field);
+  out.origin = engine::json::CurrentPlace();
 }
 
 }  // namespace
