@@ -98,14 +98,18 @@ inline ReadPlace& CurrentReadPlace() {
   return place;
 }
 
-// One field or item deeper for as long as it lives; nothing while no document is named.
+}  // namespace detail
+
+// One field or item deeper for as long as it lives (readers of their own kinds of value use it
+// around a field they read); nothing while no document is named.
 class PlaceStep {
  public:
-  explicit PlaceStep(std::string_view step) : active_(!CurrentReadPlace().document.empty()) {
-    if (active_) CurrentReadPlace().path.emplace_back(step);
+  explicit PlaceStep(std::string_view step)
+      : active_(!detail::CurrentReadPlace().document.empty()) {
+    if (active_) detail::CurrentReadPlace().path.emplace_back(step);
   }
   ~PlaceStep() {
-    if (active_) CurrentReadPlace().path.pop_back();
+    if (active_) detail::CurrentReadPlace().path.pop_back();
   }
   PlaceStep(const PlaceStep&) = delete;
   PlaceStep& operator=(const PlaceStep&) = delete;
@@ -113,8 +117,6 @@ class PlaceStep {
  private:
   bool active_;
 };
-
-}  // namespace detail
 
 // Names the document being read for as long as it lives (the settings-asset loader does this
 // around each read), so a value read from it can say where it came from.
@@ -149,6 +151,12 @@ inline std::string CurrentPlace() {
     path += step;
   }
   return path.empty() ? place.document : place.document + ", field " + path;
+}
+
+// The same for a field of the value being read.
+inline std::string CurrentPlace(std::string_view field) {
+  const PlaceStep step(field);
+  return CurrentPlace();
 }
 
 namespace detail {
@@ -253,7 +261,7 @@ void Read(const nlohmann::json& j, T& out) {
     result.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       typename T::value_type item{};
-      const detail::PlaceStep step("[" + std::to_string(i) + "]");
+      const PlaceStep step("[" + std::to_string(i) + "]");
       try {
         Read(j[i], item);
       } catch (const FieldError& e) {
@@ -268,7 +276,7 @@ void Read(const nlohmann::json& j, T& out) {
       throw FieldError(
           "", "expected " + std::to_string(out.size()) + " items, got " + std::to_string(j.size()));
     for (std::size_t i = 0; i < out.size(); ++i) {
-      const detail::PlaceStep step("[" + std::to_string(i) + "]");
+      const PlaceStep step("[" + std::to_string(i) + "]");
       try {
         Read(j[i], out[i]);
       } catch (const FieldError& e) {
@@ -280,7 +288,7 @@ void Read(const nlohmann::json& j, T& out) {
     T result;
     for (const auto& [key, item] : j.items()) {
       typename T::mapped_type value{};
-      const detail::PlaceStep step(key);
+      const PlaceStep step(key);
       try {
         Read(item, value);
       } catch (const FieldError& e) {

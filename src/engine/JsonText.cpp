@@ -35,8 +35,8 @@ int NestingDepth(std::string_view text, bool comments) {
   return deepest;
 }
 
-std::optional<nlohmann::json> ParseText(std::string_view text, std::string& problem,
-                                        bool comments, int maxNesting) {
+std::optional<nlohmann::json> ParseText(std::string_view text, std::string& problem, bool comments,
+                                        int maxNesting) {
   if (NestingDepth(text, comments) > maxNesting) {
     problem = "nested deeper than " + std::to_string(maxNesting) + " levels";
     return std::nullopt;
@@ -46,8 +46,8 @@ std::optional<nlohmann::json> ParseText(std::string_view text, std::string& prob
   } catch (const nlohmann::json::exception& error) {
     // The parser's message without its "[json.exception.parse_error.101] " tag.
     std::string_view what = error.what();
-    if (auto tagEnd = what.find("] "); what.starts_with("[json.exception") &&
-                                       tagEnd != std::string_view::npos)
+    if (auto tagEnd = what.find("] ");
+        what.starts_with("[json.exception") && tagEnd != std::string_view::npos)
       what.remove_prefix(tagEnd + 2);
     problem = "not JSON: " + std::string(what);
     return std::nullopt;

@@ -168,7 +168,8 @@ std::optional<nlohmann::json> Resources::ReadDocument(std::string_view name, fs:
   file = FileFor(name);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    ReportLoadFailure(name, "Settings asset \"" + std::string(name) + "\" not found: " + file.string());
+    ReportLoadFailure(name,
+                      "Settings asset \"" + std::string(name) + "\" not found: " + file.string());
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);

@@ -228,8 +228,8 @@ std::vector<std::string> TovuInAppController::DeliveredTransactions() {
     for (const auto& id : *list)
       if (id.is_string()) ids.push_back(id.get<std::string>());
   if (!list || !list->is_array())
-    LogError(std::string("The delivered purchases under \"") + DeliveredKey +
-             "\" do not read (" + (problem.empty() ? "expected a list" : problem) +
+    LogError(std::string("The delivered purchases under \"") + DeliveredKey + "\" do not read (" +
+             (problem.empty() ? "expected a list" : problem) +
              "); they are written afresh with the next purchase");
   return ids;
 }

@@ -54,9 +54,7 @@ void OptionalColor(const nlohmann::json& j, std::string_view field, engine::Colo
 }
 
 void OptionalTemplate(const nlohmann::json& j, std::string_view field, engine::TemplateRef& out) {
-  if (!engine::json::Optional(j, field, out.name)) return;
-  const engine::json::detail::PlaceStep step(field);
-  out.origin = engine::json::CurrentPlace();
+  if (engine::json::Optional(j, field, out.name)) out.origin = engine::json::CurrentPlace(field);
 }
 
 }  // namespace

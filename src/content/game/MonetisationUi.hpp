@@ -1,8 +1,8 @@
 #pragma once
 // The game's ad and purchase controls: the shop rows under the settings ("Remove ads" with its
-// price, hidden once owned, "Support the game" and a pack of coins), the rewarded "Watch an ad: x2 coins"
-// button of the level-completed panel, the loading panel the between-levels interstitial waits
-// behind, and the flow from one level to the next through it.
+// price, hidden once owned, "Support the game" and a pack of coins), the rewarded "Watch an ad: x2
+// coins" button of the level-completed panel, the loading panel the between-levels interstitial
+// waits behind, and the flow from one level to the next through it.
 #include <functional>
 
 #include "engine/Component.hpp"

@@ -28,9 +28,9 @@ void ShowStopScreen(const std::string& message) {
   Backdrop(root, "Shade", kStopShade);  // catches every press
   Label(root, "Title", "THE GAME CANNOT GO ON", 44,
         {.anchor = {0.5f, 0.5f}, .size = {640, 80}, .pos = {0, 300}}, palette::kGold);
-  Text& what = Label(root, "Message", "", 26,
-                     {.anchor = {0.5f, 0.5f}, .size = {640, 420}, .pos = {0, 20}},
-                     Color::White(), FontWeight::Regular);
+  Text& what =
+      Label(root, "Message", "", 26, {.anchor = {0.5f, 0.5f}, .size = {640, 420}, .pos = {0, 20}},
+            Color::White(), FontWeight::Regular);
   what.text = message;  // the file's own words, never translated
   Label(root, "Advice", "Installing the game again puts its files right.", 26,
         {.anchor = {0.5f, 0.5f}, .size = {640, 80}, .pos = {0, -250}}, Color::White(),

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/TovuLog.hpp"
-#include "engine/Random.hpp"
 #include "engine/Application.hpp"
+#include "engine/Random.hpp"
 #include "engine/Resources.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
 

@@ -99,7 +99,8 @@ std::string DbusNotificationPresenter::IconFile(const std::string& iconFolder,
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return {};
   std::error_code ec;
-  const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(iconFolder, ec), ec);
+  const auto folder =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(iconFolder, ec), ec);
   if (ec) return {};
   // Resolved, so a link in the folder that leads out of it is no icon either.
   const auto file = std::filesystem::weakly_canonical(folder / (name + ".png"), ec);
@@ -148,9 +149,9 @@ void DbusNotificationPresenter::Show(const LocalNotificationContent& content) {
   }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(
-        Job{content, IconFile(iconFolder_,
-                             content.largeIcon.empty() ? content.smallIcon : content.largeIcon)});
+    jobs_.push_back(Job{
+        content,
+        IconFile(iconFolder_, content.largeIcon.empty() ? content.smallIcon : content.largeIcon)});
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();

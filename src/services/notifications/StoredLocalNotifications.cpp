@@ -197,9 +197,8 @@ void StoredLocalNotifications::Open() {
     std::vector<std::string> dropped;
     if (ReadStoredText(text, requests_, nextId_, problem, &dropped)) {
       for (const auto& what : dropped)
-        engine::Log::Error("Local notifications: a stored request (key \"" +
-                           std::string(StoreKey) + "\") is dropped: " + what +
-                           "; the others stay pending");
+        engine::Log::Error("Local notifications: a stored request (key \"" + std::string(StoreKey) +
+                           "\") is dropped: " + what + "; the others stay pending");
       if (!dropped.empty()) Save();
     } else {
       engine::Log::Error("Local notifications: the stored requests (key \"" +

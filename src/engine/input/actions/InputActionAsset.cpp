@@ -79,7 +79,9 @@ InputActionAsset::InputActionAsset(std::string name) : name_(std::move(name)) {}
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view json) {
   std::string problem;
   std::optional<Json> parsed = engine::json::ParseText(json, problem);
-  if (!parsed) throw std::invalid_argument("Input actions: the description is not valid JSON (" + problem + ")");
+  if (!parsed)
+    throw std::invalid_argument("Input actions: the description is not valid JSON (" + problem +
+                                ")");
   Json root = std::move(*parsed);
   if (!root.is_object())
     throw std::invalid_argument("Input actions: the description is not a JSON object");
