@@ -39,14 +39,16 @@ TEST(DamagedInstallTest, ADamagedAssetEndsTheRunWithTheFileAndTheFault) {
   };
   const Case cases[] = {
       {"a NaN in the levels",
-       [](const fs::path& r) { Replace(r / "DataBase.json", "\"TimeSpawn\": 1.6", "\"TimeSpawn\": NaN"); },
+       [](const fs::path& r) {
+         Replace(r / "DataBase.json", "\"TimeSpawn\": 1.6", "\"TimeSpawn\": NaN");
+       },
        "The game cannot go on: Settings asset \"DataBase\""},
       {"no levels at all", [](const fs::path& r) { fs::remove(r / "DataBase.json"); },
        "The game cannot go on: Settings asset \"DataBase\" not found"},
       {"a NaN in the framework's settings",
        [](const fs::path& r) {
-         Replace(r / "TovuGameSettings.json", "\"splashScreenColor\":",
-                 "\"splashScreenColor\": NaN, \"was\":");
+         Replace(r / "TovuGameSettings.json",
+                 "\"splashScreenColor\":", "\"splashScreenColor\": NaN, \"was\":");
        },
        "The game cannot go on: Settings asset \"TovuGameSettings\""},
       // Not needed to play: reported, and the run goes on to its end.

@@ -66,8 +66,8 @@ TEST_F(ApplicationTest, AnOpenedLinkIsLoggedWithoutItsPasswordQueryOrFragment) {
   const std::string link = "https://admin:p4ss@example.com/c?api_key=K#t0ken";
   EXPECT_TRUE(Application::OpenUrl(link));
   EXPECT_EQ(opened, (std::vector<std::string>{link}));
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Info,
-                                            "opening link https://***@example.com/c"));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Info, "opening link https://***@example.com/c"));
   openerSucceeds = false;
   EXPECT_FALSE(Application::OpenUrl(link));
   for (const auto& line : world.LogCapture().Texts(LogLevel::Info))

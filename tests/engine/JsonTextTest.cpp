@@ -1,8 +1,8 @@
-#include "engine/JsonText.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/JsonText.hpp"
 
 namespace {
 

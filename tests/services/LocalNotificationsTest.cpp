@@ -132,15 +132,17 @@ TEST(LocalNotifications, OneDamagedStoredRequestIsDroppedAndTheOthersKept) {
   const auto third = text.find("\"repeatsDaily\":false");
   ASSERT_NE(third, std::string::npos);
   text.replace(third, 20, "\"repeatsDaily\":\"no\"");
-  text.insert(text.find("\"requests\":[") + 12, R"({"id":"9","fireAt":1,"repeatsDaily":true,"content":{"title":"late","subtitle":"","body":"","texts":[],"flags":[],"smallIcon":"","largeIcon":""}},)");
+  text.insert(
+      text.find("\"requests\":[") + 12,
+      R"({"id":"9","fireAt":1,"repeatsDaily":true,"content":{"title":"late","subtitle":"","body":"","texts":[],"flags":[],"smallIcon":"","largeIcon":""}},)");
   world.Store().SaveString(StoredLocalNotifications::StoreKey, text);
 
   Service reopened;
   const auto pending = reopened.Pending();
   ASSERT_EQ(pending.size(), 2u) << text;  // "9" fell due long ago and moved on a day
   EXPECT_EQ(pending[1].content.body, "first");
-  for (const char* named : {"request \"2\": body is not UTF-8 text",
-                            "request \"3\": repeatsDaily is no flag"})
+  for (const char* named :
+       {"request \"2\": body is not UTF-8 text", "request \"3\": repeatsDaily is no flag"})
     EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, named)) << named;
   EXPECT_TRUE(
       world.LogCapture().ContainsAt(LogLevel::Error, "\"tovu.local_notifications.pending\""));

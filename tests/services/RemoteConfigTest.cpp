@@ -509,9 +509,9 @@ TEST(RemoteConfigValuesTest, TheLogFormMasksSecretsByKeyAndByForm) {
       "tovu.version.android": "1.4.0"})");
   for (const char* secret : {"\"K\"", "p@ss", "abc", "sk_live", "admin", "api_key=", "frag"})
     EXPECT_EQ(shown.find(secret), std::string::npos) << secret << " in " << shown;
-  for (const char* kept : {R"("tovu.ABGroup":"B")", R"("lives":3)", R"("api_key":"***")",
-                           R"("plain")", R"("link":"http://***@cfg.example.com/c")",
-                           R"("tovu.version.android":"1.4.0")"})
+  for (const char* kept :
+       {R"("tovu.ABGroup":"B")", R"("lives":3)", R"("api_key":"***")", R"("plain")",
+        R"("link":"http://***@cfg.example.com/c")", R"("tovu.version.android":"1.4.0")"})
     EXPECT_NE(shown.find(kept), std::string::npos) << kept << " not in " << shown;
 }
 

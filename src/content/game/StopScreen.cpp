@@ -26,7 +26,7 @@ void ShowStopScreen(const std::string& message) {
       CreateCanvas(kStopScreenCanvas, kStopScreenOrder, &Engine::Get().PersistentScene());
   Transform& root = canvas.GetTransform();
   Backdrop(root, "Shade", kStopShade);  // catches every press
-  Label(root, "Title", "THE GAME CANNOT GO ON", 44,
+  Label(root, "Title", "THE GAME CANNOT GO ON", 38,
         {.anchor = {0.5f, 0.5f}, .size = {640, 80}, .pos = {0, 300}}, palette::kGold);
   Text& what =
       Label(root, "Message", "", 26, {.anchor = {0.5f, 0.5f}, .size = {640, 420}, .pos = {0, 20}},

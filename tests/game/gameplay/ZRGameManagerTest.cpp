@@ -308,8 +308,8 @@ TEST_F(GameplayWorld, AMissingDataBaseStopsTheGameWithTheReason) {
   world.Step(15);
   EXPECT_TRUE(
       world.LogCapture().ContainsAt(LogLevel::Error, "Отсутствует база данных игровых уровней!!!"));
-  EXPECT_TRUE(world.LogCapture().ContainsAt(
-      LogLevel::Error, "The game cannot go on: Settings asset \"DataBase\""));
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
+                                            "The game cannot go on: Settings asset \"DataBase\""));
   EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
