@@ -5,7 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -166,6 +165,8 @@ std::string InputRecording::ToText() const {
 
 namespace {
 
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+
 std::int64_t RecordedFrame(const json& j, const char* key) {
   const auto frame = Field<std::int64_t>(j, key);
   if (frame > InputRecording::kMaxFrames)
@@ -187,7 +188,7 @@ double ClockReading(const json& j, const char* key) {
 
 InputRecording InputRecording::Parse(const std::string& text) {
   if (text.size() > kMaxBytes)
-    throw std::runtime_error("larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB");
+    throw std::runtime_error("larger than " + std::to_string(kMaxBytes / kMiB) + " MiB");
   InputRecording rec;
   std::istringstream in(text);
   std::string line;
@@ -277,12 +278,12 @@ InputRecording InputRecording::Load(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
   // Read in pieces up to the bound: a device or a pipe has no size to look at first.
   std::string text;
-  std::array<char, 64 * 1024> piece{};
+  std::array<char, std::size_t{64} * 1024> piece{};
   while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
     text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxBytes)
-      throw std::runtime_error(file.string() + ": larger than " +
-                               std::to_string(kMaxBytes / (1024 * 1024)) + " MiB");
+      throw std::runtime_error(file.string() + ": larger than " + std::to_string(kMaxBytes / kMiB) +
+                               " MiB");
   }
   if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
   try {

@@ -3,7 +3,6 @@
 // from a server) is parsed here and nowhere else, so every reader has the same bound on how
 // deep arrays and objects may nest: copying, printing and freeing a parsed document recurse
 // once per level, and a file of a few thousand brackets would otherwise run the stack out.
-#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

@@ -4,7 +4,6 @@
 #include "content/game/GameUiKit.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
-#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
 
