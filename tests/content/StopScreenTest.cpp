@@ -1,9 +1,8 @@
-#include "content/game/StopScreen.hpp"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "content/game/StopScreen.hpp"
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
