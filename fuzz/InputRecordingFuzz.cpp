@@ -1,6 +1,8 @@
-// A recording that parses is written back and parsed again to the same recording: nothing is
-// lost, rounded or refused on the way, and a bad one is refused with a runtime_error (any
-// other exception escaping is a finding).
+// A recording that parses keeps within the bounds (its last frame, its frame length and its
+// clock readings), and is written back and parsed again to the same recording: nothing is
+// lost, rounded or refused on the way. A bad one is refused with a runtime_error (any other
+// exception escaping is a finding).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     return 0;  // refused, as a bad recording should be
   }
+  const std::string text = std::string(reinterpret_cast<const char*>(data), size);
+  Require(first.frameLength >= 0 && first.frameLength <= InputRecording::kMaxFrameLength,
+          "frame length out of bounds", text);
+  Require(!first.endFrame || *first.endFrame <= InputRecording::kMaxFrames, "end out of bounds",
+          text);
+  Require(std::fabs(first.clockStart) <= InputRecording::kMaxClockSeconds, "clock start", text);
+  for (const auto& [frame, now] : first.clock)
+    Require(
+        frame <= InputRecording::kMaxFrames && std::fabs(now) <= InputRecording::kMaxClockSeconds,
+        "clock reading out of bounds", text);
+  for (const auto& e : first.events)
+    Require(e.frame <= InputRecording::kMaxFrames, "event frame out of bounds", text);
   const std::string written = first.ToText();
   InputRecording second;
   try {

@@ -8,6 +8,7 @@
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/UrlForLog.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "settings/TovuGameSettings.hpp"
 
@@ -152,7 +153,7 @@ void TovuAdjustProvider::SessionFailureCallback(const services::AdjustSessionFai
 void TovuAdjustProvider::DeferredDeeplinkCallback(const std::optional<std::string>& deeplink) {
   Log("Deferred deeplink reported!");
   if (deeplink)
-    Log("Deeplink URL: " + *deeplink);
+    Log("Deeplink URL: " + engine::UrlForLog(*deeplink));
   else
     Log("Deeplink URL is null!");
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/CompositionRoot.hpp"
+#include "app/PurchaseDriver.hpp"
 #include "bot/AutoPlayer.hpp"
 #include "bot/InputRecorder.hpp"
 #include "bot/InputRecording.hpp"
@@ -118,9 +119,10 @@ std::unique_ptr<bot::ThrowawayDataFolder> ChooseDataFolder(
   else if (opt.autoplay || replay || !opt.record.empty())
     throwaway = std::make_unique<bot::ThrowawayDataFolder>();
   if (replay && !replay->freshData)
-    engine::Log::Warning("Replay " + opt.replay +
-                         ": recorded on a player's data folder; this replay starts from an empty "
-                         "one and may differ");
+    engine::Log::Warning("Replay " + opt.replay + ": recorded on a player's data folder; " +
+                         (throwaway ? std::string("this replay starts from an empty one")
+                                    : "this replay starts from " + opt.dataDir + " as it is now") +
+                         " and may differ");
   return throwaway;
 }
 
@@ -327,6 +329,7 @@ int RunWith(const Options& opt, const ScreenshotRequest& shot) {
   eng.AddSystem<tovu::TovuFpsHotkey>();
   if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
   if (!AddInputDriver(eng, opt, replay)) return 1;
+  if (!opt.buy.empty()) eng.AddSystem<PurchaseDriver>(opt.buy);
   bot::InputRecording header;
   header.seed = seed;
   header.freshData = throwaway != nullptr;
@@ -410,6 +413,9 @@ int Main(int argc, char** argv) {
                  "Hours added to the calendar time (24: tomorrow's daily reward)")
       ->check(CLI::Range(-24.0 * 365 * 100, 24.0 * 365 * 100));
   cli.add_flag("--dev", opt.dev, "Let the developer keys work (A: coins, S: the boss fight)");
+  cli.add_option("--buy", opt.buy,
+                 "Buy this product once the shop can sell it, answering BUY in the store's "
+                 "dialog (the purchase soak)");
   cli.add_flag("--frame-stats", opt.frameStats,
                "Print frame-time statistics and the peak memory at exit");
   ScreenshotRequest shot;

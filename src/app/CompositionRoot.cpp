@@ -14,9 +14,11 @@
 #include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"
 #include "content/game/HouseAdsUi.hpp"
+#include "content/game/StopScreen.hpp"
 #include "content/game/StoreDialog.hpp"
 #include "core/LmMainThreadDispatcher.hpp"
 #include "core/TovuGameCore.hpp"
+#include "engine/Application.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Event.hpp"
 #include "engine/KeyValueStore.hpp"
@@ -210,6 +212,8 @@ void UsePlatform() {
 }
 
 void Compose(engine::Startup& startup, const Options& options) {
+  // What the game cannot play without stops it on a screen that says why.
+  engine::Application::SetStopScreen(&content::game::ShowStopScreen);
   content::RegisterScenes();
   content::RegisterFrameworkTemplates();
 

@@ -45,6 +45,9 @@ struct Options {
   bool dev = false;
   // --frame-stats: frame-time statistics and the peak memory printed at exit.
   bool frameStats = false;
+  // --buy PRODUCT: the run buys the product once, through the shop and the store's dialog
+  // (the purchase soak, scripts/soak-purchase).
+  std::string buy;
 };
 
 // Installs the machine the run speaks to, before anything asks for it: the desktop's (a headless

@@ -1,12 +1,16 @@
 #include "bot/InputRecording.hpp"
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>  // IWYU pragma: keep (some standard libraries need it named)
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/JsonFields.hpp"
+#include "engine/JsonText.hpp"
 
 namespace bot {
 
@@ -160,7 +164,32 @@ std::string InputRecording::ToText() const {
   return out;
 }
 
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+
+std::int64_t RecordedFrame(const json& j, const char* key) {
+  const auto frame = Field<std::int64_t>(j, key);
+  if (frame > InputRecording::kMaxFrames)
+    throw std::runtime_error(std::string(key) + " " + std::to_string(frame) + " is past frame " +
+                             std::to_string(InputRecording::kMaxFrames) +
+                             ", the longest run a recording may hold");
+  return frame;
+}
+
+double ClockReading(const json& j, const char* key) {
+  const auto seconds = Field<double>(j, key);
+  if (std::fabs(seconds) > InputRecording::kMaxClockSeconds)
+    throw std::runtime_error(std::string(key) + " " + j[key].dump() +
+                             " is no clock reading (at most 1e9 seconds either way)");
+  return seconds;
+}
+
+}  // namespace
+
 InputRecording InputRecording::Parse(const std::string& text) {
+  if (text.size() > kMaxBytes)
+    throw std::runtime_error("larger than " + std::to_string(kMaxBytes / kMiB) + " MiB");
   InputRecording rec;
   std::istringstream in(text);
   std::string line;
@@ -171,8 +200,13 @@ InputRecording InputRecording::Parse(const std::string& text) {
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     try {
+      if (line.size() > kMaxLineBytes)
+        throw std::runtime_error("longer than " + std::to_string(kMaxLineBytes) + " bytes");
       if (rec.endFrame) throw std::runtime_error("a line after the end line");
-      const json j = json::parse(line);
+      std::string problem;
+      const std::optional<json> parsed = engine::json::ParseText(line, problem);
+      if (!parsed) throw std::runtime_error(problem);
+      const json& j = *parsed;
       if (!j.is_object()) throw std::runtime_error("not a JSON object");
       if (!header) {
         if (!j.contains("format") || j["format"] != Format)
@@ -184,25 +218,28 @@ InputRecording InputRecording::Parse(const std::string& text) {
         rec.seed = Field<std::uint64_t>(j, "seed");
         rec.frameLength = Field<double>(j, "frameLength");
         if (rec.frameLength < 0) throw std::runtime_error("negative frameLength");
-        rec.clockStart = Field<double>(j, "clockStart");
+        if (rec.frameLength > kMaxFrameLength)
+          throw std::runtime_error("frameLength " + j["frameLength"].dump() +
+                                   " is longer than a frame may be (at most 1 s)");
+        rec.clockStart = ClockReading(j, "clockStart");
         rec.freshData = Field<bool>(j, "freshData");
         header = true;
         continue;
       }
       if (j.contains("end")) {
-        const auto end = Field<std::int64_t>(j, "end");
+        const auto end = RecordedFrame(j, "end");
         if (end < lastFrame) throw std::runtime_error("the end frame comes before the last event");
         rec.endFrame = end;
         continue;
       }
-      const auto frame = Field<std::int64_t>(j, "frame");
+      const auto frame = RecordedFrame(j, "frame");
       if (frame < 1)
         throw std::runtime_error("frame " + std::to_string(frame) + " is before the first frame");
       if (frame < lastFrame)
         throw std::runtime_error("frame " + std::to_string(frame) + " is out of order");
       lastFrame = frame;
       if (j.contains("now")) {
-        rec.clock[frame] = Field<double>(j, "now");
+        rec.clock[frame] = ClockReading(j, "now");
       } else if (j.contains("pointer")) {
         try {
           rec.events.push_back({frame, PointerFrom(j["pointer"])});
@@ -236,12 +273,23 @@ InputRecording InputRecording::Parse(const std::string& text) {
 }
 
 InputRecording InputRecording::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw std::runtime_error(file.string() + ": is a folder, not a recording");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to the bound: a device or a pipe has no size to look at first.
+  std::string text;
+  std::array<char, std::size_t{64} * 1024> piece{};
+  while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+    text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes)
+      throw std::runtime_error(file.string() + ": larger than " + std::to_string(kMaxBytes / kMiB) +
+                               " MiB");
+  }
+  if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
   try {
-    return Parse(text.str());
+    return Parse(text);
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }

@@ -5,6 +5,7 @@
 //
 // On disk it is JSON lines: a header line first, then one line per clock reading that differs
 // from the plain frame length, one per event, and an "end" line.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,14 @@ class InputRecording {
  public:
   static constexpr const char* Format = "vardo-siege-input";
   static constexpr int Version = 1;
+  // What a recording may hold, so a damaged or hostile file is refused rather than read into
+  // memory without end or played for ever: its size, the length of one line, the last frame
+  // (more than a day of play at 60 frames a second), a frame's length and a clock reading.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024 * 1024;
+  static constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
+  static constexpr std::int64_t kMaxFrames = 6'000'000;
+  static constexpr double kMaxFrameLength = 1.0;
+  static constexpr double kMaxClockSeconds = 1e9;
 
   struct Event {
     std::int64_t frame = 0;

@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/RunState.hpp"
+#include "engine/UrlForLog.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
 #ifndef VARDO_VERSION
@@ -48,6 +49,7 @@ struct State {
   std::string version = VARDO_VERSION;
   Application::UrlOpener opener;
   int targetFrameRate = -1;
+  Application::StopScreen stopScreen;
 };
 
 // Set during one run, the run's (engine/RunState.hpp): the next engine starts from the build's.
@@ -60,17 +62,9 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Control characters are shown as '?' so a log line stays one line.
-std::string Printable(std::string_view url) {
-  std::string out(url);
-  for (auto& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return out;
-}
-
 bool PlatformOpener(const std::string& url) {
   if (Engine::Exists() && Engine::Get().Headless()) {
-    Log::Warning("Application: headless run, link not opened: " + url);
+    Log::Warning("Application: headless run, link not opened: " + UrlForLog(url));
     return true;
   }
   std::string problem;
@@ -164,14 +158,14 @@ bool Application::OpenUrl(std::string_view url) {
   }
   std::string text(url);
   if (!IsOpenableUrl(url)) {
-    Log::Error("Application: refused to open link \"" + Printable(url) +
+    Log::Error("Application: refused to open link \"" + UrlForLog(url) +
                "\": only http and https addresses are opened");
     return false;
   }
-  Log::Info("Application: opening link " + text);
+  Log::Info("Application: opening link " + UrlForLog(text));
   auto& opener = Current().opener;
   bool ok = opener ? opener(text) : PlatformOpener(text);
-  if (!ok) Log::Error("Application: the link " + text + " could not be opened");
+  if (!ok) Log::Error("Application: the link " + UrlForLog(text) + " could not be opened");
   return ok;
 }
 
@@ -189,6 +183,21 @@ void Application::Quit() {
   engine.NotifyQuit();
   engine.RequestQuit();
 }
+
+void Application::StopWithError(const std::string& message) {
+  Log::Error("The game cannot go on: " + message);
+  auto& state = Current();
+  if (!Engine::Exists()) return;
+  Engine& engine = Engine::Get();
+  if (!engine.Headless() && state.stopScreen) {
+    state.stopScreen(message);
+    return;
+  }
+  // The run ends after this frame; its end gives the quit notices as any run's does.
+  engine.RequestQuit();
+}
+
+void Application::SetStopScreen(StopScreen screen) { Current().stopScreen = std::move(screen); }
 
 bool Application::IsPlaying() { return Engine::Exists(); }
 

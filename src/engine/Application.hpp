@@ -61,6 +61,15 @@ class Application {
   // ---- run state ----------------------------------------------------------------------------
   // Every component hears OnApplicationQuit, then the frame loop stops after this frame.
   static void Quit();
+  // For what the game cannot play without (a settings asset that is missing or malformed): the
+  // message, naming the file, the field and what was wrong, goes to the error log and on the
+  // screen in place of the game, where the player can only quit; a headless run ends (non-zero,
+  // for the error line). A stuck screen is never the answer.
+  static void StopWithError(const std::string& message);
+  // What shows the message in a window (the composition root installs it; the first message of
+  // a run is the one shown); without one, or in a headless run, the run ends.
+  using StopScreen = std::function<void(const std::string& message)>;
+  static void SetStopScreen(StopScreen screen);
   // An engine is running.
   static bool IsPlaying();
   // The window has focus and is not minimised (false between the pause and resume notices).

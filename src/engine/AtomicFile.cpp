@@ -39,16 +39,17 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes,
+                                               FileAccess access) {
   AtomicFile file;
-  if (auto error = file.Open(path)) return error;
+  if (auto error = file.Open(path, access)) return error;
   if (auto error = file.Append(bytes)) return error;
   return file.Commit();
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-std::optional<std::string> AtomicFile::Open(const fs::path& target) {
+std::optional<std::string> AtomicFile::Open(const fs::path& target, FileAccess access) {
   Discard();
   if (target.empty() || !target.has_filename()) return "no file name";
   if (auto refusal = CheckTarget(target)) return refusal;
@@ -58,7 +59,8 @@ std::optional<std::string> AtomicFile::Open(const fs::path& target) {
     fs::path temp = target;
     temp.replace_filename(stem + "-" + std::to_string(counter++));
     // O_EXCL: a name that is already taken (or a link planted there) is never written through.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    access == FileAccess::OwnerOnly ? 0600 : 0666);
     if (fd >= 0) {
       target_ = target;
       temp_ = std::move(temp);

@@ -14,9 +14,14 @@
 
 namespace engine {
 
+// Who may read a file written here: anyone (as the umask allows), or its owner alone (a file
+// that holds what a server sent, which may carry private values).
+enum class FileAccess { Shared, OwnerOnly };
+
 // Replaces path with bytes; nullopt when done, else what was wrong.
-[[nodiscard]] std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                                             std::string_view bytes);
+[[nodiscard]] std::optional<std::string> WriteFileAtomically(
+    const std::filesystem::path& path, std::string_view bytes,
+    FileAccess access = FileAccess::Shared);
 
 // The same, for a file written piece by piece over a run. Until Commit the target keeps what it
 // had; a run that dies leaves what it wrote so far in the temporary file (TARGET.tmp-PID-N).
@@ -29,7 +34,8 @@ class AtomicFile {
 
   // Creates the temporary file beside target. Refuses a target that exists and is a symbolic
   // link or anything but a regular file.
-  [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& target);
+  [[nodiscard]] std::optional<std::string> Open(const std::filesystem::path& target,
+                                                FileAccess access = FileAccess::Shared);
   // Appends bytes (buffered; written out in large pieces). Once a write has failed, the file
   // stays failed: Append and Commit answer with that failure and the target is never replaced.
   [[nodiscard]] std::optional<std::string> Append(std::string_view bytes);

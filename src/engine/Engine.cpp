@@ -280,9 +280,19 @@ SceneObject* Engine::Instantiate(std::string_view name, Vec3 position, Quat rota
   return Build(name, parent, &pose);
 }
 
-SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose) {
+SceneObject* Engine::Instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+  const Pose pose{position, rotation};
+  return Build(t.name, parent, &pose, t.origin);
+}
+
+SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose* pose,
+                           std::string_view origin) {
   auto it = templates_.find(name);
-  VARDO_CHECK(it != templates_.end(), "Template not found: " + std::string(name), nullptr);
+  VARDO_CHECK(it != templates_.end(),
+              "Template not found: " + std::string(name) +
+                  (origin.empty() ? std::string() : " (asked for by " + std::string(origin) + ")"),
+              nullptr);
   Scene* scene = parent ? parent->Owner().GetScene() : ActiveScene();
   if (!scene) scene = &scenes_.Persistent();
   auto owned = std::make_unique<SceneObject>(std::string(name), scene);

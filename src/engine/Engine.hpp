@@ -44,11 +44,14 @@ class EngineSystem {
 
 using TemplateBuilder = std::function<void(SceneObject& root)>;
 
-// A reference to a template by name, as an authored field holds it.
+// A reference to a template by name, as an authored field holds it, and where it was read
+// ("DataBase.json, field levels[3].ObjectTemplate"; empty when made in code), so a name that
+// is no template is reported with the field that asked for it.
 struct TemplateRef {
   std::string name;
+  std::string origin;
   explicit operator bool() const { return !name.empty(); }
-  bool operator==(const TemplateRef&) const = default;
+  bool operator==(const TemplateRef& other) const { return name == other.name; }
 };
 
 class Engine {
@@ -146,8 +149,10 @@ class Engine {
   SceneObject* Instantiate(std::string_view templateName, Vec3 position, Quat rotation,
                            Transform* parent = nullptr);
   SceneObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) {
-    return Instantiate(t.name, parent);
+    return Build(t.name, parent, nullptr, t.origin);
   }
+  SceneObject* Instantiate(const TemplateRef& t, Vec3 position, Quat rotation,
+                           Transform* parent = nullptr);
   // Deferred to the end of the frame (or to the end of the frame after the delay). Destroying
   // what is already on its way is a misuse (an error line; nothing more happens).
   void Destroy(SceneObject& o, float delaySeconds = 0);
@@ -208,7 +213,8 @@ class Engine {
     Vec3 position;
     Quat rotation;
   };
-  SceneObject* Build(std::string_view templateName, Transform* parent, const Pose* pose);
+  SceneObject* Build(std::string_view templateName, Transform* parent, const Pose* pose,
+                     std::string_view origin = {});
   void ForEachComponent(const char* where, const std::function<void(Component&)>& call);
   using ComponentTest = bool (*)(const Component&);
   // Live components passing the test, of this engine's scenes, in scene order.

@@ -87,6 +87,80 @@ inline std::string_view KindName(const nlohmann::json& j) {
 
 namespace detail {
 
+// Where the value being read sits: the document (while one is named) and the fields leading
+// to the value, outermost first.
+struct ReadPlace {
+  std::string document;
+  std::vector<std::string> path;
+};
+inline ReadPlace& CurrentReadPlace() {
+  thread_local ReadPlace place;
+  return place;
+}
+
+}  // namespace detail
+
+// One field or item deeper for as long as it lives (readers of their own kinds of value use it
+// around a field they read); nothing while no document is named.
+class PlaceStep {
+ public:
+  explicit PlaceStep(std::string_view step)
+      : active_(!detail::CurrentReadPlace().document.empty()) {
+    if (active_) detail::CurrentReadPlace().path.emplace_back(step);
+  }
+  ~PlaceStep() {
+    if (active_) detail::CurrentReadPlace().path.pop_back();
+  }
+  PlaceStep(const PlaceStep&) = delete;
+  PlaceStep& operator=(const PlaceStep&) = delete;
+
+ private:
+  bool active_;
+};
+
+// Names the document being read for as long as it lives (the settings-asset loader does this
+// around each read), so a value read from it can say where it came from.
+class ReadingDocument {
+ public:
+  explicit ReadingDocument(std::string document) {
+    auto& place = detail::CurrentReadPlace();
+    previous_ = std::exchange(place.document, std::move(document));
+    previousPath_ = std::exchange(place.path, {});
+  }
+  ~ReadingDocument() {
+    auto& place = detail::CurrentReadPlace();
+    place.document = std::move(previous_);
+    place.path = std::move(previousPath_);
+  }
+  ReadingDocument(const ReadingDocument&) = delete;
+  ReadingDocument& operator=(const ReadingDocument&) = delete;
+
+ private:
+  std::string previous_;
+  std::vector<std::string> previousPath_;
+};
+
+// Where the value being read sits, "DataBase.json, field levels[3].ObjectTemplate"; empty while
+// no document is named.
+inline std::string CurrentPlace() {
+  const auto& place = detail::CurrentReadPlace();
+  if (place.document.empty()) return {};
+  std::string path;
+  for (const auto& step : place.path) {
+    if (!path.empty() && step.front() != '[') path += '.';
+    path += step;
+  }
+  return path.empty() ? place.document : place.document + ", field " + path;
+}
+
+// The same for a field of the value being read.
+inline std::string CurrentPlace(std::string_view field) {
+  const PlaceStep step(field);
+  return CurrentPlace();
+}
+
+namespace detail {
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -187,6 +261,7 @@ void Read(const nlohmann::json& j, T& out) {
     result.reserve(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
       typename T::value_type item{};
+      const PlaceStep step("[" + std::to_string(i) + "]");
       try {
         Read(j[i], item);
       } catch (const FieldError& e) {
@@ -201,6 +276,7 @@ void Read(const nlohmann::json& j, T& out) {
       throw FieldError(
           "", "expected " + std::to_string(out.size()) + " items, got " + std::to_string(j.size()));
     for (std::size_t i = 0; i < out.size(); ++i) {
+      const PlaceStep step("[" + std::to_string(i) + "]");
       try {
         Read(j[i], out[i]);
       } catch (const FieldError& e) {
@@ -212,6 +288,7 @@ void Read(const nlohmann::json& j, T& out) {
     T result;
     for (const auto& [key, item] : j.items()) {
       typename T::mapped_type value{};
+      const PlaceStep step(key);
       try {
         Read(item, value);
       } catch (const FieldError& e) {
@@ -293,6 +370,7 @@ void Check(const nlohmann::json&, const T& value, NonEmpty) {
 
 template <class T, class Rule>
 void ReadMember(const nlohmann::json& value, std::string_view field, T& out, const Rule& rule) {
+  const PlaceStep step(field);
   try {
     if constexpr (std::is_same_v<Rule, Unchecked>) {
       Read(value, out);

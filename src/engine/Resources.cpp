@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/AssetFolder.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/Log.hpp"
 #include "engine/RunState.hpp"
 
@@ -33,6 +35,7 @@ struct Cache {
   // (and into its lists, such as a level of the database), so nothing handed out is freed before
   // the run ends; only tests replace assets, so this stays small.
   std::vector<std::shared_ptr<void>> retired;
+  std::map<std::string, std::string, std::less<>> problems;  // the last failed load's, by name
 };
 
 Cache& TheCache() { return RunSlot<Cache>(); }
@@ -152,37 +155,52 @@ void Resources::Clear() {
   std::lock_guard lock(cache.mutex);
   for (auto& [name, entry] : cache.assets) cache.retired.push_back(std::move(entry.asset));
   cache.assets.clear();
+  cache.problems.clear();
 }
 
 std::optional<nlohmann::json> Resources::ReadDocument(std::string_view name, fs::path& file) {
   if (!IsPlainName(name)) {
-    Log::Error("Settings asset name \"" + std::string(name) +
-               "\" is not a name inside the resources folder");
+    ReportLoadFailure(name, "Settings asset name \"" + std::string(name) +
+                                "\" is not a name inside the resources folder");
     return std::nullopt;
   }
   file = FileFor(name);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    Log::Error("Settings asset \"" + std::string(name) + "\" not found: " + file.string());
+    ReportLoadFailure(name,
+                      "Settings asset \"" + std::string(name) + "\" not found: " + file.string());
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error(Describe(name, file) + ": cannot be read");
+    ReportLoadFailure(name, Describe(name, file) + ": cannot be read");
     return std::nullopt;
   }
-  try {
-    // Authored files may carry comments.
-    return nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    Log::Error(Describe(name, file) + ": bad JSON: " + e.what());
-    return std::nullopt;
-  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string problem;
+  // Authored files may carry comments.
+  std::optional<nlohmann::json> document = json::ParseText(text, problem, true);
+  if (!document) ReportLoadFailure(name, Describe(name, file) + ": bad JSON: " + problem);
+  return document;
 }
 
 void Resources::ReportMalformed(std::string_view name, const fs::path& file,
                                 std::string_view problem) {
-  Log::Error(Describe(name, file) + ": " + std::string(problem));
+  ReportLoadFailure(name, Describe(name, file) + ": " + std::string(problem));
+}
+
+void Resources::ReportLoadFailure(std::string_view name, const std::string& line) {
+  Log::Error(line);
+  auto& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.problems.insert_or_assign(std::string(name), line);
+}
+
+std::string Resources::Problem(std::string_view name) {
+  auto& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.problems.find(name);
+  return it == cache.problems.end() ? std::string() : it->second;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <typeindex>
 
@@ -39,6 +40,10 @@ class Resources {
   using LoadTimer = void (*)(std::string_view name, std::type_index type,
                              std::chrono::steady_clock::duration elapsed);
   static void SetLoadTimer(LoadTimer timer) { LoadTimerSlot() = timer; }
+
+  // Why the name's last failed load failed, as its error line said it (the file, the field and
+  // what was wrong); empty when no load of it failed since the last Clear.
+  static std::string Problem(std::string_view name);
 
   // Whether the asset was installed with Put, or already loaded, or its file exists.
   static bool Exists(std::string_view name);
@@ -75,6 +80,8 @@ class Resources {
                                                     std::filesystem::path& file);
   static void ReportMalformed(std::string_view name, const std::filesystem::path& file,
                               std::string_view problem);
+  // The error line of a failed load, kept as the name's Problem.
+  static void ReportLoadFailure(std::string_view name, const std::string& line);
 };
 
 template <class T>
@@ -97,6 +104,7 @@ T* Resources::LoadUntimed(std::string_view name) {
   if (!document) return nullptr;
   auto asset = std::make_shared<T>();
   try {
+    const json::ReadingDocument reading(file.filename().string());
     json::Read(*document, *asset);
   } catch (const std::exception& e) {
     ReportMalformed(name, file, e.what());

@@ -1,10 +1,17 @@
 #include "monetisation/TovuInAppController.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "core/TovuLog.hpp"
 #include "engine/Application.hpp"
+#include "engine/Engine.hpp"
+#include "engine/JsonText.hpp"
+#include "engine/KeyValueStore.hpp"
+#include "engine/KillSwitch.hpp"
 #include "engine/Log.hpp"
 #include "engine/Waits.hpp"
 #include "monetisation/TovuInAppPurchaseUiButton.hpp"
@@ -165,17 +172,42 @@ engine::Task<> TovuInAppController::ConfirmPendingPurchaseAfterDelay(services::P
     ReportIfNoProcessorComes(p).Forget();
     co_return;
   }
-  bool delivered = false;
-  const auto processors = found->second;  // a processor may register meanwhile
-  for (const auto& processor : processors) {
-    if (processor && processor->Purchase(p))
-      delivered = true;
-    else
-      engine::Log::Error("product error" + id);
-  }
-  if (delivered) {
+  engine::KeyValueStore* kv = engine::Engine::CurrentStore();
+  const std::vector<std::string> done = DeliveredTransactions();
+  if (!p.transactionID.empty() &&
+      std::find(done.begin(), done.end(), p.transactionID) != done.end()) {
+    engine::Log::Info("The purchase " + p.transactionID + " of " + id +
+                      " was delivered before; it is confirmed without delivering it again");
     if (_storeController) _storeController->ConfirmPendingPurchase(p);
-  } else {
+    if (const services::Product* now = _storeController ? _storeController->WithId(id) : nullptr)
+      UpdateUI({*now});
+    co_return;
+  }
+  bool delivered = false;
+  bool kept = true;
+  {
+    // Delivered and confirmed together, or neither: a stop in between delivers it again.
+    std::optional<engine::KeyValueStore::Batch> batch;
+    if (kv) batch.emplace(*kv);
+    const auto processors = found->second;  // a processor may register meanwhile
+    for (const auto& processor : processors) {
+      if (processor && processor->Purchase(p))
+        delivered = true;
+      else
+        engine::Log::Error("product error" + id);
+    }
+    if (delivered) {
+      engine::KillSwitchReached("purchase", 3);
+      NoteDelivered(p.transactionID);
+      if (_storeController) _storeController->ConfirmPendingPurchase(p);
+    }
+    if (batch) kept = batch->Commit();
+  }
+  if (delivered && !kept)
+    LogError("The delivery of the purchase " + p.transactionID + " of " + id +
+             " could not be saved; it is delivered again at the next start");
+  if (delivered) engine::KillSwitchReached("purchase", 4);
+  if (!delivered) {
     // Confirming would take the player's money for nothing: the service keeps it pending and
     // hands it over again, at the next start or when a processor for it registers.
     LogError("The purchase " + p.transactionID + " of " + id +
@@ -184,6 +216,32 @@ engine::Task<> TovuInAppController::ConfirmPendingPurchaseAfterDelay(services::P
   }
   if (_storeController)
     if (const services::Product* now = _storeController->WithId(id)) UpdateUI({*now});
+}
+
+std::vector<std::string> TovuInAppController::DeliveredTransactions() {
+  engine::KeyValueStore* kv = engine::Engine::CurrentStore();
+  if (!kv || !kv->HasKey(DeliveredKey)) return {};
+  std::string problem;
+  const auto list = engine::json::ParseText(kv->LoadString(DeliveredKey, "[]"), problem);
+  std::vector<std::string> ids;
+  if (list && list->is_array())
+    for (const auto& id : *list)
+      if (id.is_string()) ids.push_back(id.get<std::string>());
+  if (!list || !list->is_array())
+    LogError(std::string("The delivered purchases under \"") + DeliveredKey + "\" do not read (" +
+             (problem.empty() ? "expected a list" : problem) +
+             "); they are written afresh with the next purchase");
+  return ids;
+}
+
+bool TovuInAppController::NoteDelivered(const std::string& transactionId) {
+  engine::KeyValueStore* kv = engine::Engine::CurrentStore();
+  if (!kv || transactionId.empty()) return false;
+  std::vector<std::string> ids = DeliveredTransactions();
+  ids.push_back(transactionId);
+  if (ids.size() > kDeliveredKept)
+    ids.erase(ids.begin(), ids.end() - static_cast<std::ptrdiff_t>(kDeliveredKept));
+  return kv->SaveString(DeliveredKey, nlohmann::json(ids).dump());
 }
 
 bool TovuInAppController::SameTransaction(const services::Product& a, const services::Product& b) {

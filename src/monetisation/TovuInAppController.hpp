@@ -4,6 +4,12 @@
 // and one frame after the service reports one, lets the product's processors deliver it and
 // confirms it. A purchase no processor delivered stays pending with the service, so it is
 // delivered again (at the next start, or as soon as a processor for it registers).
+//
+// Each purchase is delivered once, whatever moment the game dies: the processors' saves, the
+// note that the transaction was delivered and the store's confirmation go in one batch of the
+// key/value store. A transaction handed over again that the note already holds (a store that
+// keeps its confirmations elsewhere, and lost one) is confirmed without delivering it again.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +30,9 @@ class TovuInAppController : public TovuSingleton<TovuInAppController>,
                             public services::IStoreListener {
  public:
   static constexpr const char* Payload = "developerPayload";
+  // The transaction ids delivered last (a JSON list, newest last, at most kDeliveredKept).
+  static constexpr const char* DeliveredKey = "tovu.in_app.delivered";
+  static constexpr std::size_t kDeliveredKept = 64;
 
   std::map<std::string, std::vector<engine::Ref<TovuPurchaseProcessor>>> tovuPurchaseProcessors;
   // How long, in unscaled seconds, a purchase without a processor waits for one before it is
@@ -72,6 +81,9 @@ class TovuInAppController : public TovuSingleton<TovuInAppController>,
   engine::Task<> ReportIfNoProcessorComes(services::Product p);
   bool WaitsForProcessor(const services::Product& p) const;
   static bool SameTransaction(const services::Product& a, const services::Product& b);
+  // The delivered transactions as kept under DeliveredKey (empty when none or unreadable).
+  static std::vector<std::string> DeliveredTransactions();
+  static bool NoteDelivered(const std::string& transactionId);
 
   std::map<std::string, std::vector<engine::Ref<TovuInAppPurchaseInvolved>>>
       _tovuInAppPurchaseInvolvedUis;

@@ -6,6 +6,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Waits.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
+#include "services/remoteconfig/RemoteConfigValues.hpp"
 #include "settings/TovuVersionCheck.hpp"
 
 namespace tovu {
@@ -38,7 +39,15 @@ const TovuGameSettingsSo& TovuGameSettings::Settings() const {
 void TovuGameSettings::Start() {
   TovuSingleton::Start();
   tovuGameSettingsSo = engine::Resources::Load<TovuGameSettingsSo>(TovuGameSettingsSo::AssetName);
-  if (!tovuGameSettingsSo) TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
+  if (!tovuGameSettingsSo) {
+    TovuLog::LogError(LogTag, "TovuSettings Not Loaded == null");
+    // The splash cannot know what to open after it: a stop with the reason, never a splash
+    // that spins for ever.
+    std::string problem = engine::Resources::Problem(TovuGameSettingsSo::AssetName);
+    if (problem.empty())
+      problem = "Settings asset \"" + std::string(TovuGameSettingsSo::AssetName) + "\" is missing";
+    engine::Application::StopWithError(problem);
+  }
   _service = RemoteConfigService();
   _fetchCompleted =
       _service->fetchCompleted.Subscribe(Delegate::Bind<&TovuGameSettings::FetchCompleted>(this));
@@ -69,7 +78,7 @@ void TovuGameSettings::FetchCompleted(const services::ConfigResponse& response) 
       break;
     case services::ConfigOrigin::Remote:
       TovuLog::Log(LogTag, "Remote Values changed");
-      TovuLog::Log(LogTag, Service().ConfigJson());
+      TovuLog::Log(LogTag, services::RemoteConfigValues::ConfigJsonForLog(Service().ConfigJson()));
       break;
   }
   ConfigUpdated.Invoke();

@@ -54,7 +54,7 @@ void OptionalColor(const nlohmann::json& j, std::string_view field, engine::Colo
 }
 
 void OptionalTemplate(const nlohmann::json& j, std::string_view field, engine::TemplateRef& out) {
-  engine::json::Optional(j, field, out.name);
+  if (engine::json::Optional(j, field, out.name)) out.origin = engine::json::CurrentPlace(field);
 }
 
 }  // namespace

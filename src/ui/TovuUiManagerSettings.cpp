@@ -6,6 +6,7 @@ namespace tovu {
 
 void from_json(const nlohmann::json& j, TovuUiManagerSettings& settings) {
   engine::json::Required(j, "mainCanvas", settings.mainCanvas.name);
+  settings.mainCanvas.origin = engine::json::CurrentPlace("mainCanvas");
   engine::json::Optional(j, "groups", settings.groups);
 }
 

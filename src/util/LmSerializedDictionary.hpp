@@ -8,11 +8,14 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>  // IWYU pragma: keep (std::move in a template)
 #include <vector>
+
+#include "engine/JsonText.hpp"
 
 namespace tovu {
 
@@ -49,7 +52,10 @@ class LmSerializedDictionary {
     std::vector<K> keys;
     std::vector<V> values;
     try {
-      const nlohmann::json j = nlohmann::json::parse(text);
+      std::string problem;
+      const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+      if (!parsed) throw std::runtime_error(problem);
+      const nlohmann::json& j = *parsed;
       if (!j.is_object()) throw std::runtime_error("expected an object");
       ReadList(j, "keyData", keys);
       ReadList(j, "valueData", values);

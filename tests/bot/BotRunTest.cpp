@@ -119,4 +119,22 @@ TEST_F(BotRunTest, ABrokenRecordingIsRefusedNamingItsFileAndLine) {
   EXPECT_EQ(testing_support::Find(run.lines, "summary:"), -1) << "the game started: " << out;
 }
 
+// A recording made on a player's data says which data the replay starts from instead.
+TEST_F(BotRunTest, AReplayOfAPlayersRunSaysWhichDataItStartsFrom) {
+  const auto rec = home / "player.rec";
+  std::ofstream(rec)
+      << R"({"format":"vardo-siege-input","version":1,"seed":1,"frameLength":0.02,"clockStart":0,"freshData":false})"
+      << "\n{\"end\":5}\n";
+  const auto data = home / "copy-of-their-data";
+  fs::create_directories(data);
+  for (const auto& [args, says] :
+       {std::pair<std::string, std::string>{"", "this replay starts from an empty one"},
+        {" --data-dir '" + data.string() + "'",
+         "this replay starts from " + data.string() + " as it is now"}}) {
+    const GameRun run =
+        RunAsPlayer(home, "--headless --verbose --replay '" + rec.string() + "'" + args);
+    EXPECT_GE(testing_support::Find(run.lines, says), 0) << testing_support::Joined(run.lines);
+  }
+}
+
 }  // namespace

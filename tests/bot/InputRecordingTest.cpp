@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "bot/InputRecording.hpp"
 #include "support/TestWorld.hpp"
@@ -116,6 +118,21 @@ TEST(InputRecordingTest, BadLinesAreRefusedNamingTheLine) {
       {header + R"({"frame":2,"pointer":{"kind":"down","device":"touch","id":1,"x":0,"y":0,)" +
            R"("time":0,"pressure":1,"button":"none","tilt":[1e39,0]}})" + "\n",
        "line 2: field pointer.tilt[0]: number 1e+39 out of range"},
+      // A recording is bounded: how long it runs, how long a frame is, what a clock reads,
+      // how long a line is and how deep it nests.
+      {header + R"({"end":99999999999})" + "\n", "line 2: end 99999999999 is past frame 6000000"},
+      {header + R"({"frame":6000001,"now":1.0})" + "\n", "line 2: frame 6000001 is past frame"},
+      {R"({"format":"vardo-siege-input","version":1,"seed":1,"frameLength":1e20})"
+       "\n",
+       "line 1: frameLength 1e+20 is longer than a frame may be"},
+      {R"({"format":"vardo-siege-input","version":1,"seed":1,"frameLength":0.01,"clockStart":1e300})"
+       "\n",
+       "line 1: clockStart 1e+300 is no clock reading"},
+      {header + R"({"frame":2,"now":-1e20})" + "\n", "line 2: now -1e+20 is no clock reading"},
+      {header + "{\"frame\":2,\"now\":1,\"pad\":\"" + std::string(70000, 'x') + "\"}\n",
+       "line 2: longer than 65536 bytes"},
+      {header + std::string(100, '[') + std::string(100, ']') + "\n",
+       "line 2: nested deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     try {
@@ -140,6 +157,17 @@ TEST(InputRecordingTest, LoadNamesTheFile) {
         << e.what();
   }
   EXPECT_THROW(InputRecording::Load(dir / "missing.rec"), std::runtime_error);
+  // A folder is named as one, and a file without end is read only as far as the bound.
+  for (const auto& [file, message] :
+       {std::pair<std::filesystem::path, std::string>{dir, "is a folder, not a recording"},
+        {"/dev/zero", "larger than 64 MiB"}}) {
+    try {
+      InputRecording::Load(file);
+      ADD_FAILURE() << "accepted " << file;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -65,3 +65,40 @@ TEST(PendingPurchaseRestartTest, ARestartDeliversAPendingRemoveAdsOnceWithoutAnE
 }
 
 }  // namespace
+
+namespace {
+
+int StoredCoins(const std::filesystem::path& dataDir) {
+  auto kv = engine::KeyValueStore::Open(dataDir / "store.db");
+  return kv ? kv->LoadInt("VS_Coins", 0) : -1;
+}
+
+// The game killed once the coins are delivered but not saved, and once both are saved with the
+// confirmation: the next start pays the pack exactly once all the same.
+TEST(PendingPurchaseRestartTest, ACoinPackKilledMidPurchaseIsPaidOnce) {
+  const auto dataDir = testing_support::MakeTempDir("vardo-e2e");
+  const std::string buy = "--headless --seconds 8 --buy " +
+                          std::string(content::game::kCoinPackProductId) + " --data-dir '" +
+                          dataDir.string() + "'";
+  const int pack = content::game::kCoinPackCoins;
+
+  GameRun run = RunGameWith("VARDO_KILL_AT=purchase:3 ", buy);
+  EXPECT_NE(run.exitCode, 0) << "killed";
+  EXPECT_EQ(StoredCoins(dataDir), 0) << "delivered, not saved: nothing is kept";
+  run = RunGameWith("VARDO_KILL_AT=purchase:4 ", buy);
+  EXPECT_NE(run.exitCode, 0) << "killed once the pending one was delivered again";
+  EXPECT_EQ(StoredCoins(dataDir), pack);
+  run = RunGameWith("", buy);
+  EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+  EXPECT_EQ(StoredCoins(dataDir), 2 * pack) << Joined(run.lines);
+  {
+    auto kv = engine::KeyValueStore::Open(dataDir / "store.db");
+    ASSERT_NE(kv, nullptr);
+    EXPECT_EQ(kv->LoadString(DesktopStore::PendingKey, ""), "[]");
+    EXPECT_EQ(kv->LoadInt(DesktopStore::NextTransactionKey, 0), 3) << "two paid for";
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace

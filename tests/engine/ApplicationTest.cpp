@@ -61,6 +61,21 @@ TEST_F(ApplicationTest, OnlyHttpAndHttpsLinksReachTheOpener) {
       world.LogCapture().ContainsAt(LogLevel::Info, "opening link https://www.instagram.com/tovu"));
 }
 
+// The browser gets the whole link; the log only what UrlForLog keeps of it.
+TEST_F(ApplicationTest, AnOpenedLinkIsLoggedWithoutItsPasswordQueryOrFragment) {
+  const std::string link = "https://admin:p4ss@example.com/c?api_key=K#t0ken";
+  EXPECT_TRUE(Application::OpenUrl(link));
+  EXPECT_EQ(opened, (std::vector<std::string>{link}));
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Info, "opening link https://***@example.com/c"));
+  openerSucceeds = false;
+  EXPECT_FALSE(Application::OpenUrl(link));
+  for (const auto& line : world.LogCapture().Texts(LogLevel::Info))
+    EXPECT_EQ(line.find("p4ss"), std::string::npos) << line;
+  for (const auto& line : world.LogCapture().Texts(LogLevel::Error))
+    EXPECT_EQ(line.find("api_key"), std::string::npos) << line;
+}
+
 TEST_F(ApplicationTest, ARefusedLinkIsLoggedOnOneLine) {
   Application::OpenUrl("file:///x\nsecond line");
   auto errors = world.LogCapture().Texts(LogLevel::Error);

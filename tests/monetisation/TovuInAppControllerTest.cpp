@@ -99,6 +99,26 @@ TEST_F(TovuInAppControllerTest, TwoProcessorsDeliverInOrderAndThePurchaseIsConfi
   EXPECT_TRUE(world.LogCapture().Contains("Purchase OK: donate"));
 }
 
+// A store that keeps its confirmations elsewhere may lose one and hand the transaction over
+// again: the note kept with the delivery confirms it without paying it twice.
+TEST_F(TovuInAppControllerTest, ATransactionHandedOverAgainAfterItsDeliveryIsOnlyConfirmed) {
+  Processor("donate", "pays");
+  world.Step(1);
+  controller->PurchaseButtonClick("donate");
+  store->Complete("t7");
+  world.Step(2);
+  ASSERT_EQ(order, (std::vector<std::string>{"pays"}));
+  EXPECT_EQ(world.Store().LoadString(TovuInAppController::DeliveredKey, ""), R"(["t7"])");
+
+  store->Complete("t7");
+  controller->PurchaseButtonClick("donate");
+  store->Complete("t8");
+  world.Step(2);
+  EXPECT_EQ(order, (std::vector<std::string>{"pays", "pays"})) << "t8 paid, t7 not again";
+  EXPECT_EQ(store->confirmed, (std::vector<std::string>{"t7", "t7", "t8"}));
+  EXPECT_TRUE(world.LogCapture().Contains("The purchase t7 of donate was delivered before"));
+}
+
 TEST_F(TovuInAppControllerTest, ASecondClickWhileAPurchaseIsOpenWaitsUntilItFails) {
   controller->PurchaseButtonClick("donate");
   controller->PurchaseButtonClick("remove_ads");

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,6 +203,74 @@ TEST(LocalNotifications, CancellingOneOrAllIsKeptAndADamagedListIsAnErrorNamingT
       world.LogCapture().ContainsAt(LogLevel::Error, "\"tovu.local_notifications.pending\""));
   damaged.service.ScheduleNotification(30s, Reminder("fresh"), true);
   EXPECT_EQ(Service().Pending().size(), 1u) << "a new schedule writes a good list";
+}
+
+// One damaged request of the stored list (text that is not UTF-8, a field of the wrong kind)
+// is dropped with its id named; the others stay pending.
+TEST(LocalNotifications, OneDamagedStoredRequestIsDroppedAndTheOthersKept) {
+  TestWorld world;
+  {
+    Service s;
+    s.service.ScheduleNotification(30s, Reminder("first"), true);
+    s.service.ScheduleNotification(30s, Reminder("BROKEN"), true);
+    s.service.ScheduleNotification(30s, Reminder("third"), false);
+  }
+  std::string text = world.Store().LoadString(StoredLocalNotifications::StoreKey, "");
+  text.replace(text.find("BROKEN"), 6, "BR\xff\xfeKN");  // bytes that are not UTF-8
+  const auto third = text.find("\"repeatsDaily\":false");
+  ASSERT_NE(third, std::string::npos);
+  text.replace(third, 20, "\"repeatsDaily\":\"no\"");
+  text.insert(
+      text.find("\"requests\":[") + 12,
+      R"({"id":"9","fireAt":1,"repeatsDaily":true,"content":{"title":"late","subtitle":"","body":"","texts":[],"flags":[],"smallIcon":"","largeIcon":""}},)");
+  world.Store().SaveString(StoredLocalNotifications::StoreKey, text);
+
+  Service reopened;
+  const auto pending = reopened.Pending();
+  ASSERT_EQ(pending.size(), 2u) << text;  // "9" fell due long ago and moved on a day
+  EXPECT_EQ(pending[1].content.body, "first");
+  for (const char* named :
+       {"request \"2\": body is not UTF-8 text", "request \"3\": repeatsDaily is no flag"})
+    EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, named)) << named;
+  EXPECT_TRUE(
+      world.LogCapture().ContainsAt(LogLevel::Error, "\"tovu.local_notifications.pending\""));
+  EXPECT_EQ(reopened.service.ScheduleNotification(30s, Reminder("next"), true), "10")
+      << "ids go on past every kept one";
+  EXPECT_EQ(Service().Pending().size(), 3u) << "the list is written back without the damage";
+}
+
+// What reaches the desktop and the log from the stored list: markup shown as text, the icon
+// only from the game's folder, the texts cut to their bounds, the log line printable.
+TEST(LocalNotifications, WhatIsSentAndLoggedIsEscapedBoundedAndFromTheGamesFolder) {
+  using desktop::DbusNotificationPresenter;
+  LocalNotificationContent c = Reminder("<b>Come back</b> & <a href='x'>play</a>");
+  EXPECT_EQ(DbusNotificationPresenter::BodyMarkup(services::ToNotification(c)),
+            "&lt;b&gt;Come back&lt;/b&gt; &amp; &lt;a href=&apos;x&apos;&gt;play&lt;/a&gt;");
+  c.title = std::string(300, 'T');
+  c.body = std::string(2'000'000, 'x') + "\xd0\x96";
+  EXPECT_LE(DbusNotificationPresenter::SummaryText(services::ToNotification(c)).size(),
+            engine::kNotificationTitleBytes);
+  const std::string body = DbusNotificationPresenter::BodyMarkup(services::ToNotification(c));
+  EXPECT_LE(body.size(), engine::kNotificationBodyBytes);
+  EXPECT_TRUE(body.ends_with("\u2026"));
+
+  c.title = "Vardo\n\x1b[2J";
+  c.body = "a\tb\xff";
+  EXPECT_EQ(services::NotificationForLog(c), "\"Vardo??[2J: a?b?\"");
+  c.body = std::string(10000, 'y');
+  EXPECT_LE(services::NotificationForLog(c).size(), engine::kNotificationLogBytes + 2);
+
+  const auto dir = testing_support::MakeTempDir("vardo-icons");
+  std::filesystem::create_directories(dir / "icons");
+  std::ofstream(dir / "icons" / "ic_game.png") << "png";
+  std::ofstream(dir / "secret.png") << "png";
+  std::filesystem::create_symlink(dir / "secret.png", dir / "icons" / "leads_out.png");
+  const std::string icons = (dir / "icons").string();
+  EXPECT_EQ(DbusNotificationPresenter::IconFile(icons, "ic_game"),
+            std::filesystem::canonical(dir / "icons" / "ic_game.png").string());
+  for (const char* name : {"../secret", "/etc/passwd", ".hidden", "leads_out", "missing", ""})
+    EXPECT_EQ(DbusNotificationPresenter::IconFile(icons, name), "") << name;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LocalNotifications, WithNoSessionBusTheDesktopPresenterLogsAndShowsNothing) {

@@ -196,6 +196,9 @@ TEST_F(RemoteConfigTest, ServerAnswerIsUsedAndServedFromTheCacheOnceTheServerIsD
               (std::vector<std::string>{"tovu.ABGroup", "tovu.version.android"}));
     EXPECT_TRUE(fs::exists(CacheFile()));
     EXPECT_FALSE(fs::exists(CacheFile().string() + ".tmp"));
+    // What a server sends may be private: the player alone may read the cache.
+    EXPECT_EQ(fs::status(CacheFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
   }
   server.Stop();
 
@@ -494,6 +497,22 @@ TEST(RemoteConfigValuesTest, TypedGettersAnswerWithTheDefaultForAbsentOrOtherKin
   const std::string deeper = R"({"deep": )" + std::string(64, '[') + std::string(64, ']') + "}";
   EXPECT_FALSE(RemoteConfigValues::Parse(deeper, problem));
   EXPECT_NE(problem.find("nested deeper"), std::string::npos) << problem;
+}
+
+// The log shows what a configuration holds, never a secret in it: a value under a key that
+// names one, a value that looks like a key or token, and what an address carries beside its host.
+TEST(RemoteConfigValuesTest, TheLogFormMasksSecretsByKeyAndByForm) {
+  const std::string shown = RemoteConfigValues::ConfigJsonForLog(R"({
+      "tovu.ABGroup": "B", "lives": 3, "api_key": "K", "Password": "p@ss",
+      "nested": {"sessionToken": "abc", "list": ["plain", "sk_live_51HfQy2eZvKYlo2C0aB3dE4fG"]},
+      "link": "http://admin:p@ss@cfg.example.com/c?api_key=K#frag",
+      "tovu.version.android": "1.4.0"})");
+  for (const char* secret : {"\"K\"", "p@ss", "abc", "sk_live", "admin", "api_key=", "frag"})
+    EXPECT_EQ(shown.find(secret), std::string::npos) << secret << " in " << shown;
+  for (const char* kept :
+       {R"("tovu.ABGroup":"B")", R"("lives":3)", R"("api_key":"***")", R"("plain")",
+        R"("link":"http://***@cfg.example.com/c")", R"("tovu.version.android":"1.4.0")"})
+    EXPECT_NE(shown.find(kept), std::string::npos) << kept << " not in " << shown;
 }
 
 TEST(FakeRemoteConfigTest, FetchesCompleteAsScripted) {

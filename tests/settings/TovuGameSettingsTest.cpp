@@ -131,7 +131,10 @@ TEST_F(TovuGameSettingsTest, AFetchAtATimeEachCompletionLoggedAndTheNextBookedFi
   EXPECT_FALSE(settings.FetchInProgress()) << "a refresh leaves the flag alone";
 }
 
-TEST_F(TovuGameSettingsTest, AMissingOrMalformedAssetIsReportedAndTheSettingsCarryOnWithDefaults) {
+// Without its settings the splash cannot know what to open after it: the game stops with the
+// reason (file, field, fault) rather than spin for ever, and the settings answer with defaults
+// meanwhile.
+TEST_F(TovuGameSettingsTest, AMissingOrMalformedAssetStopsTheGameWithTheReason) {
   const fs::path root = Resources::Root();
   const fs::path dir = world.DataDir() / "resources";
   fs::create_directories(dir);
@@ -139,26 +142,29 @@ TEST_F(TovuGameSettingsTest, AMissingOrMalformedAssetIsReportedAndTheSettingsCar
     const char* file;  // null: no file at all
     const char* complaint;
   };
-  const Case cases[] = {{nullptr, nullptr},
-                        {R"({"splashScreenColor": "#12345"})", "field splashScreenColor"}};
-  Resources::SetRoot(dir);
+  const Case cases[] = {{nullptr, "not found"},
+                        {R"({"splashScreenColor": "#12345"})", "field splashScreenColor"},
+                        {R"({"splashScreenColor": NaN})", "bad JSON"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.complaint);
+    TestWorld run;  // a run of its own: the stop ends it
+    Resources::SetRoot(dir);  // the asset folder is the run's
+    run.OpenEmptyScene();
     Resources::Put(TovuGameSettingsSo::AssetName, nullptr);
     if (c.file) std::ofstream(dir / "TovuGameSettings.json") << c.file;
-    world.LogCapture().Clear();
     TovuGameSettings::InstantiateSingleton(true);
-    world.Step();
+    run.Step();
     TovuGameSettings& settings = *TovuGameSettings::Instance();
     EXPECT_EQ(settings.tovuGameSettingsSo, nullptr);
-    EXPECT_TRUE(world.LogCapture().ContainsAt(
+    EXPECT_TRUE(run.LogCapture().ContainsAt(
         LogLevel::Error, "<color=red>[TovuGameSettings] TovuSettings Not Loaded == null</color>"));
-    if (c.complaint) {
-      EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, c.complaint));
-    }
+    EXPECT_TRUE(run.LogCapture().ContainsAt(LogLevel::Error,
+                                            "The game cannot go on: Settings asset "
+                                            "\"TovuGameSettings\""));
+    EXPECT_TRUE(run.LogCapture().ContainsAt(LogLevel::Error, c.complaint));
+    EXPECT_TRUE(run.Engine().QuitRequested()) << "a headless run ends";
     EXPECT_EQ(settings.AbGroup(), "U");
     EXPECT_EQ(settings.GetUrl(UrlType::Discord), TovuGameSettingsSo::DefaultMakerSite);
-    Destroy(settings.Owner());
-    world.Step();
   }
   Resources::SetRoot(root);
   Resources::Put(TovuGameSettingsSo::AssetName, nullptr);

@@ -523,7 +523,7 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   parts.settingsCard = &card;
 
   // Remove ads and the donation, on a section of their own under the rows.
-  BuildShopRows(card, {0, -180}, root);
+  BuildShopRows(card, {0, -195}, root);
 
   // The tutorial runs again at the next level start.
   TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {280, 84}, {-150, -400},

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/ads/VSAdsManager.hpp"
+#include "game/gameplay/VSPurchaseProcessorCoins.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
 #include "game/upgrades/VSFormatNum.hpp"
@@ -30,9 +31,11 @@ using namespace engine::ui;
 constexpr Color kShopCardColor = Color::FromRgb(0x1c2740);
 constexpr Color kShopPurple = Color::FromRgb(0x8e5bd9);
 constexpr Color kShopPink = Color::FromRgb(0xd9487a);
+constexpr Color kShopGold = Color::FromRgb(0xc98a1a);
 constexpr Color kLoadingDim{0.02f, 0.03f, 0.08f, 0.8f};
 constexpr float kShopWidth = 600;
 constexpr float kShopRowWidth = 560;
+constexpr float kShopRowHeight = 72;
 constexpr float kPriceTagWidth = 140;
 
 // A purchase button offering one product, its price on the right of the caption.
@@ -40,13 +43,13 @@ tovu::TovuInAppPurchaseUiButton& PurchaseRow(Transform& card, const std::string&
                                              const std::string& caption, const char* productId,
                                              Color color, float y) {
   SceneObject& row = Container(card, name + "Row");
-  RectOf(row).Place({0.5f, 0.5f}, {kShopRowWidth, 88}, {0, y});
+  RectOf(row).Place({0.5f, 0.5f}, {kShopRowWidth, kShopRowHeight}, {0, y});
   Button& button = TextButton(row.GetTransform(), name + "Button", caption, {0.5f, 0.5f},
-                              {kShopRowWidth, 88}, {0, 0}, color, nullptr, 32);
+                              {kShopRowWidth, kShopRowHeight}, {0, 0}, color, nullptr, 32);
   // The caption keeps to the left of the price tag.
   if (auto* captionObject = button.GetTransform().Find("Caption")) {
     auto& captionRect = RectOf(captionObject->Owner());
-    captionRect.sizeDelta = {kShopRowWidth - kPriceTagWidth - 48, 88};
+    captionRect.sizeDelta = {kShopRowWidth - kPriceTagWidth - 48, kShopRowHeight};
     captionRect.SetAnchoredPosition({-(kPriceTagWidth + 16) / 2, 2});
   }
   Image& tag = Panel(button.GetTransform(), "PriceTag", {1, 0.5f}, {kPriceTagWidth, 60}, {-16, 0},
@@ -89,29 +92,30 @@ void BuildShopRows(Transform& settingsCard, Vec2 at, Transform& canvas) {
   // A darker section of the settings card: its heading (with the restore button at the right
   // where the store offers one) over the two offers.
   Image& shop =
-      Panel(settingsCard, "ShopCard", {0.5f, 0.5f}, {kShopWidth, 296}, at, kShopCardColor, 28);
+      Panel(settingsCard, "ShopCard", {0.5f, 0.5f}, {kShopWidth, 326}, at, kShopCardColor, 28);
   shop.raycastTarget = false;
   Transform& card = shop.GetTransform();
   Text& heading =
-      Label(card, "Heading", "SHOP", 28, {.anchor = {0, 0.5f}, .size = {240, 56}, .pos = {10, 106}},
+      Label(card, "Heading", "SHOP", 28, {.anchor = {0, 0.5f}, .size = {240, 56}, .pos = {10, 125}},
             palette::kSubtitle);
   heading.alignment = TextAnchor::MiddleLeft;
   // "Remove ads" goes once bought; a thank-you takes its place.
   auto& removeAds =
-      PurchaseRow(card, "RemoveAds", "Remove ads", kRemoveAdsProductId, kShopPurple, 24);
+      PurchaseRow(card, "RemoveAds", "Remove ads", kRemoveAdsProductId, kShopPurple, 50);
   removeAds.Owner()
       .AddComponent<tovu::TovuAdShowHideButtonController>()
       ->activeIfAdvertisingPurchased = false;
   removeAds.Owner().AddComponent<tovu::TovuAdBuyButtonController>();
   Text& owned =
       Label(card, "AdsRemoved", "Ads removed. Thank you!", 32,
-            {.anchor = {0.5f, 0.5f}, .size = {kShopRowWidth, 88}, .pos = {0, 24}}, palette::kGold);
+            {.anchor = {0.5f, 0.5f}, .size = {kShopRowWidth, 88}, .pos = {0, 50}}, palette::kGold);
   owned.Owner().SetActive(false);
   card.Owner().AddComponent<ShowWhenAdsRemoved>()->target = &owned.Owner();
-  PurchaseRow(card, "Donate", "Support the game", kDonateProductId, kShopPink, -80);
+  PurchaseRow(card, "Donate", "Support the game", kDonateProductId, kShopPink, -34);
+  PurchaseRow(card, "CoinPack", "5,000 coins", kCoinPackProductId, kShopGold, -118);
   // Restoring is offered only where the store can; the desktop store cannot.
   Button& restore = TextButton(card, "RestorePurchasesButton", "Restore purchases", {1, 0.5f},
-                               {320, 56}, {-20, 106}, palette::kPanelLight, nullptr, 22);
+                               {320, 56}, {-20, 125}, palette::kPanelLight, nullptr, 22);
   restore.Owner().SetActive(false);
   auto* restorer = card.Owner().AddComponent<tovu::TovuInAppRestorePurchases>();
   restorer->restoreSceneObjects.emplace_back(&restore.Owner());
@@ -123,6 +127,9 @@ void BuildShopRows(Transform& settingsCard, Vec2 at, Transform& canvas) {
   canvas.Owner().AddComponent<tovu::TovuPurchaseProcessorRemoveAd>()->purchaseKey =
       kRemoveAdsProductId;
   canvas.Owner().AddComponent<DonationThanks>()->purchaseKey = kDonateProductId;
+  auto* coinPack = canvas.Owner().AddComponent<vs::VSPurchaseProcessorCoins>();
+  coinPack->purchaseKey = kCoinPackProductId;
+  coinPack->coins = kCoinPackCoins;
   // The back key of an Android phone quits from the game scene.
   canvas.Owner().AddComponent<tovu::TovuAndroidExit>();
   // The lobby carries the banner.

@@ -1,8 +1,8 @@
 #pragma once
 // The game's ad and purchase controls: the shop rows under the settings ("Remove ads" with its
-// price, hidden once owned, and "Support the game"), the rewarded "Watch an ad: x2 coins"
-// button of the level-completed panel, the loading panel the between-levels interstitial waits
-// behind, and the flow from one level to the next through it.
+// price, hidden once owned, "Support the game" and a pack of coins), the rewarded "Watch an ad: x2
+// coins" button of the level-completed panel, the loading panel the between-levels interstitial
+// waits behind, and the flow from one level to the next through it.
 #include <functional>
 
 #include "engine/Component.hpp"
@@ -25,6 +25,8 @@ namespace content::game {
 
 inline constexpr const char* kRemoveAdsProductId = "vs.remove_ads";
 inline constexpr const char* kDonateProductId = "vs.donate";
+inline constexpr const char* kCoinPackProductId = "vs.coins_5000";
+inline constexpr int kCoinPackCoins = 5000;
 
 // The shop section of the settings card, centred at `at`; the purchase processors on the
 // canvas (always active, so they register while the panel is closed).

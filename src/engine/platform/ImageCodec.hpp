@@ -20,9 +20,9 @@ class ImageCodec {
   virtual ~ImageCodec() = default;
   // False, with why in error, when the file cannot be read or decoded.
   virtual bool Decode(const std::filesystem::path& file, RgbaImage& out, std::string& error) = 0;
-  // False, with why in error, when it cannot be written.
-  virtual bool EncodePng(const RgbaImage& image, const std::filesystem::path& file,
-                         std::string& error) = 0;
+  // The image as a PNG file's bytes, in memory, so it reaches its file through the one atomic
+  // writer every other output uses. False, with why in error, when it cannot be encoded.
+  virtual bool EncodePng(const RgbaImage& image, std::string& png, std::string& error) = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop's notifications: a notification shown now (the services decide when one is due).
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -12,7 +14,20 @@ struct Notification {
   std::string largeIcon;  // preferred over the small one
 };
 
-// The title and body in one line, for the log.
+// What a notification may carry to the desktop: a title and a body of a few lines each. The
+// stored list comes from the store, so a longer text is cut (at a whole character, with "…").
+inline constexpr std::size_t kNotificationTitleBytes = 256;
+inline constexpr std::size_t kNotificationBodyBytes = 2048;
+// How much of a notification's text one log line shows.
+inline constexpr std::size_t kNotificationLogBytes = 160;
+
+// The length of the UTF-8 character that starts at text[at]; 0 when the bytes there are none.
+std::size_t Utf8CharLength(std::string_view text, std::size_t at);
+// At most maxBytes of text, cut before a whole character and ended with "…" when cut.
+std::string NotificationTextCut(std::string_view text, std::size_t maxBytes);
+
+// The title and body in one line, for the log: cut to kNotificationLogBytes, and every
+// control character or byte that is not UTF-8 shown as '?', so the line stays one line.
 std::string NotificationForLog(const Notification& notification);
 // The information line for a notification that fell due where no service can show it.
 void LogNotificationNotShown(const Notification& notification);

@@ -1,7 +1,10 @@
 #include "engine/render/Screenshot.hpp"
 
 #include <algorithm>
+#include <string>
+#include <system_error>
 
+#include "engine/AtomicFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/render/TextureFile.hpp"
 
@@ -23,12 +26,19 @@ bool Screenshot::SavePng(const Texture2D& image, const std::filesystem::path& fi
                 width,
                 out.pixels.begin() +
                     static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * width));
+  std::string png, error;
+  if (!codec->EncodePng(out, png, error)) {
+    Log::Error("Screenshot " + file.string() + ": cannot make the PNG: " + error);
+    return false;
+  }
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::string error;
-  const bool ok = codec->EncodePng(out, file, error);
-  if (!ok) Log::Error("Screenshot " + file.string() + ": cannot write the PNG: " + error);
-  return ok;
+  // Written whole or not at all; a symbolic link in its place is refused, not followed.
+  if (auto failure = WriteFileAtomically(file, png)) {
+    Log::Error("Screenshot " + file.string() + ": cannot write the PNG: " + *failure);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

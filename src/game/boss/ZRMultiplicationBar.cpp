@@ -20,7 +20,7 @@ void ZRMultiplicationBar::Init() {
   for (int i = 0; i < distanceScore; ++i) {
     const engine::Vec3 at{origin.x, origin.y, origin.z + static_cast<float>(i) * distanceSpawn};
     engine::SceneObject* o =
-        engine.Instantiate(scoreObjectTemplate.name, at, engine::Quat::Identity(), &GetTransform());
+        engine.Instantiate(scoreObjectTemplate, at, engine::Quat::Identity(), &GetTransform());
     if (!o) return;  // the unknown template was reported
     auto* score = o->GetComponent<ZRScoreObject>();
     if (!score) score = o->GetComponentInChildren<ZRScoreObject>(true);

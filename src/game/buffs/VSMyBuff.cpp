@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/TovuLog.hpp"
 #include "engine/EnumNames.hpp"
 #include "engine/JsonFields.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Waits.hpp"
@@ -241,7 +243,10 @@ std::optional<VSMyBuff::SaveData> VSMyBuff::ReadSaveText(std::string_view text) 
   SaveData data;
   nlohmann::json entries;
   try {
-    const nlohmann::json root = nlohmann::json::parse(text);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+    if (!parsed) throw std::runtime_error(problem);
+    const nlohmann::json& root = *parsed;
     if (engine::json::Optional(root, "buffSave", entries) && !entries.is_array())
       throw FieldError("buffSave",
                        "expected array, got " + std::string(engine::json::KindName(entries)));

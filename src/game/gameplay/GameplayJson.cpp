@@ -10,6 +10,7 @@ void ReadTemplate(const nlohmann::json& j, engine::TemplateRef& out) {
     throw FieldError("", "expected template name (string), got " + std::string(KindName(j)));
   out.name = j.get<std::string>();
   if (out.name.empty()) throw FieldError("", "empty template name");
+  out.origin = engine::json::CurrentPlace();
 }
 
 void ReadLayerMask(const nlohmann::json& j, engine::LayerMask& out) {

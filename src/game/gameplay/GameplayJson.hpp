@@ -30,6 +30,7 @@ bool Field(const nlohmann::json& j, std::string_view field, T& out, bool require
     if (required) throw engine::json::FieldError(std::string(field), "missing");
     return false;
   }
+  const engine::json::PlaceStep step(field);
   try {
     read(*it, out);
   } catch (const engine::json::FieldError& e) {
@@ -55,6 +56,7 @@ bool TemplateArrayField(const nlohmann::json& j, std::string_view field,
           throw engine::json::FieldError(
               "", "expected " + std::to_string(N) + " items, got " + std::to_string(v.size()));
         for (std::size_t i = 0; i < N; ++i) {
+          const engine::json::PlaceStep step("[" + std::to_string(i) + "]");
           try {
             ReadTemplate(v[i], o[i]);
           } catch (const engine::json::FieldError& e) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/TovuLog.hpp"
+#include "engine/Application.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
 #include "game/gameplay/LevelDataBase.hpp"
@@ -27,6 +28,11 @@ void VSLevelConstruct::LoadDataBase() {
   auto* db = engine::Resources::Load<LevelDataBase>(LevelDataBase::AssetName);
   if (!db) {
     tovu::TovuLog::LogError(Owner().Name(), "Отсутствует база данных игровых уровней!!!");
+    // No level can be built without it: a stop with the reason, never a level that never comes.
+    std::string problem = engine::Resources::Problem(LevelDataBase::AssetName);
+    if (problem.empty())
+      problem = "Settings asset \"" + std::string(LevelDataBase::AssetName) + "\" is missing";
+    engine::Application::StopWithError(problem);
     return;
   }
   replayLastLevels = db->replayLastLevels;

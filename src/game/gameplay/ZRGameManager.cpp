@@ -444,7 +444,7 @@ void ZRGameManager::CreateTanks() {
   for (int i = 0; i < kLaneCount; ++i) {
     const auto lane = static_cast<std::size_t>(i);
     engine::SceneObject* tankObject = engine::Engine::Get().Instantiate(
-        settings->tankTemplates[lane].name, engine::Vec3{}, engine::Quat::Euler(0, 180, 0));
+        settings->tankTemplates[lane], engine::Vec3{}, engine::Quat::Euler(0, 180, 0));
     if (!tankObject) continue;  // unknown template: reported by the engine
     Tanks* tank = tankObject->GetComponent<Tanks>();
     if (!tank) {

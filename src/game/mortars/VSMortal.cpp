@@ -32,7 +32,7 @@ engine::Routine VSMortal::Shooting() {
                             engine::Random::Range(minSpawnPositions.z, maxSpawnPositions.z)};
   if (markerType == MarkerType::Label && markerTemplate)
     if (engine::SceneObject* m =
-            engine.Instantiate(markerTemplate.name, target, engine::Quat::Identity()))
+            engine.Instantiate(markerTemplate, target, engine::Quat::Identity()))
       marker.emplace_back(m);
   co_await engine::wait::Seconds(AimSeconds);
   if (!self) co_return;

@@ -58,7 +58,7 @@ void Explosion::explode(std::shared_ptr<engine::Material> mat) {
   if (explosionParticle) {
     const engine::Vec3 where =
         explosionLocation ? explosionLocation->GetTransform().Position() : at;
-    engine::Engine::Get().Instantiate(explosionParticle.name, where, engine::Quat::Identity());
+    engine::Engine::Get().Instantiate(explosionParticle, where, engine::Quat::Identity());
   }
 }
 

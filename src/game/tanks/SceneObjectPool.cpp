@@ -5,7 +5,7 @@ namespace vs {
 SceneObjectPool::SceneObjectPool(const engine::TemplateRef& objectTemplate, int count) {
   entries.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
   for (int i = 0; i < count; ++i) {
-    engine::SceneObject* o = engine::Engine::Get().Instantiate(objectTemplate.name, ParkingPosition,
+    engine::SceneObject* o = engine::Engine::Get().Instantiate(objectTemplate, ParkingPosition,
                                                                engine::Quat::Identity());
     if (!o) break;  // an unknown template: the engine has said so once, no need for twenty lines
     o->SetActive(false);

@@ -43,8 +43,7 @@ void VSBullet::OnTriggerEnter(engine::Collider& other) {
 void VSBullet::Burst() {
   if (particleMissile) particleMissile->SetActive(false);
   if (particleExplosion)
-    engine::Engine::Get().Instantiate(particleExplosion.name, currentPoint,
-                                      engine::Quat::Identity());
+    engine::Engine::Get().Instantiate(particleExplosion, currentPoint, engine::Quat::Identity());
   isLife = false;
   engine::Destroy(Owner(), 2);
 }

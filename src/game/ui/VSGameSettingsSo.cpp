@@ -9,6 +9,7 @@ namespace vs {
 void from_json(const nlohmann::json& j, VSGameSettingsSo& so) {
   engine::json::Required(j, "uiControllerTemplate", so.uiControllerTemplate.name,
                          engine::json::NonEmpty{});
+  so.uiControllerTemplate.origin = engine::json::CurrentPlace("uiControllerTemplate");
 }
 
 }  // namespace vs

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
@@ -42,9 +44,11 @@ int sLanguageGeneration = 0;
 // One table: a flat object of strings. A bad file is reported with its name and skipped whole;
 // a bad entry is reported with its key and skipped.
 void ReadLanguageTable(const std::filesystem::path& file, LanguageTables& into) {
-  std::ifstream in(file);
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string problem;
+  const nlohmann::json j = engine::json::ParseText(text, problem).value_or(nlohmann::json());
+  if (!j.is_object()) {
     engine::Log::Error("Texts " + file.string() +
                        ": not a JSON object of \"English\": \"translation\"; its texts stay "
                        "in English");

@@ -147,7 +147,7 @@ void Wall::Dead() {
   auto& engine = engine::Engine::Get();
   if (decalTemplate) {
     const float yaw = static_cast<float>(engine::Random::Range(0, 360));
-    if (engine::SceneObject* decal = engine.Instantiate(decalTemplate.name, {at.x, 0.01f, at.z},
+    if (engine::SceneObject* decal = engine.Instantiate(decalTemplate, {at.x, 0.01f, at.z},
                                                         engine::Quat::Euler(0, yaw, 0))) {
       auto& dt = decal->GetTransform();
       if (dt.ChildCount() > 0 && renderer)
@@ -158,7 +158,7 @@ void Wall::Dead() {
   }
   if (particleDestroy) {
     if (engine::SceneObject* effect =
-            engine.Instantiate(particleDestroy.name, at, engine::Quat::Identity())) {
+            engine.Instantiate(particleDestroy, at, engine::Quat::Identity())) {
       engine::Vec3 p = effect->GetTransform().Position();
       effect->GetTransform().SetPosition({p.x, 1, p.z});
     }

@@ -2,9 +2,11 @@
 
 #include <dbus/dbus.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/Log.hpp"
 #include "engine/Resources.hpp"
@@ -50,11 +52,12 @@ DbusMessagePtr NotifyMessage(const engine::Notification& c, const std::string& i
   if (!msg) return nullptr;
   DBusMessageIter args;
   dbus_message_iter_init_append(msg.get(), &args);
-  const char* app = DbusSafeText(c.title);
+  const std::string summaryText = DbusNotificationPresenter::SummaryText(c);
+  const std::string bodyText = DbusNotificationPresenter::BodyMarkup(c);
+  const char* app = DbusSafeText(summaryText);
   const dbus_uint32_t replaces = 0;
   const char* iconText = DbusSafeText(icon);
-  const char* summary = DbusSafeText(c.title);
-  const std::string bodyText = c.subtitle.empty() ? c.body : c.subtitle + "\n" + c.body;
+  const char* summary = DbusSafeText(summaryText);
   const char* body = DbusSafeText(bodyText);
   const dbus_int32_t timeout = -1;
   DBusMessageIter actions;
@@ -100,14 +103,53 @@ bool DbusNotificationPresenter::SessionBusNamed() {
   return address && *address;
 }
 
-std::string DbusNotificationPresenter::IconFor(const std::string& name) const {
-  if (name.empty()) return {};
+std::string DbusNotificationPresenter::IconFile(const std::string& iconFolder,
+                                                const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 128) return {};
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return {};
   std::error_code ec;
-  const std::filesystem::path folder = iconFolder_.empty() ? engine::Resources::Root() / "icons"
-                                                           : std::filesystem::path(iconFolder_);
-  const auto file = std::filesystem::absolute(folder / (name + ".png"), ec);
-  if (!ec && std::filesystem::is_regular_file(file, ec)) return file.string();
-  return name;  // an icon of the desktop's theme, if it has one by that name
+  const auto folder =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(iconFolder, ec), ec);
+  if (ec) return {};
+  // Resolved, so a link in the folder that leads out of it is no icon either.
+  const auto file = std::filesystem::weakly_canonical(folder / (name + ".png"), ec);
+  if (ec || file.parent_path() != folder || !std::filesystem::is_regular_file(file, ec)) return {};
+  return file.string();
+}
+
+std::string DbusNotificationPresenter::SummaryText(const engine::Notification& content) {
+  return engine::NotificationTextCut(content.title, engine::kNotificationTitleBytes);
+}
+
+std::string DbusNotificationPresenter::BodyMarkup(const engine::Notification& content) {
+  const std::string text = engine::NotificationTextCut(
+      content.subtitle.empty() ? content.body : content.subtitle + "\n" + content.body,
+      engine::kNotificationBodyBytes);
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
 }
 
 int DbusNotificationPresenter::Show(const engine::Notification& content) {
@@ -119,9 +161,12 @@ int DbusNotificationPresenter::Show(const engine::Notification& content) {
   {
     std::lock_guard lock(mutex_);
     handle = nextHandle_++;
-    jobs_.push_back(Job{content,
-                        IconFor(content.largeIcon.empty() ? content.smallIcon : content.largeIcon),
-                        handle});
+    const std::string folder =
+        iconFolder_.empty() ? (engine::Resources::Root() / "icons").string() : iconFolder_;
+    jobs_.push_back(
+        Job{content,
+            IconFile(folder, content.largeIcon.empty() ? content.smallIcon : content.largeIcon),
+            handle});
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();

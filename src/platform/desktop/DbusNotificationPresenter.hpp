@@ -36,6 +36,15 @@ class DbusNotificationPresenter : public engine::NotificationCenter {
   // Whether the environment names a session bus at all.
   static bool SessionBusNamed();
 
+  // The icon file for a name: FOLDER/NAME.png when NAME is a plain file name (letters, digits,
+  // '_', '-', '.', not starting with '.') and that file lies inside the folder; otherwise empty,
+  // and the notification goes out without an icon.
+  static std::string IconFile(const std::string& iconFolder, const std::string& name);
+  // The summary and the body as they are sent: cut to their bounds, and the body's markup
+  // characters escaped (the service reads the body as markup; stored text is shown as written).
+  static std::string SummaryText(const engine::Notification& content);
+  static std::string BodyMarkup(const engine::Notification& content);
+
  private:
   struct Job {
     engine::Notification content;
@@ -46,7 +55,6 @@ class DbusNotificationPresenter : public engine::NotificationCenter {
   void Work();
   // Worker: asks the service to take down what `handle` showed.
   void CloseShown(DBusConnection* connection, int handle);
-  std::string IconFor(const std::string& name) const;
 
   std::string iconFolder_;
   Post post_;

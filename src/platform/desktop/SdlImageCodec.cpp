@@ -4,8 +4,50 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace desktop {
+
+namespace {
+
+// An SDL stream that keeps what is written in memory, so the PNG reaches its file through the
+// one atomic writer every other output uses (and a symbolic link is refused, not followed).
+struct PngBytes {
+  std::string bytes;
+  std::size_t at = 0;
+};
+
+Sint64 SDLCALL PngBytesSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<PngBytes*>(rw->hidden.unknown.data1)->bytes.size());
+}
+
+Sint64 SDLCALL PngBytesSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* out = static_cast<PngBytes*>(rw->hidden.unknown.data1);
+  Sint64 base = 0;
+  if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(out->at);
+  if (whence == RW_SEEK_END) base = static_cast<Sint64>(out->bytes.size());
+  const Sint64 to = base + offset;
+  if (to < 0) return SDL_SetError("seek before the start");
+  out->at = static_cast<std::size_t>(to);
+  return to;
+}
+
+std::size_t SDLCALL PngBytesRead(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+
+std::size_t SDLCALL PngBytesWrite(SDL_RWops* rw, const void* data, std::size_t size,
+                                  std::size_t count) {
+  auto* out = static_cast<PngBytes*>(rw->hidden.unknown.data1);
+  const std::size_t n = size * count;
+  if (out->bytes.size() < out->at + n) out->bytes.resize(out->at + n);
+  std::memcpy(out->bytes.data() + out->at, data, n);
+  out->at += n;
+  return count;
+}
+
+int SDLCALL PngBytesClose(SDL_RWops*) { return 0; }
+
+}  // namespace
 
 bool SdlImageCodec::Decode(const std::filesystem::path& file, engine::RgbaImage& out,
                            std::string& error) {
@@ -37,7 +79,7 @@ bool SdlImageCodec::Decode(const std::filesystem::path& file, engine::RgbaImage&
   return true;
 }
 
-bool SdlImageCodec::EncodePng(const engine::RgbaImage& image, const std::filesystem::path& file,
+bool SdlImageCodec::EncodePng(const engine::RgbaImage& image, std::string& png,
                               std::string& error) {
   const int w = image.width, h = image.height;
   const auto width = static_cast<std::size_t>(w);
@@ -56,10 +98,27 @@ bool SdlImageCodec::EncodePng(const engine::RgbaImage& image, const std::filesys
                                                       static_cast<std::size_t>(y) * width),
                 width * 4,
                 static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  PngBytes out;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool encoded = false;
+  if (rw) {
+    rw->size = &PngBytesSize;
+    rw->seek = &PngBytesSeek;
+    rw->read = &PngBytesRead;
+    rw->write = &PngBytesWrite;
+    rw->close = &PngBytesClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    encoded = IMG_SavePNG_RW(s, rw, 0) == 0;
+    SDL_FreeRW(rw);
+  }
   SDL_FreeSurface(s);
-  return ok;
+  if (!encoded) {
+    error = IMG_GetError();
+    return false;
+  }
+  png = std::move(out.bytes);
+  return true;
 }
 
 }  // namespace desktop

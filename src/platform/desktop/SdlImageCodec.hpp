@@ -9,8 +9,7 @@ class SdlImageCodec : public engine::ImageCodec {
  public:
   bool Decode(const std::filesystem::path& file, engine::RgbaImage& out,
               std::string& error) override;
-  bool EncodePng(const engine::RgbaImage& image, const std::filesystem::path& file,
-                 std::string& error) override;
+  bool EncodePng(const engine::RgbaImage& image, std::string& png, std::string& error) override;
 };
 
 }  // namespace desktop

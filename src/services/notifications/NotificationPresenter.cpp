@@ -1,5 +1,6 @@
 #include "services/notifications/NotificationPresenter.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {

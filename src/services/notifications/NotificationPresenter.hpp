@@ -1,7 +1,9 @@
 #pragma once
 // Who shows a notification that has fallen due: the platform's notification service, a log line
 // where there is none, or a test's record.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/NotificationCenter.hpp"
@@ -35,9 +37,10 @@ class ScriptedNotificationPresenter : public INotificationPresenter {
   std::vector<LocalNotificationContent> shown;
 };
 
-// What the platform shows of it.
+// What the platform shows of it (the platform cuts it to its bounds, engine/platform).
 engine::Notification ToNotification(const LocalNotificationContent& content);
-// The title and body in one line, for the log.
+// The title and body in one line, for the log: cut to kNotificationLogBytes, and every
+// control character or byte that is not UTF-8 shown as '?', so the line stays one line.
 std::string NotificationForLog(const LocalNotificationContent& content);
 
 }  // namespace services

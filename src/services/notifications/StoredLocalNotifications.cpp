@@ -1,11 +1,14 @@
 #include "services/notifications/StoredLocalNotifications.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/Application.hpp"
 #include "engine/Engine.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 
@@ -34,17 +37,24 @@ nlohmann::ordered_json NotificationContentJson(const LocalNotificationContent& c
           {"largeIcon", c.largeIcon}};
 }
 
+std::string StoredNotificationText(const nlohmann::json& j, const char* field);
+
 LocalNotificationContent NotificationContentFrom(const nlohmann::json& j) {
   LocalNotificationContent c;
-  c.title = j.at("title").get<std::string>();
-  c.subtitle = j.at("subtitle").get<std::string>();
-  c.body = j.at("body").get<std::string>();
-  for (const auto& pair : j.at("texts"))
+  if (!j.is_object()) throw std::out_of_range("content: expected an object");
+  c.title = StoredNotificationText(j, "title");
+  c.subtitle = StoredNotificationText(j, "subtitle");
+  c.body = StoredNotificationText(j, "body");
+  for (const auto& pair : j.at("texts")) {
+    if (!pair.is_array() || pair.size() != 2) throw std::out_of_range("texts: expected pairs");
     c.userInfoTexts.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
-  for (const auto& pair : j.at("flags"))
+  }
+  for (const auto& pair : j.at("flags")) {
+    if (!pair.is_array() || pair.size() != 2) throw std::out_of_range("flags: expected pairs");
     c.userInfoFlags.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<bool>());
-  c.smallIcon = j.at("smallIcon").get<std::string>();
-  c.largeIcon = j.at("largeIcon").get<std::string>();
+  }
+  c.smallIcon = StoredNotificationText(j, "smallIcon");
+  c.largeIcon = StoredNotificationText(j, "largeIcon");
   return c;
 }
 
@@ -56,6 +66,55 @@ long long StoredNotificationInteger(const nlohmann::json& j, const char* field) 
   if (value.is_number_unsigned() && value.get<unsigned long long>() > kMostNotificationIds)
     throw std::out_of_range(std::string(field) + " is too large");
   return value.get<long long>();
+}
+
+// The stored text with every byte that is not UTF-8 marked as \u0000, so that one damaged
+// text spoils only the request that holds it (the parser refuses the whole list otherwise).
+std::string StoredNotificationTextMarked(std::string_view text) {
+  std::string marked;
+  marked.reserve(text.size());
+  bool escaped = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = engine::Utf8CharLength(text, i);
+    if (length == 0) {
+      marked += escaped ? "u0000" : "\\u0000";
+      escaped = false;
+      ++i;
+      continue;
+    }
+    const char c = text[i];
+    escaped = !escaped && c == '\\';
+    marked.append(text, i, length);
+    i += length;
+  }
+  return marked;
+}
+
+// A text of a stored request: a string, and no control character (where a damaged byte was
+// marked, too).
+std::string StoredNotificationText(const nlohmann::json& j, const char* field) {
+  const nlohmann::json& value = j.at(field);
+  if (!value.is_string()) throw std::out_of_range(std::string(field) + " is no text");
+  const auto& text = value.get_ref<const std::string&>();
+  for (char c : text)
+    if (c == '\0') throw std::out_of_range(std::string(field) + " is not UTF-8 text");
+  return text;
+}
+
+PendingNotificationRequest StoredNotificationFrom(const nlohmann::json& entry) {
+  PendingNotificationRequest r;
+  if (!entry.is_object()) throw std::out_of_range("expected an object");
+  r.id = StoredNotificationText(entry, "id");
+  const long long fireAt = StoredNotificationInteger(entry, "fireAt");
+  if (fireAt < 0 || fireAt > kLastNotificationMicros)
+    throw std::out_of_range("fireAt " + std::to_string(fireAt) +
+                            " is no time of the years 1970 to 2199");
+  r.fireAt =
+      WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(microseconds(fireAt)));
+  if (!entry.at("repeatsDaily").is_boolean()) throw std::out_of_range("repeatsDaily is no flag");
+  r.repeatsDaily = entry.at("repeatsDaily").get<bool>();
+  r.content = NotificationContentFrom(entry.at("content"));
+  return r;
 }
 
 }  // namespace
@@ -77,31 +136,24 @@ std::string StoredLocalNotifications::WriteStoredText(
                     {"fireAt", duration_cast<microseconds>(r.fireAt.time_since_epoch()).count()},
                     {"repeatsDaily", r.repeatsDaily},
                     {"content", NotificationContentJson(r.content)}});
-  return nlohmann::ordered_json{{"nextId", nextId}, {"requests", list}}.dump();
+  // Text the game was handed that is not UTF-8 is written replaced, never thrown over.
+  return nlohmann::ordered_json{{"nextId", nextId}, {"requests", list}}.dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool StoredLocalNotifications::ReadStoredText(std::string_view text,
                                               std::vector<PendingNotificationRequest>& out,
-                                              long long& nextId, std::string& problem) {
+                                              long long& nextId, std::string& problem,
+                                              std::vector<std::string>* dropped) {
+  std::optional<nlohmann::json> parsed =
+      engine::json::ParseText(StoredNotificationTextMarked(text), problem);
+  if (!parsed) return false;
+  const nlohmann::json& j = *parsed;
+  long long next = 1;
   try {
-    const nlohmann::json j = nlohmann::json::parse(text);
-    std::vector<PendingNotificationRequest> read;
-    for (const auto& entry : j.at("requests")) {
-      PendingNotificationRequest r;
-      r.id = entry.at("id").get<std::string>();
-      const long long fireAt = StoredNotificationInteger(entry, "fireAt");
-      if (fireAt < 0 || fireAt > kLastNotificationMicros)
-        throw std::out_of_range("fireAt " + std::to_string(fireAt) +
-                                " is no time of the years 1970 to 2199");
-      r.fireAt =
-          WallClock::TimePoint(duration_cast<WallClock::TimePoint::duration>(microseconds(fireAt)));
-      r.repeatsDaily = entry.at("repeatsDaily").get<bool>();
-      r.content = NotificationContentFrom(entry.at("content"));
-      read.push_back(std::move(r));
-    }
-    nextId = std::clamp(StoredNotificationInteger(j, "nextId"), 1LL, kMostNotificationIds);
-    out = std::move(read);
-    return true;
+    if (!j.is_object()) throw std::out_of_range("expected an object");
+    if (!j.at("requests").is_array()) throw std::out_of_range("requests: expected an array");
+    next = StoredNotificationInteger(j, "nextId");
   } catch (const nlohmann::json::exception& e) {
     problem = e.what();
     return false;
@@ -109,6 +161,34 @@ bool StoredLocalNotifications::ReadStoredText(std::string_view text,
     problem = e.what();
     return false;
   }
+  // One damaged request is dropped on its own; the others stay pending.
+  std::vector<PendingNotificationRequest> read;
+  const nlohmann::json& requests = j.at("requests");
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const nlohmann::json& entry = requests[i];
+    try {
+      read.push_back(StoredNotificationFrom(entry));
+    } catch (const std::exception& e) {
+      if (!dropped) continue;
+      const auto id = entry.is_object() ? entry.find("id") : entry.end();
+      const std::string name =
+          entry.is_object() && id != entry.end() && id->is_string() &&
+                  id->get_ref<const std::string&>().find('\0') == std::string::npos
+              ? "\"" + engine::NotificationTextCut(id->get<std::string>(), 40) + "\""
+              : "[" + std::to_string(i) + "]";
+      dropped->push_back("request " + name + ": " + e.what());
+    }
+  }
+  long long highest = 0;
+  for (const auto& r : read) {
+    // Ids the game hands out are numbers; the next one must not meet a kept one again.
+    char* end = nullptr;
+    const long long number = std::strtoll(r.id.c_str(), &end, 10);
+    if (end && *end == '\0' && number > highest && number < kMostNotificationIds) highest = number;
+  }
+  nextId = std::clamp(std::max(next, highest + 1), 1LL, kMostNotificationIds);
+  out = std::move(read);
+  return true;
 }
 
 void StoredLocalNotifications::Open() {
@@ -119,7 +199,13 @@ void StoredLocalNotifications::Open() {
   if (store && store->HasKey(StoreKey)) {
     const std::string text = store->LoadString(StoreKey, "");
     std::string problem;
-    if (!ReadStoredText(text, requests_, nextId_, problem)) {
+    std::vector<std::string> dropped;
+    if (ReadStoredText(text, requests_, nextId_, problem, &dropped)) {
+      for (const auto& what : dropped)
+        engine::Log::Error("Local notifications: a stored request (key \"" + std::string(StoreKey) +
+                           "\") is dropped: " + what + "; the others stay pending");
+      if (!dropped.empty()) Save();
+    } else {
       engine::Log::Error("Local notifications: the stored requests (key \"" +
                          std::string(StoreKey) + "\") do not read: " + problem +
                          "; none is pending");

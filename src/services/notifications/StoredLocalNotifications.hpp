@@ -41,11 +41,14 @@ class StoredLocalNotifications : public ILocalNotifications {
 
   INotificationPresenter& Presenter() { return *presenter_; }
 
-  // The stored form and back; a text that is no list of requests gives false.
+  // The stored form and back; a text that is no list of requests gives false. A request of
+  // the list that does not read (a missing or mistyped field, text that is not UTF-8) is left
+  // out, and what was wrong with it, naming its id, goes to dropped.
   static std::string WriteStoredText(const std::vector<PendingNotificationRequest>& requests,
                                      long long nextId);
   static bool ReadStoredText(std::string_view text, std::vector<PendingNotificationRequest>& out,
-                             long long& nextId, std::string& problem);
+                             long long& nextId, std::string& problem,
+                             std::vector<std::string>* dropped = nullptr);
 
  private:
   // Opens on first use when nobody did.

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/Engine.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/KeyValueStore.hpp"
+#include "engine/KillSwitch.hpp"
 #include "engine/Log.hpp"
 
 namespace services {
@@ -40,11 +42,9 @@ std::string DesktopStore::WritePendingText(const std::vector<PendingTransaction>
 
 bool DesktopStore::ReadPendingText(std::string_view text, std::vector<PendingTransaction>& out,
                                    std::string& problem) {
-  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-  if (list.is_discarded()) {
-    problem = "not JSON";
-    return false;
-  }
+  const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+  if (!parsed) return false;
+  const nlohmann::json& list = *parsed;
   if (!list.is_array()) {
     problem = "expected an array of transactions";
     return false;
@@ -71,11 +71,9 @@ bool DesktopStore::ReadPendingText(std::string_view text, std::vector<PendingTra
 
 bool DesktopStore::ReadReceiptsText(std::string_view text, std::map<std::string, std::string>& out,
                                     std::string& problem) {
-  const nlohmann::json receipts = nlohmann::json::parse(text, nullptr, false);
-  if (receipts.is_discarded()) {
-    problem = "not JSON";
-    return false;
-  }
+  const std::optional<nlohmann::json> parsed = engine::json::ParseText(text, problem);
+  if (!parsed) return false;
+  const nlohmann::json& receipts = *parsed;
   if (!receipts.is_object()) {
     problem = "expected an object of product id to receipt";
     return false;
@@ -215,6 +213,7 @@ void DesktopStore::AnswerDialog(Answer answer) {
          "PaymentDeclined");
     return;
   }
+  engine::KillSwitchReached("purchase", 1);
   auto* kv = DesktopStoreKv();
   const int number = kv ? kv->LoadInt(NextTransactionKey, 1) : 1;
   PendingTransaction t;
@@ -235,8 +234,9 @@ void DesktopStore::AnswerDialog(Answer answer) {
     SavePending(pending);
     kv->SaveInt(NextTransactionKey, number + 1);
     if (p->definition.type != ProductType::Consumable) {
-      nlohmann::json receipts =
-          nlohmann::json::parse(kv->LoadString(ReceiptsKey, "{}"), nullptr, false);
+      std::string unread;
+      nlohmann::json receipts = engine::json::ParseText(kv->LoadString(ReceiptsKey, "{}"), unread)
+                                    .value_or(nlohmann::json::object());
       if (!receipts.is_object()) receipts = nlohmann::json::object();
       receipts[id] = t.receipt;
       kv->SaveString(ReceiptsKey, receipts.dump());
@@ -248,6 +248,7 @@ void DesktopStore::AnswerDialog(Answer answer) {
          "The purchase could not be kept on this computer; nothing was charged", "StoreNotSaved");
     return;
   }
+  engine::KillSwitchReached("purchase", 2);
   pending_ = std::move(pending);
   p->transactionID = t.transactionId;
   if (p->definition.type != ProductType::Consumable) p->receipt = t.receipt;

@@ -285,7 +285,9 @@ void DesktopRemoteConfig::WriteCache(const RemoteConfigValues& values) {
   // A crash leaves the old file or the new one, never half of one.
   std::error_code ec;
   fs::create_directories(cacheFile_.parent_path(), ec);
-  if (auto error = engine::WriteFileAtomically(cacheFile_, values.ToDocument()))
+  // What a server sends may hold private values: the cache is the player's alone.
+  if (auto error = engine::WriteFileAtomically(cacheFile_, values.ToDocument(),
+                                               engine::FileAccess::OwnerOnly))
     engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() + ": " +
                        *error);
 }

@@ -1,51 +1,19 @@
 #include "services/remoteconfig/RemoteConfigValues.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "engine/JsonFields.hpp"
+#include "engine/JsonText.hpp"
 #include "engine/Log.hpp"
+#include "engine/UrlForLog.hpp"
 
 namespace services {
 namespace {
 
 using Json = nlohmann::json;
-
-// Deepest bracket nesting outside strings; measured before parsing because copying and
-// printing a parsed document recurse once per level.
-int NestingDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-// The parser's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseProblem(const Json::exception& error) {
-  std::string_view text = error.what();
-  if (auto tagEnd = text.find("] ");
-      text.starts_with("[json.exception") && tagEnd != std::string_view::npos)
-    text.remove_prefix(tagEnd + 2);
-  return std::string(text);
-}
 
 std::optional<std::string> ReadId(const Json& document, const char* name, std::string& problem) {
   auto it = document.find(name);
@@ -78,6 +46,50 @@ std::optional<T> WholeNumber(const Json& value) {
   return std::nullopt;
 }
 
+// Key names that say their value is private.
+bool IsSecretConfigKey(std::string_view key) {
+  std::string lower(key);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::erase_if(lower, [](char c) { return c == '_' || c == '-' || c == '.' || c == ' '; });
+  for (std::string_view word : {"pass", "secret", "token", "apikey", "accesskey", "privatekey",
+                                "auth", "credential", "signature", "cookie", "session"})
+    if (lower.find(word) != std::string::npos) return true;
+  return lower.ends_with("key") && lower != "key";
+}
+
+// A value that looks like a key or token whatever its key says: at least 24 characters of
+// letters, digits and + / = _ - with letters and digits both, and no blank.
+bool LooksLikeSecretValue(std::string_view text) {
+  if (text.size() < 24) return false;
+  bool letter = false, digit = false;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalpha(u))
+      letter = true;
+    else if (std::isdigit(u))
+      digit = true;
+    else if (c != '+' && c != '/' && c != '=' && c != '_' && c != '-' && c != '.')
+      return false;
+  }
+  return letter && digit;
+}
+
+void MaskForLog(Json& value, bool secret) {
+  if (value.is_object()) {
+    for (auto& [key, item] : value.items()) MaskForLog(item, secret || IsSecretConfigKey(key));
+  } else if (value.is_array()) {
+    for (auto& item : value) MaskForLog(item, secret);
+  } else if (secret) {
+    value = "***";
+  } else if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.find("://") != std::string::npos || text.find('@') != std::string::npos)
+      value = engine::UrlForLog(text);
+    else if (LooksLikeSecretValue(text))
+      value = "***";
+  }
+}
+
 std::string Print(const Json& value, int indent = -1) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
@@ -94,22 +106,14 @@ std::optional<RemoteConfigValues> RemoteConfigValues::Parse(std::string_view tex
                                                             std::string& problem) {
   // The limit is on the configuration itself, which the form with ids holds one level down:
   // the cache file wraps a flat answer that way, and must read back what was accepted.
-  const int depth = NestingDepth(text);
+  const int depth = engine::json::NestingDepth(text);
   if (depth > kMaxDepth + 1) {
     problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
-  Json document;
-  try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    problem = "not JSON: " + ParseProblem(error);
-    return std::nullopt;
-  } catch (const Json::exception& error) {
-    // Well-formed but beyond what a double holds, such as 1e999.
-    problem = "unreadable JSON: " + ParseProblem(error);
-    return std::nullopt;
-  }
+  std::optional<Json> parsed = engine::json::ParseText(text, problem, false, kMaxDepth + 1);
+  if (!parsed) return std::nullopt;
+  Json document = std::move(*parsed);
   if (!document.is_object()) {
     problem = "expected a JSON object, got " + std::string(engine::json::KindName(document));
     return std::nullopt;
@@ -214,6 +218,14 @@ std::vector<std::string> RemoteConfigValues::GetKeys() const {
 }
 
 std::string RemoteConfigValues::ConfigJson() const { return Print(Json(configs_)); }
+
+std::string RemoteConfigValues::ConfigJsonForLog(std::string_view configJson) {
+  std::string problem;
+  std::optional<Json> document = engine::json::ParseText(configJson, problem);
+  if (!document) return "(unreadable: " + problem + ")";
+  MaskForLog(*document, false);
+  return Print(*document);
+}
 
 void RemoteConfigValues::Set(std::string key, Json value) {
   reported_.erase(key);

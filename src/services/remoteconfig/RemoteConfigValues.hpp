@@ -44,6 +44,10 @@ class RemoteConfigValues {
   bool HasKey(std::string_view key) const;
   std::vector<std::string> GetKeys() const;  // in key order
   std::string ConfigJson() const;
+  // A configuration's JSON (as ConfigJson gives it) fit for the log: the value of every key
+  // that names a secret (a password, token, key, …) and every value that looks like one (a long
+  // run of letters and digits) shown as "***", every address as UrlForLog gives it.
+  static std::string ConfigJsonForLog(std::string_view configJson);
   const std::string& AssignmentId() const { return assignmentId_; }
   const std::string& EnvironmentId() const { return environmentId_; }
 

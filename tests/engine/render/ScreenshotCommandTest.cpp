@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/GameProcess.hpp"
@@ -34,6 +36,20 @@ TEST_F(ScreenshotCommandTest, AHeadlessRunWritesTheFrameAtTheGivenTimeAndStops) 
   EXPECT_EQ(s->w, 720);
   EXPECT_EQ(s->h, 1280);
   SDL_FreeSurface(s);
+}
+
+// Like every other output, the picture never goes through a symbolic link to what it names.
+TEST_F(ScreenshotCommandTest, ALinkInPlaceOfTheFileIsRefusedAndWhatItNamesKept) {
+  const auto precious = dir / "precious.txt";
+  std::ofstream(precious) << "keep me";
+  const auto link = dir / "frame.png";
+  std::filesystem::create_symlink(precious, link);
+  GameRun run = RunGame("--headless --screenshot '" + link.string() + "' --at 0");
+  const std::string output = Joined(run.lines);
+  EXPECT_EQ(run.exitCode, 1) << output;
+  EXPECT_NE(output.find("it is a symbolic link"), std::string::npos) << output;
+  std::ifstream in(precious);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
 TEST_F(ScreenshotCommandTest, ARunThatEndsBeforeTheTimeSaysSoAndFails) {

@@ -61,6 +61,23 @@ TEST(GameplayAssets, SettingsAndLevelsReadFromJson) {
   LayerMask::ResetLayerNames();
 }
 
+// A template name that is no template is reported with the file and the field that asked.
+TEST(GameplayAssets, AnUnknownTemplateNamesTheFileAndFieldThatAskedForIt) {
+  testing_support::TestWorld world;
+  const auto dir = world.DataDir() / "resources";
+  EmptyResources resources(dir);
+  WriteAsset(dir, "DataBase", R"({"levels": [{"LevelObjects": [
+      {"ObjectTemplate": "Wall"}, {"ObjectTemplate": "VS.Wall.Nowhere"}]}]})");
+  auto* db = Resources::Load<vs::LevelDataBase>("DataBase");
+  ASSERT_NE(db, nullptr);
+  world.OpenEmptyScene();
+  EXPECT_EQ(Engine::Get().Instantiate(db->levels[0].LevelObjects[1].ObjectTemplate), nullptr);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(
+      LogLevel::Error,
+      "Template not found: VS.Wall.Nowhere (asked for by DataBase.json, field "
+      "levels[0].LevelObjects[1].ObjectTemplate)"));
+}
+
 TEST(GameplayAssets, MalformedLevelNamesTheFieldAndLoadsNothing) {
   testing_support::TestWorld world;
   const auto dir = world.DataDir() / "resources";

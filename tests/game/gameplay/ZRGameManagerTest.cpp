@@ -301,15 +301,18 @@ TEST(VSLevelConstructPick, AuthoredInOrderThenRandomAndNoneIsAnError) {
   EXPECT_THROW(construct->InitLevel(0), std::out_of_range);
 }
 
-TEST_F(GameplayWorld, MissingDataBaseFailsTheGeneration) {
+// No level can be built without the database: the game stops with the reason rather than
+// show a level that never comes.
+TEST_F(GameplayWorld, AMissingDataBaseStopsTheGameWithTheReason) {
   vs::VSLevelConstruct::InstantiateSingleton(true);
   StartManager();
   settings->ButtonStartGame();
   world.Step(15);
   EXPECT_TRUE(
       world.LogCapture().ContainsAt(LogLevel::Error, "Отсутствует база данных игровых уровней!!!"));
-  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error, "Error generator!!!"));
-  EXPECT_EQ(manager->CurrentGameplayState(), GameplayState::GenerationLevel);
+  EXPECT_TRUE(world.LogCapture().ContainsAt(LogLevel::Error,
+                                            "The game cannot go on: Settings asset \"DataBase\""));
+  EXPECT_TRUE(world.Engine().QuitRequested());
 }
 
 TEST_F(GameplayWorld, WallReachingATankLosesTheLevel) {

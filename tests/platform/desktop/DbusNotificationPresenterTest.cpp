@@ -237,7 +237,7 @@ TEST(DbusNotificationPresenterTest, ShowsAndClosesThroughTheSessionBus) {
     presenter.Show({"Vardo Siege", "", "Still here", "no-such-icon", ""});
     FakeNotificationService::Notify second;
     EXPECT_EQ(service.NextCall(&second), "notify") << "the second close sent nothing";
-    EXPECT_EQ(second.icon, "no-such-icon") << "an icon not in the folder is the theme's";
+    EXPECT_EQ(second.icon, "") << "an icon not in the game's folder is no icon at all";
   }
   EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Info,
                                  "shown by the desktop's notification service, id 7"));

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
+#include "engine/JsonText.hpp"
 #include "engine/input/actions/InputCompositeRegistry.hpp"
 #include "engine/input/actions/InputControlPath.hpp"
 
@@ -75,9 +77,12 @@ std::string Index(const std::string& key, const char* field, std::size_t i) {
 InputActionAsset::InputActionAsset(std::string name) : name_(std::move(name)) {}
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view json) {
-  Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded())
-    throw std::invalid_argument("Input actions: the description is not valid JSON");
+  std::string problem;
+  std::optional<Json> parsed = engine::json::ParseText(json, problem);
+  if (!parsed)
+    throw std::invalid_argument("Input actions: the description is not valid JSON (" + problem +
+                                ")");
+  Json root = std::move(*parsed);
   if (!root.is_object())
     throw std::invalid_argument("Input actions: the description is not a JSON object");
   std::string name =
