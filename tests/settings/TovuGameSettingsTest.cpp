@@ -147,7 +147,7 @@ TEST_F(TovuGameSettingsTest, AMissingOrMalformedAssetStopsTheGameWithTheReason) 
                         {R"({"splashScreenColor": NaN})", "bad JSON"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.complaint);
-    TestWorld run;  // a run of its own: the stop ends it
+    TestWorld run;            // a run of its own: the stop ends it
     Resources::SetRoot(dir);  // the asset folder is the run's
     run.OpenEmptyScene();
     Resources::Put(TovuGameSettingsSo::AssetName, nullptr);
