@@ -26,7 +26,7 @@ class AudioSystem : public EngineSystem {
   static constexpr int kOutputRate = 44100;
 
   // Device falls back to the silent backend when the platform opens no sound output at all (the
-  // desktop first tries SDL's dummy driver).
+  // desktop first tries its sound library's dummy driver).
   explicit AudioSystem(AudioBackendKind kind = AudioBackendKind::Silent);
   ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
