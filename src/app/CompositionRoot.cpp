@@ -9,7 +9,6 @@
 #include "analytics/GameAnalyticsProvider.hpp"
 #include "analytics/TovuAdjustProvider.hpp"
 #include "analytics/TovuAnalytics.hpp"
-#include "analytics/TovuGameAnalyticsWrapper.hpp"
 #include "boot/TovuLoader.hpp"
 #include "content/FrameworkUi.hpp"
 #include "content/Scenes.hpp"

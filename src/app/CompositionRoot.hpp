@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/Platform.hpp"
-
 namespace engine {
 class Engine;
 class Startup;

@@ -9,8 +9,6 @@
 // of the lists are gone once the loader is destroyed: registering later is a mistake.
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 

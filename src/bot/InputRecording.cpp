@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <fstream>  // IWYU pragma: keep (std::ifstream reads the recording)
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>  // IWYU pragma: keep (some standard libraries need it named)

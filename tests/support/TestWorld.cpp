@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/Systems.hpp"
-#include "platform/desktop/DesktopPlatform.hpp"
 
 namespace testing_support {
 

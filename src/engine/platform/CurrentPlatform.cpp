@@ -49,9 +49,9 @@ std::string NotificationTextCut(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, end)) + std::string(ellipsis);
 }
 
-std::string NotificationForLog(const Notification& content) {
+std::string NotificationForLog(const Notification& notification) {
   const std::string cut =
-      NotificationTextCut(content.title + ": " + content.body, kNotificationLogBytes);
+      NotificationTextCut(notification.title + ": " + notification.body, kNotificationLogBytes);
   std::string shown;
   shown.reserve(cut.size() + 2);
   shown += '"';

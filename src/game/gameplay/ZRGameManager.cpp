@@ -1,6 +1,5 @@
 #include "game/gameplay/ZRGameManager.hpp"
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>

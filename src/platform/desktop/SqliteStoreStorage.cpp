@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 
 namespace desktop {

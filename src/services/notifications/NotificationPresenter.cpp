@@ -1,6 +1,5 @@
 #include "services/notifications/NotificationPresenter.hpp"
 
-#include "engine/Log.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 
 namespace services {

@@ -1,9 +1,7 @@
 #pragma once
 // Who shows a notification that has fallen due: the platform's notification service, a log line
 // where there is none, or a test's record.
-#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/platform/NotificationCenter.hpp"
