@@ -1,0 +1,15 @@
+#pragma once
+// Image files through stb_image (PNG and the other formats it reads) and stb_image_write (PNG).
+#include "engine/platform/ImageCodec.hpp"
+
+namespace platform::web {
+
+class StbImageCodec : public engine::ImageCodec {
+ public:
+  bool Decode(const std::filesystem::path& file, engine::RgbaImage& out,
+              std::string& error) override;
+  bool EncodePng(const engine::RgbaImage& image, const std::filesystem::path& file,
+                 std::string& error) override;
+};
+
+}  // namespace platform::web
