@@ -133,7 +133,7 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
                          "\" refused: " + problem + "; working without a server");
     }
   }
-  worker_ = std::thread([this] { WorkerLoop(); });
+  worker_ = engine::platform::Background().Start([this] { WorkerLoop(); });
 }
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::string address, PostToMainThread postToMainThread)
@@ -146,7 +146,7 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
   }
   stop_.Cancel();  // cuts a request in flight short
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.reset();
 }
 
 void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttributes&) {
@@ -155,6 +155,14 @@ void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttribute
   {
     std::lock_guard lock(mutex_);
     ++requested_;
+  }
+  if (!worker_) {
+    {
+      std::lock_guard lock(mutex_);
+      --requested_;
+    }
+    FetchAndPost();
+    return;
   }
   wake_.notify_one();
 }
@@ -166,32 +174,37 @@ void DesktopRemoteConfig::WorkerLoop() {
     if (stopping_) return;
     --requested_;
     lock.unlock();
-    Outcome outcome;
-    try {
-      outcome = Fetch();
-    } catch (const std::exception& error) {
-      // Fetch answers every failure it knows of itself; this is the last line of defence.
-      engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
-                         "; using the last good values or the defaults");
-      if (lastGood_)
-        outcome = Outcome{*lastGood_, {ConfigOrigin::Cached, ConfigRequestStatus::Failed}};
-      else
-        outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
-    }
+    FetchAndPost();
     lock.lock();
+  }
+}
+
+void DesktopRemoteConfig::FetchAndPost() {
+  Outcome outcome;
+  try {
+    outcome = Fetch();
+  } catch (const std::exception& error) {
+    // Fetch answers every failure it knows of itself; this is the last line of defence.
+    engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
+                       "; using the last good values or the defaults");
+    if (lastGood_)
+      outcome = Outcome{*lastGood_, {ConfigOrigin::Cached, ConfigRequestStatus::Failed}};
+    else
+      outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
+  }
+  {
+    std::lock_guard lock(mutex_);
     if (stopping_) return;
-    lock.unlock();
-    try {
-      postToMainThread_([alive = std::weak_ptr<const bool>(alive_), this,
-                         outcome = std::move(outcome)]() mutable {
-        if (alive.expired()) return;  // the service went away before the main thread got here
-        Complete(std::move(outcome));
-      });
-    } catch (const std::exception& error) {
-      engine::Log::Error(std::string("Remote config: cannot hand a result to the main thread: ") +
-                         error.what());
-    }
-    lock.lock();
+  }
+  try {
+    postToMainThread_(
+        [alive = std::weak_ptr<const bool>(alive_), this, outcome = std::move(outcome)]() mutable {
+          if (alive.expired()) return;  // the service went away before the main thread got here
+          Complete(std::move(outcome));
+        });
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Remote config: cannot hand a result to the main thread: ") +
+                       error.what());
   }
 }
 

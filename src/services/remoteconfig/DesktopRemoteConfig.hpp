@@ -16,7 +16,9 @@
 //
 // Fetches run one after the other on a worker thread, so a slow server never holds up a frame;
 // each result is handed to the main thread through postToMainThread, and only there does the
-// configuration change and fetchCompleted fire. The worker never outlives the object.
+// configuration change and fetchCompleted fire. The worker never outlives the object. Where the
+// platform has no threads, a fetch runs when it is asked for and its result is handed over the
+// same way (such a platform's HTTP answers at once).
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -25,8 +27,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "engine/platform/BackgroundWork.hpp"
 #include "engine/platform/HttpClient.hpp"
 #include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
@@ -73,8 +75,9 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
     ConfigResponse response;
   };
 
-  // Worker thread.
+  // Worker thread (the main thread where there is none).
   void WorkerLoop();
+  void FetchAndPost();
   Outcome Fetch();
   std::optional<RemoteConfigValues> Download();
   void WriteCache(const RemoteConfigValues& values);
@@ -111,7 +114,8 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
   bool stopping_ = false;
   engine::HttpCancel stop_;  // cancelled on the way out, so a request in flight is cut short
 
-  std::thread worker_;  // last: starts after everything above exists
+  // Last: starts after everything above exists. Null where the platform has no threads.
+  std::unique_ptr<engine::BackgroundWork::Job> worker_;
 };
 
 }  // namespace services
