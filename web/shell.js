@@ -64,7 +64,11 @@ var Module = {
   canvas: document.getElementById('canvas'),
   arguments: VardoShell.argumentsFromAddress(),
   print: function (text) { console.log(text); },
-  printErr: function (text) { console.warn(text); },
+  // The game writes only its errors to stderr, unless --verbose adds every information line.
+  printErr: (function () {
+    var verbose = new URLSearchParams(location.search).has('verbose');
+    return function (text) { (verbose ? console.info : console.error)(text); };
+  })(),
   locateFile: function (path) { return path; },
   onAbort: function (what) { VardoShell.fail('vardo-siege.wasm', String(what)); },
 };

@@ -28,7 +28,12 @@
 #include "monetisation/TovuDailyRewards.hpp"
 #include "monetisation/TovuInAppController.hpp"
 #include "monetisation/TovuMobile.hpp"
+// The one place that knows which machine the game runs on.
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebPlatform.hpp"
+#else
 #include "platform/desktop/DesktopPlatform.hpp"
+#endif
 #include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
@@ -183,9 +188,13 @@ void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
 
 void UsePlatform() {
   if (engine::platform::Installed()) return;  // the tests' own stays
+#if defined(__EMSCRIPTEN__)
+  engine::platform::Use(platform::web::MakePlatform());
+#else
   engine::platform::Use(platform::desktop::MakePlatform([](std::function<void()> action) {
     tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
   }));
+#endif
 }
 
 void Compose(engine::Startup& startup, const Options& options) {

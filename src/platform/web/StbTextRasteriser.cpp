@@ -26,7 +26,11 @@ std::u32string DecodeUtf8(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xe  ? 2
+                : (c >> 3) == 0x1e ? 3
+                                   : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
       out.push_back(0xfffd);
       ++i;
@@ -59,9 +63,9 @@ std::vector<std::uint8_t> GrowCoverage(const std::vector<std::uint8_t>& in, int 
       for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
           if (dx * dx + dy * dy > radius * radius + radius) continue;
-          std::uint8_t& o = out[static_cast<std::size_t>(y + radius + dy) *
-                                    static_cast<std::size_t>(outW) +
-                                static_cast<std::size_t>(x + radius + dx)];
+          std::uint8_t& o =
+              out[static_cast<std::size_t>(y + radius + dy) * static_cast<std::size_t>(outW) +
+                  static_cast<std::size_t>(x + radius + dx)];
           o = std::max(o, a);
         }
     }
@@ -83,9 +87,8 @@ StbTextRasteriser::Face* StbTextRasteriser::FaceOf(bool bold) {
   auto face = std::make_unique<Face>();
   std::ifstream in(paths_[i], std::ios::binary);
   face->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (face->file.empty() ||
-      !stbtt_InitFont(&face->info, face->file.data(),
-                      stbtt_GetFontOffsetForIndex(face->file.data(), 0))) {
+  if (face->file.empty() || !stbtt_InitFont(&face->info, face->file.data(),
+                                            stbtt_GetFontOffsetForIndex(face->file.data(), 0))) {
     engine::Log::Error("Fonts: cannot open " + paths_[i]);
     return nullptr;
   }
@@ -147,8 +150,8 @@ void StbTextRasteriser::Wrap(Face& face, float scale, const std::u32string& text
 engine::Vec2 StbTextRasteriser::Measure(std::string_view text, int pixelSize, bool bold) {
   Face* face = FaceOf(bold);
   if (!face) return {};
-  const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(
-                                                                       std::clamp(pixelSize, 4, 512)));
+  const float scale = stbtt_ScaleForMappingEmToPixels(
+      &face->info, static_cast<float>(std::clamp(pixelSize, 4, 512)));
   return {std::ceil(LineWidth(*face, scale, DecodeUtf8(text))),
           static_cast<float>(LineHeight(pixelSize, bold))};
 }
@@ -156,8 +159,8 @@ engine::Vec2 StbTextRasteriser::Measure(std::string_view text, int pixelSize, bo
 int StbTextRasteriser::LineHeight(int pixelSize, bool bold) {
   Face* face = FaceOf(bold);
   if (!face) return 0;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(
-                                                                       std::clamp(pixelSize, 4, 512)));
+  const float scale = stbtt_ScaleForMappingEmToPixels(
+      &face->info, static_cast<float>(std::clamp(pixelSize, 4, 512)));
   return static_cast<int>(std::ceil(static_cast<float>(face->ascent - face->descent) * scale));
 }
 
@@ -201,7 +204,8 @@ bool StbTextRasteriser::Rasterise(std::string_view text, const engine::ui::TextS
                                           &y1);
       const int gw = x1 - x0, gh = y1 - y0;
       if (gw > 0 && gh > 0) {
-        std::vector<std::uint8_t> glyph(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+        std::vector<std::uint8_t> glyph(static_cast<std::size_t>(gw) *
+                                        static_cast<std::size_t>(gh));
         stbtt_MakeCodepointBitmapSubpixel(&face->info, glyph.data(), gw, gh, gw, scale, scale,
                                           shift, 0, code);
         const int left = static_cast<int>(std::floor(x)) + x0;
@@ -210,16 +214,17 @@ bool StbTextRasteriser::Rasterise(std::string_view text, const engine::ui::TextS
           for (int gx = 0; gx < gw; ++gx) {
             const int px = left + gx, py = top + gy;
             if (px < 0 || py < 0 || px >= width || py >= height) continue;
-            std::uint8_t& c = coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(px)];
+            std::uint8_t& c =
+                coverage[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(px)];
             c = std::max(c, glyph[static_cast<std::size_t>(gy) * static_cast<std::size_t>(gw) +
                                   static_cast<std::size_t>(gx)]);
           }
       }
       x += static_cast<float>(advance) * scale;
       if (i + 1 < line.size())
-        x += static_cast<float>(stbtt_GetCodepointKernAdvance(&face->info, code,
-                                                              static_cast<int>(line[i + 1]))) *
+        x += static_cast<float>(
+                 stbtt_GetCodepointKernAdvance(&face->info, code, static_cast<int>(line[i + 1]))) *
              scale;
     }
   }
@@ -242,10 +247,11 @@ bool StbTextRasteriser::Rasterise(std::string_view text, const engine::ui::TextS
       const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(rimW) +
                              static_cast<std::size_t>(x);
       const int fx = x - rim, fy = y - rim;
-      const int fill = fx >= 0 && fy >= 0 && fx < width && fy < height
-                           ? coverage[static_cast<std::size_t>(fy) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(fx)]
-                           : 0;
+      const int fill =
+          fx >= 0 && fy >= 0 && fx < width && fy < height
+              ? coverage[static_cast<std::size_t>(fy) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(fx)]
+              : 0;
       const int alpha = std::max<int>(grown[at], fill);
       // White over black by the fill's coverage; the grey stays opaque where the rim is.
       const auto grey = static_cast<std::uint8_t>(alpha ? fill * 255 / alpha : 0);

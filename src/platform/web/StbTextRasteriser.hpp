@@ -22,8 +22,8 @@ class StbTextRasteriser : public engine::TextRasteriser {
 
   engine::Vec2 Measure(std::string_view text, int pixelSize, bool bold) override;
   int LineHeight(int pixelSize, bool bold) override;
-  bool Rasterise(std::string_view text, const engine::ui::TextStyle& style,
-                 engine::TextImage& out, std::string& error) override;
+  bool Rasterise(std::string_view text, const engine::ui::TextStyle& style, engine::TextImage& out,
+                 std::string& error) override;
 
  private:
   struct Face;

@@ -24,35 +24,61 @@ struct WebKeyName {
 
 // The browser's names of the keys that are not a letter or a digit.
 constexpr WebKeyName kWebKeys[] = {
-    {"Escape", Key::Escape},         {"Space", Key::Space},
-    {"Enter", Key::Return},          {"NumpadEnter", Key::KeypadEnter},
-    {"Backspace", Key::Backspace},   {"Tab", Key::Tab},
-    {"Backquote", Key::Backquote},   {"Minus", Key::Minus},
-    {"Equal", Key::Equals},          {"BracketLeft", Key::LeftBracket},
-    {"BracketRight", Key::RightBracket}, {"Backslash", Key::Backslash},
-    {"Semicolon", Key::Semicolon},   {"Quote", Key::Quote},
-    {"Comma", Key::Comma},           {"Period", Key::Period},
-    {"Slash", Key::Slash},           {"Delete", Key::Delete},
-    {"ArrowLeft", Key::Left},        {"ArrowRight", Key::Right},
-    {"ArrowUp", Key::Up},            {"ArrowDown", Key::Down},
-    {"Home", Key::Home},             {"End", Key::End},
-    {"PageUp", Key::PageUp},         {"PageDown", Key::PageDown},
-    {"Insert", Key::Insert},         {"CapsLock", Key::CapsLock},
-    {"ShiftLeft", Key::LeftShift},   {"ShiftRight", Key::RightShift},
-    {"ControlLeft", Key::LeftCtrl},  {"ControlRight", Key::RightCtrl},
-    {"AltLeft", Key::LeftAlt},       {"AltRight", Key::RightAlt},
-    {"MetaLeft", Key::LeftMeta},     {"MetaRight", Key::RightMeta},
+    {"Escape", Key::Escape},
+    {"Space", Key::Space},
+    {"Enter", Key::Return},
+    {"NumpadEnter", Key::KeypadEnter},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Backquote", Key::Backquote},
+    {"Minus", Key::Minus},
+    {"Equal", Key::Equals},
+    {"BracketLeft", Key::LeftBracket},
+    {"BracketRight", Key::RightBracket},
+    {"Backslash", Key::Backslash},
+    {"Semicolon", Key::Semicolon},
+    {"Quote", Key::Quote},
+    {"Comma", Key::Comma},
+    {"Period", Key::Period},
+    {"Slash", Key::Slash},
+    {"Delete", Key::Delete},
+    {"ArrowLeft", Key::Left},
+    {"ArrowRight", Key::Right},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"Insert", Key::Insert},
+    {"CapsLock", Key::CapsLock},
+    {"ShiftLeft", Key::LeftShift},
+    {"ShiftRight", Key::RightShift},
+    {"ControlLeft", Key::LeftCtrl},
+    {"ControlRight", Key::RightCtrl},
+    {"AltLeft", Key::LeftAlt},
+    {"AltRight", Key::RightAlt},
+    {"MetaLeft", Key::LeftMeta},
+    {"MetaRight", Key::RightMeta},
 };
 
 constexpr engine::GamepadButton kStandardButtons[] = {
-    engine::GamepadButton::A,           engine::GamepadButton::B,
-    engine::GamepadButton::X,           engine::GamepadButton::Y,
-    engine::GamepadButton::LeftShoulder, engine::GamepadButton::RightShoulder,
-    engine::GamepadButton::Invalid,     engine::GamepadButton::Invalid,  // the triggers are axes
-    engine::GamepadButton::Back,        engine::GamepadButton::Start,
-    engine::GamepadButton::LeftStick,   engine::GamepadButton::RightStick,
-    engine::GamepadButton::DpadUp,      engine::GamepadButton::DpadDown,
-    engine::GamepadButton::DpadLeft,    engine::GamepadButton::DpadRight,
+    engine::GamepadButton::A,
+    engine::GamepadButton::B,
+    engine::GamepadButton::X,
+    engine::GamepadButton::Y,
+    engine::GamepadButton::LeftShoulder,
+    engine::GamepadButton::RightShoulder,
+    engine::GamepadButton::Invalid,
+    engine::GamepadButton::Invalid,  // the triggers are axes
+    engine::GamepadButton::Back,
+    engine::GamepadButton::Start,
+    engine::GamepadButton::LeftStick,
+    engine::GamepadButton::RightStick,
+    engine::GamepadButton::DpadUp,
+    engine::GamepadButton::DpadDown,
+    engine::GamepadButton::DpadLeft,
+    engine::GamepadButton::DpadRight,
     engine::GamepadButton::Guide,
 };
 
@@ -66,8 +92,7 @@ Key KeyFromCode(std::string_view code) {
   if (code.size() == 6 && code.substr(0, 5) == "Digit") return engine::KeyOfCharacter(code[5]);
   if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
     const int n = code.size() == 2 ? code[1] - '0' : (code[1] - '0') * 10 + (code[2] - '0');
-    if (n >= 1 && n <= 12)
-      return static_cast<Key>(static_cast<std::int32_t>(Key::F1) + n - 1);
+    if (n >= 1 && n <= 12) return static_cast<Key>(static_cast<std::int32_t>(Key::F1) + n - 1);
   }
   for (const WebKeyName& k : kWebKeys)
     if (k.code == code) return k.key;
@@ -99,8 +124,7 @@ std::unique_ptr<WebBackend> WebBackend::Open(const char* canvas) {
     return nullptr;
   }
   emscripten_webgl_make_context_current(backend->context_);
-  backend->device_ =
-      WebGlRenderDevice::Create(engine::Screen::kWidth, engine::Screen::kHeight);
+  backend->device_ = WebGlRenderDevice::Create(engine::Screen::kWidth, engine::Screen::kHeight);
   if (!backend->device_) return nullptr;
   backend->FitCanvas();
   backend->Listen();
@@ -131,7 +155,8 @@ void WebBackend::Listen() {
   emscripten_set_touchcancel_callback(c, this, true, &WebBackend::OnTouch);
   emscripten_set_mousedown_callback(c, this, true, &WebBackend::OnMouse);
   // Moves and the release anywhere on the page, so a drag that leaves the canvas still ends.
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                    &WebBackend::OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnKey);

@@ -166,8 +166,8 @@ std::unique_ptr<engine::DeviceTexture> WebGlRenderDevice::CreateTexture(int widt
     const WebGlTexture* current = static_cast<WebGlTexture*>(target_ ? target_ : frame_.get());
     glBindFramebuffer(GL_FRAMEBUFFER, current ? current->Framebuffer() : 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      Log::Error("Render: cannot make a " + std::to_string(width) + " x " +
-                 std::to_string(height) + " render target");
+      Log::Error("Render: cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                 " render target");
       glDeleteFramebuffers(1, &framebuffer);
       glDeleteTextures(1, &texture);
       return nullptr;
@@ -232,8 +232,8 @@ void WebGlRenderDevice::Batch(GLuint texture, bool blend) {
 }
 
 void WebGlRenderDevice::Push(const engine::Vertex& v) {
-  batch_.push_back({v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a,
-                    v.uv.x, v.uv.y});
+  batch_.push_back(
+      {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y});
 }
 
 void WebGlRenderDevice::Flush() {
@@ -262,9 +262,9 @@ void WebGlRenderDevice::FillRect(const engine::Rect& rect, Color32 color) {
   for (const engine::Vertex& v : {a, b, c, a, c, d}) Push(v);
 }
 
-void WebGlRenderDevice::DrawTexture(engine::DeviceTexture& texture,
-                                    const engine::PixelRect* source, const engine::Rect& dest,
-                                    Color32 tint, bool flipX, bool flipY) {
+void WebGlRenderDevice::DrawTexture(engine::DeviceTexture& texture, const engine::PixelRect* source,
+                                    const engine::Rect& dest, Color32 tint, bool flipX,
+                                    bool flipY) {
   Batch(TextureOf(&texture), true);
   const float w = static_cast<float>(texture.Width()), h = static_cast<float>(texture.Height());
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;

@@ -49,8 +49,7 @@ class WebGlRenderDevice : public engine::RenderDevice {
   void Clear(engine::Color32 color) override;
   void FillRect(const engine::Rect& rect, engine::Color32 color) override;
   void DrawTexture(engine::DeviceTexture& texture, const engine::PixelRect* source,
-                   const engine::Rect& dest, engine::Color32 tint, bool flipX,
-                   bool flipY) override;
+                   const engine::Rect& dest, engine::Color32 tint, bool flipX, bool flipY) override;
   void DrawTriangles(engine::DeviceTexture* texture,
                      std::span<const engine::Vertex> vertices) override;
   int DrawGeometry(std::span<const engine::Vertex> vertices,
@@ -65,7 +64,8 @@ class WebGlRenderDevice : public engine::RenderDevice {
   int DrawCalls() const { return drawCalls_; }
 
  private:
-  WebGlRenderDevice(int frameWidth, int frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
+  WebGlRenderDevice(int frameWidth, int frameHeight)
+      : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
   bool Build();
   // What a batch shares: the texture (0: colour only) and whether it blends.
   void Batch(GLuint texture, bool blend);
