@@ -107,14 +107,22 @@ async function until(what, seconds, check) {
   assert.fail(`${what} within ${seconds} s`);
 }
 
-test('the lobby comes up on a phone with no error on the console', async () => {
+// The lobby's PLAY button: a green band across the middle of the screen, two thirds down.
+const playButton = {x: 195, y: 562};
+const isPlayGreen = ([r, g, b]) => g > 150 && r < 120 && b < 140;
+
+test('the lobby comes up on a phone, and a tap on PLAY starts a level', async () => {
   const {page, log} = await openGame('');
-  // The lobby's PLAY button: a green band across the middle of the screen, two thirds down.
-  await until('the lobby shows its PLAY button', 60, async () => {
-    const [r, g, b] = await colourAt(page, 195, 562);
-    return g > 150 && r < 120 && b < 140;
-  });
+  await until('the lobby shows its PLAY button', 60,
+              async () => isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
   await page.screenshot({path: path.join(shots, 'lobby.png')});
+  assert.deepEqual(log.errors, []);
+  // A finger on the canvas reaches the game as a touch (and lets the page's sound start).
+  await page.touchscreen.tap(playButton.x, playButton.y);
+  await until('the level replaces the lobby', 20,
+              async () => !isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.screenshot({path: path.join(shots, 'level.png')});
   assert.deepEqual(log.errors, []);
   await page.close();
 });
