@@ -11,6 +11,7 @@ target_link_options(vardo-siege PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=0
   -lopenal
+  -sFETCH=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/resources@/assets/resources"
   "SHELL:--preload-file ${VARDO_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${VARDO_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")

@@ -64,10 +64,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 
 std::string_view KeyValueStore::TypeName(ValueType type) {
   switch (type) {
-    case ValueType::Bool: return "bool";
-    case ValueType::Int: return "int";
-    case ValueType::String: return "string";
-    case ValueType::DateTime: return "date-time";
+    case ValueType::Bool:
+      return "bool";
+    case ValueType::Int:
+      return "int";
+    case ValueType::String:
+      return "string";
+    case ValueType::DateTime:
+      return "date-time";
   }
   return "unknown";
 }

@@ -3,11 +3,16 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/fetch.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +20,8 @@
 #include "engine/Log.hpp"
 
 // ---- the page's JavaScript, each call small ----------------------------------------------------
+// (clang-format takes JavaScript for C++ and breaks it: these stay as written.)
+// clang-format off
 
 // The zone's offset from UTC in seconds at a UTC moment (milliseconds since 1970), for the
 // browser's own zone (an empty name) or a named one; NaN when the browser does not know the name.
@@ -23,9 +30,9 @@ EM_JS(double, vardo_zone_offset, (const char* zone, double utcMs), {
   var date = new Date(utcMs);
   if (!name) return -date.getTimezoneOffset() * 60;
   try {
-    var parts = new Intl.DateTimeFormat('en-US', {
-      timeZone: name, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric',
-      hour: 'numeric', minute: 'numeric', second: 'numeric'}).formatToParts(date);
+    var parts = new Intl.DateTimeFormat("en-US", {
+      timeZone: name, hourCycle: "h23", year: "numeric", month: "numeric", day: "numeric",
+      hour: "numeric", minute: "numeric", second: "numeric"}).formatToParts(date);
     var v = {};
     parts.forEach(function (p) { v[p.type] = parseInt(p.value, 10); });
     var local = Date.UTC(v.year, v.month - 1, v.day, v.hour, v.minute, v.second);
@@ -43,13 +50,13 @@ EM_JS(char*, vardo_zone_name, (), {
 });
 
 EM_JS(int, vardo_open_url, (const char* url), {
-  var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-  return w === null ? 0 : 1;
+  var w = window.open(UTF8ToString(url), "_blank", "noopener");
+  return w == null ? 0 : 1;
 });
 
 // The browser lets a page vibrate only once the player has touched it.
 EM_JS(int, vardo_can_vibrate, (), {
-  if (typeof navigator.vibrate !== 'function') return 0;
+  if (typeof navigator.vibrate != "function") return 0;
   return !navigator.userActivation || navigator.userActivation.hasBeenActive ? 1 : 0;
 });
 
@@ -60,13 +67,13 @@ EM_JS(int, vardo_vibrate, (int ms), {
 // Shows a notification when the player allowed them (asking once, on the first one); 1 when it
 // was handed to the browser.
 EM_JS(int, vardo_notify, (const char* title, const char* body, int handle), {
-  if (typeof Notification === 'undefined') return 0;
+  if (typeof Notification == "undefined") return 0;
   var t = UTF8ToString(title), b = UTF8ToString(body);
   var shown = (Module.vardoNotifications = Module.vardoNotifications || {});
-  var show = function () { shown[handle] = new Notification(t, {body: b, icon: 'icons/icon-192.png'}); };
-  if (Notification.permission === 'granted') { show(); return 1; }
-  if (Notification.permission === 'default') {
-    Notification.requestPermission().then(function (p) { if (p === 'granted') show(); });
+  var show = function () { shown[handle] = new Notification(t, {body: b, icon: "icons/icon-192.png"}); };
+  if (Notification.permission == "granted") { show(); return 1; }
+  if (Notification.permission == "default") {
+    Notification.requestPermission().then(function (p) { if (p == "granted") show(); });
     return 1;
   }
   return 0;
@@ -80,14 +87,16 @@ EM_JS(void, vardo_close_notification, (int handle), {
 // Browsers start the page's sound suspended until the player touches it.
 EM_JS(void, vardo_resume_audio_on_touch, (), {
   var resume = function () {
-    if (typeof AL !== 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx &&
-        AL.currentCtx.audioCtx.state === 'suspended')
+    if (typeof AL != "undefined" && AL.currentCtx && AL.currentCtx.audioCtx &&
+        AL.currentCtx.audioCtx.state == "suspended")
       AL.currentCtx.audioCtx.resume();
   };
-  ['touchend', 'mouseup', 'keydown'].forEach(function (type) {
+  ["touchend", "mouseup", "keydown"].forEach(function (type) {
     document.addEventListener(type, resume, {capture: true});
   });
 });
+
+// clang-format on
 
 namespace platform::web {
 
@@ -194,9 +203,9 @@ class OpenAlOutput final : public engine::AudioOutput {
 class BrowserCalendarClock final : public engine::CalendarClock {
  public:
   std::chrono::system_clock::time_point UtcNow() override {
-    return std::chrono::system_clock::time_point(std::chrono::duration_cast<
-        std::chrono::system_clock::duration>(
-        std::chrono::duration<double, std::milli>(emscripten_date_now())));
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::duration<double, std::milli>(emscripten_date_now())));
   }
 
   bool UseZone(std::string_view name, std::string& problem) override {
@@ -219,8 +228,8 @@ class BrowserCalendarClock final : public engine::CalendarClock {
 
   std::chrono::seconds OffsetAt(std::chrono::sys_seconds utc) override {
     if (zone_ == "UTC") return {};
-    const double offset =
-        vardo_zone_offset(zone_.c_str(), static_cast<double>(utc.time_since_epoch().count()) * 1000);
+    const double offset = vardo_zone_offset(
+        zone_.c_str(), static_cast<double>(utc.time_since_epoch().count()) * 1000);
     return std::chrono::seconds(std::isnan(offset) ? 0 : static_cast<long long>(offset));
   }
 
@@ -247,7 +256,8 @@ class BrowserCalendarClock final : public engine::CalendarClock {
       out.later = after;
     }
     // The change lies between the two readings' UTC moments: halve down to the second.
-    std::chrono::sys_seconds low = asUtc - std::chrono::hours(30), high = asUtc + std::chrono::hours(30);
+    std::chrono::sys_seconds low = asUtc - std::chrono::hours(30),
+                             high = asUtc + std::chrono::hours(30);
     while (high - low > seconds(1)) {
       const auto middle = low + (high - low) / 2;
       (OffsetAt(middle) == before ? low : high) = middle;
@@ -313,6 +323,90 @@ class BrowserNotifications final : public engine::NotificationCenter {
   int next_ = 1;
 };
 
+// ---- HTTP through the browser's fetch: never blocks, answers on the main thread --------------
+
+class FetchHttpClient final : public engine::HttpClient {
+ public:
+  bool Accepts(std::string_view origin) override {
+    return origin.starts_with("http://") || origin.starts_with("https://");
+  }
+
+  // A page cannot wait for the network.
+  engine::HttpResponse Send(const engine::HttpRequest&) override {
+    return {engine::HttpResponse::Failure::NoAnswer,
+            0,
+            {},
+            "a page cannot wait for an answer; the request goes through SendAsync"};
+  }
+
+  void SendAsync(const engine::HttpRequest& request,
+                 std::function<void(engine::HttpResponse)> done) override {
+    // What the browser reads while the request is out, kept until it has finished.
+    auto* out = new InFlight{request.origin + request.target,
+                             {},
+                             {},
+                             request.body,
+                             request.maxBodyBytes,
+                             std::move(done)};
+    for (const auto& [name, value] : request.headers) {
+      out->headerText.push_back(name);
+      out->headerText.push_back(value);
+    }
+    if (!request.contentType.empty()) {
+      out->headerText.emplace_back("Content-Type");
+      out->headerText.push_back(request.contentType);
+    }
+    for (const std::string& text : out->headerText) out->headers.push_back(text.c_str());
+    out->headers.push_back(nullptr);
+
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod,
+                request.method == engine::HttpRequest::Method::Post ? "POST" : "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.requestHeaders = out->headers.data();
+    if (!out->body.empty()) {
+      attr.requestData = out->body.data();
+      attr.requestDataSize = out->body.size();
+    }
+    const auto wait = request.deadline.count() > 0 ? request.deadline
+                                                   : request.connectTimeout + request.readTimeout;
+    attr.timeoutMSecs = static_cast<unsigned long>(wait.count());
+    attr.userData = out;
+    attr.onsuccess = &FetchHttpClient::Finished;
+    attr.onerror = &FetchHttpClient::Finished;
+    emscripten_fetch(&attr, out->url.c_str());
+  }
+
+ private:
+  struct InFlight {
+    std::string url;
+    std::vector<std::string> headerText;
+    std::vector<const char*> headers;
+    std::string body;
+    std::size_t maxBodyBytes;
+    std::function<void(engine::HttpResponse)> done;
+  };
+
+  static void Finished(emscripten_fetch_t* fetch) {
+    std::unique_ptr<InFlight> out(static_cast<InFlight*>(fetch->userData));
+    engine::HttpResponse response;
+    response.status = fetch->status;
+    using Failure = engine::HttpResponse::Failure;
+    if (fetch->status == 0) {
+      // The browser tells a page no more than that: no server, refused by CORS, or timed out.
+      response.failure = Failure::NoAnswer;
+      response.error = fetch->statusText[0] ? fetch->statusText : "Connection";
+    } else if (out->maxBodyBytes > 0 && fetch->numBytes > out->maxBodyBytes) {
+      response.failure = Failure::TooLarge;
+    } else if (fetch->status >= 200 && fetch->status < 300 && fetch->data) {
+      response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+    }
+    emscripten_fetch_close(fetch);
+    if (out->done) out->done(std::move(response));
+  }
+};
+
 // The page's one thread is the page's own: no job runs beside it.
 class NoThreads final : public engine::BackgroundWork {
  public:
@@ -324,13 +418,14 @@ class NoThreads final : public engine::BackgroundWork {
 
 void AddServices(engine::Platform& p) {
   p.background = std::make_shared<NoThreads>();
+  p.http = std::make_shared<FetchHttpClient>();
   p.audio = std::make_shared<OpenAlOutput>();
   p.calendar = std::make_shared<BrowserCalendarClock>();
   p.shell = std::make_shared<BrowserShell>();
   p.rumble = std::make_shared<VibrationRumble>();
   p.notifications = std::make_shared<BrowserNotifications>();
   // No HMAC: the browser's (WebCrypto) answers only asynchronously, and the key's callers want
-  // the digest at once; the engine's stand-in refuses. No blocking HTTP either (see http).
+  // the digest at once; the engine's stand-in refuses.
 }
 
 }  // namespace platform::web

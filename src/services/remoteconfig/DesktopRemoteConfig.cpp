@@ -161,7 +161,7 @@ void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttribute
       std::lock_guard lock(mutex_);
       --requested_;
     }
-    FetchAndPost();
+    FetchWithoutWaiting();
     return;
   }
   wake_.notify_one();
@@ -196,6 +196,10 @@ void DesktopRemoteConfig::FetchAndPost() {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
   }
+  Post(std::move(outcome));
+}
+
+void DesktopRemoteConfig::Post(Outcome outcome) {
   try {
     postToMainThread_(
         [alive = std::weak_ptr<const bool>(alive_), this, outcome = std::move(outcome)]() mutable {
@@ -208,30 +212,51 @@ void DesktopRemoteConfig::FetchAndPost() {
   }
 }
 
-DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
-  bool failed = false;
-  if (!schemeHostPort_.empty()) {
+void DesktopRemoteConfig::FetchWithoutWaiting() {
+  if (schemeHostPort_.empty()) {
+    FetchAndPost();  // nothing to ask: the cache or the defaults, at once
+    return;
+  }
+  engine::platform::Http().SendAsync(Request(), [alive = std::weak_ptr<const bool>(alive_),
+                                                 this](const engine::HttpResponse& response) {
+    if (alive.expired()) return;  // the service went away while the request was out
     std::optional<RemoteConfigValues> answer;
     try {
-      answer = Download();
+      answer = ReadAnswer(response);
     } catch (const std::exception& error) {
       engine::Log::Error("Remote config: the fetch from " + addressForLog_ +
                          " failed: " + error.what());
     }
-    if (answer) {
-      try {
-        WriteCache(*answer);
-      } catch (const std::exception& error) {
-        engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() +
-                           ": " + error.what());
-      }
-      lastGood_ = *answer;
-      cacheRead_ = true;
-      return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
-    }
-    failed = true;
+    Post(Conclude(std::move(answer), true));
+  });
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
+  if (schemeHostPort_.empty()) return Conclude(std::nullopt, false);
+  std::optional<RemoteConfigValues> answer;
+  try {
+    answer = Download();
+  } catch (const std::exception& error) {
+    engine::Log::Error("Remote config: the fetch from " + addressForLog_ +
+                       " failed: " + error.what());
   }
-  auto status = failed ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
+  return Conclude(std::move(answer), true);
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Conclude(std::optional<RemoteConfigValues> answer,
+                                                           bool asked) {
+  if (answer) {
+    try {
+      WriteCache(*answer);
+    } catch (const std::exception& error) {
+      engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() +
+                         ": " + error.what());
+    }
+    lastGood_ = *answer;
+    cacheRead_ = true;
+    return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
+  }
+  auto status = asked ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
   if (!cacheRead_) {
     cacheRead_ = true;
     try {
@@ -245,11 +270,7 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
   return {defaults_, {ConfigOrigin::Default, status}};
 }
 
-std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return std::nullopt;
-  }
+engine::HttpRequest DesktopRemoteConfig::Request() {
   engine::HttpRequest request;
   request.origin = schemeHostPort_;
   request.target = path_;
@@ -259,12 +280,25 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
   request.deadline = requestTimeout_;
   request.maxBodyBytes = kMaxAnswerBytes;
   request.cancel = &stop_;
-  engine::HttpResponse response = engine::platform::Http().Send(request);
-  const int httpStatus = response.status;
+  return request;
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return std::nullopt;
+  }
+  engine::HttpResponse response = engine::platform::Http().Send(Request());
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return std::nullopt;  // shutting down: nobody is waiting for this answer
   }
+  return ReadAnswer(response);
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::ReadAnswer(
+    const engine::HttpResponse& response) {
+  const int httpStatus = response.status;
   using Failure = engine::HttpResponse::Failure;
   if (response.failure == Failure::TooLarge) {
     engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is larger than " +
@@ -285,9 +319,8 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
                          ")");
     return std::nullopt;
   }
-  const std::string& body = response.body;
   std::string problem;
-  auto values = RemoteConfigValues::Parse(body, problem);
+  auto values = RemoteConfigValues::Parse(response.body, problem);
   if (!values)
     engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is malformed (" +
                        problem + "); ignored");

@@ -17,8 +17,8 @@
 // Fetches run one after the other on a worker thread, so a slow server never holds up a frame;
 // each result is handed to the main thread through postToMainThread, and only there does the
 // configuration change and fetchCompleted fire. The worker never outlives the object. Where the
-// platform has no threads, a fetch runs when it is asked for and its result is handed over the
-// same way (such a platform's HTTP answers at once).
+// platform has no threads, a fetch is sent when it is asked for through the HTTP client's
+// SendAsync, whose answer comes on the main thread; the result is handed over the same way.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -78,8 +78,17 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
   // Worker thread (the main thread where there is none).
   void WorkerLoop();
   void FetchAndPost();
+  void Post(Outcome outcome);
   Outcome Fetch();
   std::optional<RemoteConfigValues> Download();
+  engine::HttpRequest Request();
+  // The answer's values, or nothing (an error line says why).
+  std::optional<RemoteConfigValues> ReadAnswer(const engine::HttpResponse& response);
+  // What a fetch comes to: the answer when there is one (asked: the server was asked), else
+  // the last good values or the defaults.
+  Outcome Conclude(std::optional<RemoteConfigValues> answer, bool asked);
+  // Main thread, where the platform has no threads.
+  void FetchWithoutWaiting();
   void WriteCache(const RemoteConfigValues& values);
   std::optional<RemoteConfigValues> ReadCache();
 
