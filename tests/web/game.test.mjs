@@ -121,6 +121,9 @@ test('the lobby comes up on a phone, and a tap on PLAY starts a level', async ()
   await page.touchscreen.tap(playButton.x, playButton.y);
   await until('the level replaces the lobby', 20,
               async () => !isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
+  // The browser held the sound back until that touch; now it plays.
+  await until('the sound starts', 5, () => page.evaluate(
+      () => typeof AL !== 'undefined' && AL.currentCtx?.audioCtx?.state === 'running'));
   await new Promise((r) => setTimeout(r, 1500));
   await page.screenshot({path: path.join(shots, 'level.png')});
   assert.deepEqual(log.errors, []);
