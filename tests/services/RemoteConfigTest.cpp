@@ -461,7 +461,7 @@ class LaterHttp final : public engine::HttpClient {
   std::vector<Sent> sent;
 };
 
-class NoThreads final : public engine::BackgroundWork {
+class NoBackgroundThreads final : public engine::BackgroundWork {
  public:
   bool HasThreads() const override { return false; }
   std::unique_ptr<Job> Start(std::function<void()>) override { return nullptr; }
@@ -473,7 +473,7 @@ class ThreadlessPlatform {
   ThreadlessPlatform() : saved_(engine::platform::Current()) {
     engine::Platform p = saved_;
     p.http = http_;
-    p.background = std::make_shared<NoThreads>();
+    p.background = std::make_shared<NoBackgroundThreads>();
     engine::platform::Use(std::move(p));
   }
   ~ThreadlessPlatform() { engine::platform::Use(saved_); }
