@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -262,24 +261,6 @@ void ScheduleScreenshot(engine::Engine& eng, engine::RenderSystem* render,
   }
 }
 
-// The frames or seconds asked for, else until the screenshot is taken, else until quit; a
-// screenshot the run ended before is an error.
-void RunFrames(engine::Engine& eng, const Options& opt, const ScreenshotRequest& shot,
-               engine::RenderSystem* render) {
-  if (opt.frames >= 0)
-    eng.RunFrames(opt.frames);
-  else if (opt.seconds >= 0)
-    eng.RunSeconds(opt.seconds);
-  else if (shot.Wanted() && render)
-    while (!eng.QuitRequested() && render->ScreenshotPending()) eng.Frame();
-  else
-    while (!eng.QuitRequested()) eng.Frame();
-  if (render && render->ScreenshotPending())
-    engine::Log::Error("Screenshot " + shot.file + " was not written: the run ended at " +
-                       std::to_string(engine::Time::UnscaledTime()) + " s, before --at " +
-                       std::to_string(shot.at));
-}
-
 // Points the run at its asset folder (--assets, VARDO_ASSETS, beside the executable, the
 // installed layout); false, after one error naming every place looked, when there is none.
 bool UseAssetFolder(const Options& opt) {
@@ -297,67 +278,128 @@ bool UseAssetFolder(const Options& opt) {
 engine::FrameStats::Summary gLastRunFrameStats;
 engine::FrameStats::AllocationCounter gRunAllocationCounter = nullptr;
 
+// One run from its start to its end, a frame at a time: a desktop loops over Frame() itself, a
+// browser calls it from the page's animation frames (main_web.cpp).
+class SteppedRun final : public RunInSteps {
+ public:
+  SteppedRun(const Options& opt, const ScreenshotRequest& shot) : opt_(opt), shot_(shot) {}
+
+  // Everything up to the first frame; an exit code when the run cannot start.
+  std::optional<int> Start() {
+    UsePlatform();
+    engine::Log::SetVerbose(opt_.verbose);
+    if (!UseAssetFolder(opt_)) return 2;
+
+    std::optional<bot::InputRecording> replay;
+    if (!LoadReplay(opt_, replay)) return 2;
+    const std::uint64_t seed = replay ? replay->seed : opt_.seed;
+    engine::Random::Seed(seed);
+
+    // Made before the engine, so it outlives the store.
+    throwaway_ = ChooseDataFolder(opt_, replay);
+    std::unique_ptr<engine::platform::StoreStorage> storage;
+    if (!LockTheSave(opt_, storage)) return kExitAlreadyRunning;
+
+    bot::RecordingClock* recordingClock = nullptr;
+    eng_ = std::make_unique<engine::Engine>(MakeClock(opt_, replay, recordingClock));
+    engine::Engine& eng = *eng_;
+    InstallEngine(eng, opt_, std::move(storage));
+    engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt_.clockOffsetHours * 3600)));
+    if (opt_.dev) vs::VSDeveloperKeys::SetEnabled(true);
+    RestoreWindowPlace(eng);
+
+    if (opt_.frameStats) {
+      eng.GetFrameStats().SetAllocationCounter(gRunAllocationCounter);
+      eng.GetFrameStats().Enable();
+    }
+    results_ = &eng.AddSystem<bot::LevelResults>(opt_.levels, opt_.headless);
+    eng.AddSystem<tovu::TovuFpsHotkey>();
+    if (opt_.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
+    if (!AddInputDriver(eng, opt_, replay)) return 1;
+    if (!opt_.buy.empty()) eng.AddSystem<PurchaseDriver>(opt_.buy);
+    bot::InputRecording header;
+    header.seed = seed;
+    header.freshData = throwaway_ != nullptr;
+    if (!StartRecording(eng, opt_, header, recordingClock, recorder_)) return 1;
+
+    render_ = eng.GetSystem<engine::RenderSystem>();
+    ScheduleScreenshot(eng, render_, shot_);
+
+    engine::Startup startup;
+    Compose(startup, opt_);
+    if (!ChooseSceneAfterSplash(opt_)) return 1;
+    startup.Boot(eng, FirstSceneName());
+    return std::nullopt;
+  }
+
+  // One frame; false once the run is over (quit, the frames or seconds asked for, the screenshot
+  // taken, or the bot's levels played).
+  bool Frame() override {
+    engine::Engine& eng = *eng_;
+    if (eng.QuitRequested()) return false;
+    if (opt_.frames >= 0) {
+      if (framesRun_ >= opt_.frames) return false;
+      ++framesRun_;
+      eng.Frame();
+      return framesRun_ < opt_.frames;
+    }
+    if (opt_.seconds >= 0) {
+      if (!secondsEnd_) secondsEnd_ = eng.GetClock().Now() + opt_.seconds - 1e-9;
+      if (eng.GetClock().Now() >= *secondsEnd_) return false;
+      eng.Frame();
+      return !eng.QuitRequested() && eng.GetClock().Now() < *secondsEnd_;
+    }
+    if (shot_.Wanted() && render_ && !render_->ScreenshotPending()) return false;
+    eng.Frame();
+    return !eng.QuitRequested() && !(shot_.Wanted() && render_ && !render_->ScreenshotPending());
+  }
+
+  // What follows the last frame; the run's exit code.
+  int Finish() override {
+    engine::Engine& eng = *eng_;
+    if (render_ && render_->ScreenshotPending())
+      engine::Log::Error("Screenshot " + shot_.file + " was not written: the run ended at " +
+                         std::to_string(engine::Time::UnscaledTime()) + " s, before --at " +
+                         std::to_string(shot_.at));
+    SaveWindowPlace(eng);
+    eng.NotifyQuit();
+    if (recorder_) recorder_->Finish();
+    // The summary tells how the bot or a replay played; a plain headless run played nothing. A
+    // page has no terminal: there the bot's line goes to the console whether it draws or not.
+    if ((opt_.headless || opt_.summaryOnConsole) && (opt_.autoplay || !opt_.replay.empty()))
+      std::cout << bot::SummaryLine(results_->Results()) << std::endl;
+    if (!opt_.summaryJson.empty()) WriteSummary(opt_.summaryJson, results_->Results());
+    if (!opt_.analyticsExport.empty()) WriteAnalyticsExport(opt_.analyticsExport);
+    if (opt_.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
+    if (opt_.dumpScene) std::cout << eng.DumpScenes();
+    if (opt_.frameStats) {
+      gLastRunFrameStats = eng.GetFrameStats().Summarise();
+      std::cout << engine::FrameStats::Format(gLastRunFrameStats) << std::endl;
+    }
+    const int code = engine::Log::ErrorCount() > 0 && opt_.headless ? 1 : 0;
+    eng_.reset();
+    throwaway_.reset();
+    return code;
+  }
+
+ private:
+  Options opt_;
+  ScreenshotRequest shot_;
+  std::unique_ptr<bot::ThrowawayDataFolder> throwaway_;
+  std::unique_ptr<engine::Engine> eng_;  // after the folder: gone before it
+  bot::LevelResults* results_ = nullptr;
+  bot::InputRecorder* recorder_ = nullptr;
+  engine::RenderSystem* render_ = nullptr;
+  int framesRun_ = 0;
+  std::optional<double> secondsEnd_;  // --seconds: the clock's time the run ends at
+};
+
 int RunWith(const Options& opt, const ScreenshotRequest& shot) {
-  UsePlatform();
-  engine::Log::SetVerbose(opt.verbose);
-  if (!UseAssetFolder(opt)) return 2;
-
-  std::optional<bot::InputRecording> replay;
-  if (!LoadReplay(opt, replay)) return 2;
-  const std::uint64_t seed = replay ? replay->seed : opt.seed;
-  engine::Random::Seed(seed);
-
-  // Declared before the engine, so it outlives the store.
-  std::unique_ptr<bot::ThrowawayDataFolder> throwaway = ChooseDataFolder(opt, replay);
-  std::unique_ptr<engine::platform::StoreStorage> storage;
-  if (!LockTheSave(opt, storage)) return kExitAlreadyRunning;
-
-  bot::RecordingClock* recordingClock = nullptr;
-  engine::Engine eng(MakeClock(opt, replay, recordingClock));
-  InstallEngine(eng, opt, std::move(storage));
-  engine::WallClock::SetOffset(std::chrono::seconds(std::llround(opt.clockOffsetHours * 3600)));
-  if (opt.dev) vs::VSDeveloperKeys::SetEnabled(true);
-  RestoreWindowPlace(eng);
-
-  if (opt.frameStats) {
-    eng.GetFrameStats().SetAllocationCounter(gRunAllocationCounter);
-    eng.GetFrameStats().Enable();
+  SteppedRun run(opt, shot);
+  if (auto code = run.Start()) return *code;
+  while (run.Frame()) {
   }
-  auto& results = eng.AddSystem<bot::LevelResults>(opt.levels, opt.headless);
-  eng.AddSystem<tovu::TovuFpsHotkey>();
-  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
-  if (!AddInputDriver(eng, opt, replay)) return 1;
-  if (!opt.buy.empty()) eng.AddSystem<PurchaseDriver>(opt.buy);
-  bot::InputRecording header;
-  header.seed = seed;
-  header.freshData = throwaway != nullptr;
-  bot::InputRecorder* recorder = nullptr;
-  if (!StartRecording(eng, opt, header, recordingClock, recorder)) return 1;
-
-  auto* render = eng.GetSystem<engine::RenderSystem>();
-  ScheduleScreenshot(eng, render, shot);
-
-  engine::Startup startup;
-  Compose(startup, opt);
-  if (!ChooseSceneAfterSplash(opt)) return 1;
-  startup.Boot(eng, FirstSceneName());
-
-  RunFrames(eng, opt, shot, render);
-  SaveWindowPlace(eng);
-  eng.NotifyQuit();
-  if (recorder) recorder->Finish();
-  // The summary tells how the bot or a replay played; a plain headless run played nothing.
-  if (opt.headless && (opt.autoplay || !opt.replay.empty()))
-    std::cout << bot::SummaryLine(results.Results()) << std::endl;
-  if (!opt.summaryJson.empty()) WriteSummary(opt.summaryJson, results.Results());
-  if (!opt.analyticsExport.empty()) WriteAnalyticsExport(opt.analyticsExport);
-  if (opt.resourceTimings) tovu::TovuResourcesPerformanceLogger::Uninstall();
-  if (opt.dumpScene) std::cout << eng.DumpScenes();
-  if (opt.frameStats) {
-    gLastRunFrameStats = eng.GetFrameStats().Summarise();
-    std::cout << engine::FrameStats::Format(gLastRunFrameStats) << std::endl;
-  }
-  return engine::Log::ErrorCount() > 0 && opt.headless ? 1 : 0;
+  return run.Finish();
 }
 
 }  // namespace
@@ -369,7 +411,11 @@ void SetRunAllocationCounter(engine::FrameStats::AllocationCounter counter) {
   gRunAllocationCounter = counter;
 }
 
-int Main(int argc, char** argv) {
+namespace {
+
+// The command line into opt and shot; an exit code when the run ends here (--help, --version,
+// a bad argument), after CLI11 said why.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& opt, ScreenshotRequest& shot) {
   CLI::App cli{"Vardo Siege"};
   cli.footer(
       "Exit codes: 0 done; 1 an error (a headless run ends with 1 after any error line); 2 no "
@@ -378,7 +424,6 @@ int Main(int argc, char** argv) {
       " another copy of the game is already running on this data folder.");
   cli.set_version_flag("--version", "Vardo Siege " + engine::Application::Version(),
                        "Print the version and exit");
-  Options opt;
   cli.add_flag("--headless", opt.headless, "Run without a window on the simulated clock");
   cli.add_option("--frames", opt.frames, "Run this many frames, then exit");
   cli.add_option("--seconds", opt.seconds, "Run this many seconds, then exit");
@@ -416,14 +461,42 @@ int Main(int argc, char** argv) {
                  "dialog (the purchase soak)");
   cli.add_flag("--frame-stats", opt.frameStats,
                "Print frame-time statistics and the peak memory at exit");
-  ScreenshotRequest shot;
   auto* file =
       cli.add_option("--screenshot", shot.file, "Write a PNG of the frame drawn at --at seconds");
   cli.add_option("--at", shot.at, "Seconds into the run for --screenshot (0: the first frame)")
       ->needs(file)
       ->check(CLI::NonNegativeNumber);
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  Options opt;
+  ScreenshotRequest shot;
+  if (auto code = ParseCommandLine(argc, argv, opt, shot)) return *code;
   return RunWith(opt, shot);
+}
+
+std::unique_ptr<RunInSteps> StartInPage(int argc, char** argv, int& exitCode) {
+  Options opt;
+  ScreenshotRequest shot;
+  if (auto code = ParseCommandLine(argc, argv, opt, shot)) {
+    exitCode = *code;
+    return nullptr;
+  }
+  opt.summaryOnConsole = true;  // a page's console is its only terminal
+  auto run = std::make_unique<SteppedRun>(opt, shot);
+  if (auto code = run->Start()) {
+    exitCode = *code;
+    return nullptr;
+  }
+  return run;
 }
 
 }  // namespace app

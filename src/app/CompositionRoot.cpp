@@ -33,7 +33,6 @@
 #include "monetisation/TovuDailyRewards.hpp"
 #include "monetisation/TovuInAppController.hpp"
 #include "monetisation/TovuMobile.hpp"
-#include "platform/desktop/DesktopPlatform.hpp"
 #include "services/ads/HouseAds.hpp"
 #include "services/analytics/AnalyticsServices.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
@@ -202,13 +201,6 @@ void RegisterLoaderSystems() {
 const char* FirstSceneName() { return content::FirstSceneName(); }
 
 void Compose(engine::Startup& startup) { Compose(startup, Options{}); }
-
-void UsePlatform() {
-  if (engine::platform::Installed()) return;  // the tests' own stays
-  engine::platform::Use(desktop::MakePlatform([](std::function<void()> action) {
-    tovu::LmMainThreadDispatcher::Enqueue(std::move(action));
-  }));
-}
 
 void Compose(engine::Startup& startup, const Options& options) {
   // What the game cannot play without stops it on a screen that says why.

@@ -26,6 +26,8 @@ struct Options {
   // --bot-keeps-coins: the bot buys no upgrades, so every coin a level pays stays in the balance.
   bool botKeepsCoins = false;
   int levels = 0;
+  // The bot's summary line printed even when the run draws (a page, whose console is all it has).
+  bool summaryOnConsole = false;
   // --summary-json FILE: the level results as JSON at the end of the run.
   std::string summaryJson;
   // --record FILE / --replay FILE: the run's input written down, or played back.

@@ -14,6 +14,7 @@
 
 #include "engine/DataFolder.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "services/remoteconfig/FakeRemoteConfig.hpp"
 #include "support/LocalServer.hpp"
@@ -441,6 +442,89 @@ TEST_F(RemoteConfigTest, AnAnswerPostedAfterTheServiceIsGoneIsDropped) {
   }
   EXPECT_EQ(queue.RunPosted(), 1);  // runs, finds the service gone, touches nothing
   EXPECT_EQ(completions, 0);
+}
+
+// A machine without threads whose network answers later (a page's fetch): the requests wait
+// here until the test answers them, as the browser's event loop would.
+class LaterHttp final : public engine::HttpClient {
+ public:
+  struct Sent {
+    engine::HttpRequest request;
+    std::function<void(engine::HttpResponse)> done;
+  };
+  bool Accepts(std::string_view) override { return true; }
+  engine::HttpResponse Send(const engine::HttpRequest&) override {
+    ADD_FAILURE() << "a page's network never blocks";
+    return {};
+  }
+  void SendAsync(const engine::HttpRequest& request,
+                 std::function<void(engine::HttpResponse)> done) override {
+    sent.push_back({request, std::move(done)});
+  }
+  std::vector<Sent> sent;
+};
+
+class NoBackgroundThreads final : public engine::BackgroundWork {
+ public:
+  bool HasThreads() const override { return false; }
+  std::unique_ptr<Job> Start(std::function<void()>) override { return nullptr; }
+};
+
+// Installs a copy of the current platform with no threads and LaterHttp, for one test.
+class ThreadlessPlatform {
+ public:
+  ThreadlessPlatform() : saved_(engine::platform::Current()) {
+    engine::Platform p = saved_;
+    p.http = http_;
+    p.background = std::make_shared<NoBackgroundThreads>();
+    engine::platform::Use(std::move(p));
+  }
+  ~ThreadlessPlatform() { engine::platform::Use(saved_); }
+  ThreadlessPlatform(const ThreadlessPlatform&) = delete;
+  ThreadlessPlatform& operator=(const ThreadlessPlatform&) = delete;
+  LaterHttp& Http() { return *http_; }
+
+ private:
+  engine::Platform saved_;
+  std::shared_ptr<LaterHttp> http_ = std::make_shared<LaterHttp>();
+};
+
+TEST_F(RemoteConfigTest, WithoutThreadsAFetchWaitsForTheAnswerWithoutBlockingAndCompletesLater) {
+  ThreadlessPlatform platform;
+  std::vector<ConfigResponse> completed;
+  {
+    DesktopRemoteConfig service("http://config.example:8080/remote.json?key=k", queue.Poster());
+    service.fetchCompleted += [&](const ConfigResponse& r) { completed.push_back(r); };
+
+    service.FetchConfigs({}, {});
+    ASSERT_EQ(platform.Http().sent.size(), 1u);
+    EXPECT_EQ(platform.Http().sent[0].request.origin, "http://config.example:8080");
+    EXPECT_EQ(platform.Http().sent[0].request.target, "/remote.json?key=k");
+    queue.RunPosted();
+    EXPECT_TRUE(completed.empty());  // nothing before the answer
+    EXPECT_EQ(service.RequestStatus(), ConfigRequestStatus::Pending);
+
+    platform.Http().sent[0].done({engine::HttpResponse::Failure::None, 200, kAnswer, {}});
+    ASSERT_TRUE(queue.RunUntil([&] { return completed.size() == 1; }));
+    EXPECT_EQ(completed[0].requestOrigin, ConfigOrigin::Remote);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "B");
+    EXPECT_TRUE(fs::exists(CacheFile()));
+
+    // No answer the next time: the values of the last good one stay.
+    service.FetchConfigs({}, {});
+    ASSERT_EQ(platform.Http().sent.size(), 2u);
+    platform.Http().sent[1].done({engine::HttpResponse::Failure::NoAnswer, 0, {}, "Connection"});
+    ASSERT_TRUE(queue.RunUntil([&] { return completed.size() == 2; }));
+    EXPECT_EQ(completed[1].requestOrigin, ConfigOrigin::Cached);
+    EXPECT_EQ(completed[1].status, ConfigRequestStatus::Failed);
+    EXPECT_EQ(service.GetString("tovu.ABGroup", "U"), "B");
+
+    service.FetchConfigs({}, {});  // still out when the service goes
+  }
+  ASSERT_EQ(platform.Http().sent.size(), 3u);
+  platform.Http().sent[2].done({engine::HttpResponse::Failure::None, 200, kAnswer, {}});
+  EXPECT_EQ(queue.RunPosted(), 0);
+  EXPECT_EQ(completed.size(), 2u);
 }
 
 TEST(RemoteConfigValuesTest, TypedGettersAnswerWithTheDefaultForAbsentOrOtherKinds) {

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSynth.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "game/audio/QLAmdiendManager.hpp"
 
 namespace content::game {
@@ -380,9 +381,9 @@ const PieceInfo kPieces[] = {{"Meadow March", 120, 16, &MeadowMarch},
                              {"Evening Camp", 84, 12, &EveningCamp}};
 
 // Composing a piece takes tens of milliseconds, too long for the main thread: the first time
-// any piece is wanted, every piece is composed on a thread of its own, and each is kept for the
-// rest of the run (a few MB). The player unloads a piece when it moves on; loading it again
-// shares the kept samples.
+// any piece is wanted, every piece is composed on a thread of its own (where the platform has no
+// threads, each when it is first played), and each is kept for the rest of the run (a few MB). The
+// player unloads a piece when it moves on; loading it again shares the kept samples.
 std::vector<std::shared_future<std::shared_ptr<const Buffer>>>& Compositions() {
   // The tables exist before the compositions, so they are destroyed after them: a run that ends
   // while a piece is still being composed waits for it (the last future joins its thread)
@@ -391,8 +392,10 @@ std::vector<std::shared_future<std::shared_ptr<const Buffer>>>& Compositions() {
   static std::once_flag started;
   static std::vector<std::shared_future<std::shared_ptr<const Buffer>>> pieces;
   std::call_once(started, [] {
+    const auto launch =
+        engine::platform::Background().HasThreads() ? std::launch::async : std::launch::deferred;
     for (const PieceInfo& p : kPieces)
-      pieces.push_back(std::async(std::launch::async, [&p] {
+      pieces.push_back(std::async(launch, [&p] {
                          Buffer b = p.compose();
                          b.resize(static_cast<std::size_t>(p.Frames()), 0.0f);
                          return std::make_shared<const Buffer>(std::move(b));

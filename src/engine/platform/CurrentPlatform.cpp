@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "engine/Log.hpp"
@@ -155,6 +156,27 @@ class NoControllerRumble final : public ControllerRumble {
   void Close() override {}
 };
 
+// The machine's threads, one for each job.
+class ThreadPerJob final : public BackgroundWork {
+ public:
+  bool HasThreads() const override { return true; }
+  std::unique_ptr<Job> Start(std::function<void()> job) override {
+    return std::make_unique<ThreadJob>(std::move(job));
+  }
+
+ private:
+  class ThreadJob final : public Job {
+   public:
+    explicit ThreadJob(std::function<void()> job) : thread_(std::move(job)) {}
+    ~ThreadJob() override { thread_.join(); }
+    ThreadJob(const ThreadJob&) = delete;
+    ThreadJob& operator=(const ThreadJob&) = delete;
+
+   private:
+    std::thread thread_;
+  };
+};
+
 struct InstalledPlatform {
   Platform platform;
   bool installed = false;
@@ -190,6 +212,7 @@ CalendarClock& Calendar() { return OrNull<UtcCalendarClock>(TheInstalled().platf
 KeyedHash& Hash() { return OrNull<NoKeyedHash>(TheInstalled().platform.hash); }
 SystemShell& Shell() { return OrNull<NoSystemShell>(TheInstalled().platform.shell); }
 ControllerRumble& Rumble() { return OrNull<NoControllerRumble>(TheInstalled().platform.rumble); }
+BackgroundWork& Background() { return OrNull<ThreadPerJob>(TheInstalled().platform.background); }
 
 }  // namespace platform
 }  // namespace engine

@@ -4,7 +4,8 @@
 // the same for every engine a process runs, so it is kept here rather than in one engine.
 // Until a platform is installed, and for any member it leaves empty, the accessors answer with
 // the engine's null stand-ins: no sound device, no network, no notification service, UTC as the
-// local zone, no HMAC (it throws), links refused, no folders, no rumble.
+// local zone, no HMAC (it throws), links refused, no folders, no rumble; background jobs each run
+// on a thread of their own.
 #include "engine/platform/Platform.hpp"
 
 namespace engine::platform {
@@ -22,5 +23,6 @@ CalendarClock& Calendar();
 KeyedHash& Hash();
 SystemShell& Shell();
 ControllerRumble& Rumble();
+BackgroundWork& Background();
 
 }  // namespace engine::platform

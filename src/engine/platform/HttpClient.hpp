@@ -1,6 +1,7 @@
 #pragma once
-// HTTP requests, one at a time per call: the call blocks until the answer, a failure or the
+// HTTP requests, one at a time per call: Send blocks until the answer, a failure or the
 // deadline, so callers run it on a worker of their own and hand the result to the main thread.
+// A platform whose network never blocks (a page's `fetch`) answers through SendAsync instead.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -70,6 +71,12 @@ class HttpClient {
   // Whether requests to this origin can be made at all (an https one needs TLS support).
   virtual bool Accepts(std::string_view origin) = 0;
   virtual HttpResponse Send(const HttpRequest& request) = 0;
+  // Sends without waiting where the platform can: `done` gets the answer later, on the main
+  // thread. The request's cancel token is not kept (the caller checks it, and its own life, in
+  // `done`). A blocking client answers here and now, on the caller's thread, through Send.
+  virtual void SendAsync(const HttpRequest& request, std::function<void(HttpResponse)> done) {
+    done(Send(request));
+  }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/platform/AudioOutput.hpp"
+#include "engine/platform/BackgroundWork.hpp"
 #include "engine/platform/CalendarClock.hpp"
 #include "engine/platform/ControllerRumble.hpp"
 #include "engine/platform/Display.hpp"
@@ -38,6 +39,8 @@ struct Platform {
   std::shared_ptr<KeyedHash> hash;
   std::shared_ptr<SystemShell> shell;
   std::shared_ptr<ControllerRumble> rumble;
+  // ---- threads for the work beside the main thread: empty means a thread for each job.
+  std::shared_ptr<BackgroundWork> background;
 
   // ---- the player's saves: the key/value store's storage for a store file, made on demand
   // (empty: nothing is kept; the store plays on in memory and says so).

@@ -69,7 +69,10 @@ AnalyticsOutbox::AnalyticsOutbox(Options options, StoreFinder store,
   options_.maxEvents = std::max(1, options_.maxEvents);
   options_.batchSize = std::max<std::size_t>(1, options_.batchSize);
   SetCollectorUrl(options_.collectorUrl);
-  worker_ = std::thread([this] { WorkerLoop(); });
+  worker_ = engine::platform::Background().Start([this] { WorkerLoop(); });
+  if (!worker_ && !schemeHostPort_.empty())
+    engine::Log::Info("Analytics " + options_.service +
+                      ": no thread to post from on this platform; the events are kept");
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() {
@@ -79,7 +82,7 @@ AnalyticsOutbox::~AnalyticsOutbox() {
   }
   stop_.Cancel();  // a post in flight gives up at once
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.reset();
 }
 
 std::string AnalyticsOutbox::Key(const char* suffix) const {

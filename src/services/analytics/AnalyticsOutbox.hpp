@@ -29,9 +29,9 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/platform/BackgroundWork.hpp"
 #include "engine/platform/HttpClient.hpp"
 
 namespace engine {
@@ -123,7 +123,9 @@ class AnalyticsOutbox {
   engine::HttpCancel stop_;  // cancelled on the way out: the post in flight gives up
   bool stopping_ = false;
   std::uint64_t generation_ = 0;  // bumped when the address or the queue is replaced
-  std::thread worker_;            // last: starts once everything above exists
+  // Last: starts once everything above exists. Null where the platform has no threads: the
+  // events are then kept, and not posted, on that platform.
+  std::unique_ptr<engine::BackgroundWork::Job> worker_;
 };
 
 }  // namespace services

@@ -133,7 +133,7 @@ DesktopRemoteConfig::DesktopRemoteConfig(Options options, PostToMainThread postT
                          "\" refused: " + problem + "; working without a server");
     }
   }
-  worker_ = std::thread([this] { WorkerLoop(); });
+  worker_ = engine::platform::Background().Start([this] { WorkerLoop(); });
 }
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::string address, PostToMainThread postToMainThread)
@@ -146,7 +146,7 @@ DesktopRemoteConfig::~DesktopRemoteConfig() {
   }
   stop_.Cancel();  // cuts a request in flight short
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.reset();
 }
 
 void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttributes&) {
@@ -155,6 +155,14 @@ void DesktopRemoteConfig::FetchConfigs(const UserAttributes&, const AppAttribute
   {
     std::lock_guard lock(mutex_);
     ++requested_;
+  }
+  if (!worker_) {
+    {
+      std::lock_guard lock(mutex_);
+      --requested_;
+    }
+    FetchWithoutWaiting();
+    return;
   }
   wake_.notify_one();
 }
@@ -166,59 +174,89 @@ void DesktopRemoteConfig::WorkerLoop() {
     if (stopping_) return;
     --requested_;
     lock.unlock();
-    Outcome outcome;
-    try {
-      outcome = Fetch();
-    } catch (const std::exception& error) {
-      // Fetch answers every failure it knows of itself; this is the last line of defence.
-      engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
-                         "; using the last good values or the defaults");
-      if (lastGood_)
-        outcome = Outcome{*lastGood_, {ConfigOrigin::Cached, ConfigRequestStatus::Failed}};
-      else
-        outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
-    }
-    lock.lock();
-    if (stopping_) return;
-    lock.unlock();
-    try {
-      postToMainThread_([alive = std::weak_ptr<const bool>(alive_), this,
-                         outcome = std::move(outcome)]() mutable {
-        if (alive.expired()) return;  // the service went away before the main thread got here
-        Complete(std::move(outcome));
-      });
-    } catch (const std::exception& error) {
-      engine::Log::Error(std::string("Remote config: cannot hand a result to the main thread: ") +
-                         error.what());
-    }
+    FetchAndPost();
     lock.lock();
   }
 }
 
-DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
-  bool failed = false;
-  if (!schemeHostPort_.empty()) {
+void DesktopRemoteConfig::FetchAndPost() {
+  Outcome outcome;
+  try {
+    outcome = Fetch();
+  } catch (const std::exception& error) {
+    // Fetch answers every failure it knows of itself; this is the last line of defence.
+    engine::Log::Error(std::string("Remote config: fetch failed: ") + error.what() +
+                       "; using the last good values or the defaults");
+    if (lastGood_)
+      outcome = Outcome{*lastGood_, {ConfigOrigin::Cached, ConfigRequestStatus::Failed}};
+    else
+      outcome = Outcome{defaults_, {ConfigOrigin::Default, ConfigRequestStatus::Failed}};
+  }
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+  }
+  Post(std::move(outcome));
+}
+
+void DesktopRemoteConfig::Post(Outcome outcome) {
+  try {
+    postToMainThread_(
+        [alive = std::weak_ptr<const bool>(alive_), this, outcome = std::move(outcome)]() mutable {
+          if (alive.expired()) return;  // the service went away before the main thread got here
+          Complete(std::move(outcome));
+        });
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Remote config: cannot hand a result to the main thread: ") +
+                       error.what());
+  }
+}
+
+void DesktopRemoteConfig::FetchWithoutWaiting() {
+  if (schemeHostPort_.empty()) {
+    FetchAndPost();  // nothing to ask: the cache or the defaults, at once
+    return;
+  }
+  engine::platform::Http().SendAsync(Request(), [alive = std::weak_ptr<const bool>(alive_),
+                                                 this](const engine::HttpResponse& response) {
+    if (alive.expired()) return;  // the service went away while the request was out
     std::optional<RemoteConfigValues> answer;
     try {
-      answer = Download();
+      answer = ReadAnswer(response);
     } catch (const std::exception& error) {
       engine::Log::Error("Remote config: the fetch from " + addressForLog_ +
                          " failed: " + error.what());
     }
-    if (answer) {
-      try {
-        WriteCache(*answer);
-      } catch (const std::exception& error) {
-        engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() +
-                           ": " + error.what());
-      }
-      lastGood_ = *answer;
-      cacheRead_ = true;
-      return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
-    }
-    failed = true;
+    Post(Conclude(std::move(answer), true));
+  });
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
+  if (schemeHostPort_.empty()) return Conclude(std::nullopt, false);
+  std::optional<RemoteConfigValues> answer;
+  try {
+    answer = Download();
+  } catch (const std::exception& error) {
+    engine::Log::Error("Remote config: the fetch from " + addressForLog_ +
+                       " failed: " + error.what());
   }
-  auto status = failed ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
+  return Conclude(std::move(answer), true);
+}
+
+DesktopRemoteConfig::Outcome DesktopRemoteConfig::Conclude(std::optional<RemoteConfigValues> answer,
+                                                           bool asked) {
+  if (answer) {
+    try {
+      WriteCache(*answer);
+    } catch (const std::exception& error) {
+      engine::Log::Error("Remote config: cannot write the cache file " + cacheFile_.string() +
+                         ": " + error.what());
+    }
+    lastGood_ = *answer;
+    cacheRead_ = true;
+    return {std::move(*answer), {ConfigOrigin::Remote, ConfigRequestStatus::Success}};
+  }
+  auto status = asked ? ConfigRequestStatus::Failed : ConfigRequestStatus::Success;
   if (!cacheRead_) {
     cacheRead_ = true;
     try {
@@ -232,11 +270,7 @@ DesktopRemoteConfig::Outcome DesktopRemoteConfig::Fetch() {
   return {defaults_, {ConfigOrigin::Default, status}};
 }
 
-std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return std::nullopt;
-  }
+engine::HttpRequest DesktopRemoteConfig::Request() {
   engine::HttpRequest request;
   request.origin = schemeHostPort_;
   request.target = path_;
@@ -246,12 +280,25 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
   request.deadline = requestTimeout_;
   request.maxBodyBytes = kMaxAnswerBytes;
   request.cancel = &stop_;
-  engine::HttpResponse response = engine::platform::Http().Send(request);
-  const int httpStatus = response.status;
+  return request;
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return std::nullopt;
+  }
+  engine::HttpResponse response = engine::platform::Http().Send(Request());
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return std::nullopt;  // shutting down: nobody is waiting for this answer
   }
+  return ReadAnswer(response);
+}
+
+std::optional<RemoteConfigValues> DesktopRemoteConfig::ReadAnswer(
+    const engine::HttpResponse& response) {
+  const int httpStatus = response.status;
   using Failure = engine::HttpResponse::Failure;
   if (response.failure == Failure::TooLarge) {
     engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is larger than " +
@@ -272,9 +319,8 @@ std::optional<RemoteConfigValues> DesktopRemoteConfig::Download() {
                          ")");
     return std::nullopt;
   }
-  const std::string& body = response.body;
   std::string problem;
-  auto values = RemoteConfigValues::Parse(body, problem);
+  auto values = RemoteConfigValues::Parse(response.body, problem);
   if (!values)
     engine::Log::Error("Remote config: the answer from " + addressForLog_ + " is malformed (" +
                        problem + "); ignored");

@@ -16,7 +16,9 @@
 //
 // Fetches run one after the other on a worker thread, so a slow server never holds up a frame;
 // each result is handed to the main thread through postToMainThread, and only there does the
-// configuration change and fetchCompleted fire. The worker never outlives the object.
+// configuration change and fetchCompleted fire. The worker never outlives the object. Where the
+// platform has no threads, a fetch is sent when it is asked for through the HTTP client's
+// SendAsync, whose answer comes on the main thread; the result is handed over the same way.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -25,8 +27,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "engine/platform/BackgroundWork.hpp"
 #include "engine/platform/HttpClient.hpp"
 #include "services/remoteconfig/ValueBackedRemoteConfig.hpp"
 
@@ -73,10 +75,20 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
     ConfigResponse response;
   };
 
-  // Worker thread.
+  // Worker thread (the main thread where there is none).
   void WorkerLoop();
+  void FetchAndPost();
+  void Post(Outcome outcome);
   Outcome Fetch();
   std::optional<RemoteConfigValues> Download();
+  engine::HttpRequest Request();
+  // The answer's values, or nothing (an error line says why).
+  std::optional<RemoteConfigValues> ReadAnswer(const engine::HttpResponse& response);
+  // What a fetch comes to: the answer when there is one (asked: the server was asked), else
+  // the last good values or the defaults.
+  Outcome Conclude(std::optional<RemoteConfigValues> answer, bool asked);
+  // Main thread, where the platform has no threads.
+  void FetchWithoutWaiting();
   void WriteCache(const RemoteConfigValues& values);
   std::optional<RemoteConfigValues> ReadCache();
 
@@ -111,7 +123,8 @@ class DesktopRemoteConfig final : public ValueBackedRemoteConfig {
   bool stopping_ = false;
   engine::HttpCancel stop_;  // cancelled on the way out, so a request in flight is cut short
 
-  std::thread worker_;  // last: starts after everything above exists
+  // Last: starts after everything above exists. Null where the platform has no threads.
+  std::unique_ptr<engine::BackgroundWork::Job> worker_;
 };
 
 }  // namespace services
