@@ -130,13 +130,17 @@ void AutoPlayer::Press(engine::Vec2 position, int holdFrames) {
 }
 
 bool AutoPlayer::RunScript() {
-  if (script_.empty()) return false;
-  if (script_.front().wait > 0) {
-    --script_.front().wait;
+  if (scriptNext_ == script_.size()) return false;
+  Step& next = script_[scriptNext_];
+  if (next.wait > 0) {
+    --next.wait;
     return true;
   }
-  const Step step = script_.front();
-  script_.pop_front();
+  const Step step = next;
+  if (++scriptNext_ == script_.size()) {
+    script_.clear();
+    scriptNext_ = 0;
+  }
   Touch(step.kind, step.position);
   return true;
 }
@@ -204,9 +208,10 @@ bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
 namespace {
 
 // The drawer's row of the least upgraded gun (the first of equals), or null.
-vs::UpgradeUI* LeastUpgradedRow() {
+vs::UpgradeUI* LeastUpgradedRow(std::vector<vs::UpgradeUI*>& rows) {
   vs::UpgradeUI* best = nullptr;
-  for (auto* row : engine::Engine::Get().FindObjectsOfType<vs::UpgradeUI>()) {
+  engine::Engine::Get().FindObjectsOfType(rows);
+  for (auto* row : rows) {
     if (!row->currentUpgrade) continue;
     if (!best || row->currentUpgrade->Level() < best->currentUpgrade->Level() ||
         (row->currentUpgrade->Level() == best->currentUpgrade->Level() &&
@@ -229,7 +234,7 @@ bool AutoPlayer::BuyUpgrades() {
   if (status != vs::GameplayStatus::LevelCompleted && status != vs::GameplayStatus::LevelLose &&
       status != vs::GameplayStatus::MainMenu && status != vs::GameplayStatus::UpgradePanel)
     return false;  // in play: no shopping, and no search of the drawer's rows
-  vs::UpgradeUI* row = LeastUpgradedRow();
+  vs::UpgradeUI* row = LeastUpgradedRow(rows_);
   const bool canBuy = row && manager->Coins() >= row->currentUpgrade->Cost;
   switch (status) {
     case vs::GameplayStatus::LevelCompleted:
@@ -326,7 +331,8 @@ bool AutoPlayer::WatchRewardedAd() {
 bool AutoPlayer::InterstitialCloseShown() { return ButtonShown("AdCloseButton"); }
 
 bool AutoPlayer::ButtonShown(std::string_view name) {
-  for (auto* button : engine::Engine::Get().FindObjectsOfType<engine::ui::Button>())
+  engine::Engine::Get().FindObjectsOfType(buttons_);
+  for (auto* button : buttons_)
     if (button->Owner().Name() == name && button->IsInteractable()) return true;
   return false;
 }

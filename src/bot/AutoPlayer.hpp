@@ -11,7 +11,7 @@
 // brings the towers matching the lanes' next walls into place, and a hold on the tank whose lane's
 // next object it would hurt or collect. Decisions depend only on game state and the frame count.
 #include <array>
-#include <deque>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -25,7 +25,8 @@
 
 namespace vs {
 class Tanks;
-}
+class UpgradeUI;
+}  // namespace vs
 
 namespace bot {
 
@@ -80,8 +81,8 @@ class AutoPlayer : public engine::EngineSystem {
   bool TapDuel();
   bool SitThroughAd();
   bool WatchRewardedAd();
-  static bool InterstitialCloseShown();
-  static bool ButtonShown(std::string_view name);
+  bool InterstitialCloseShown();
+  bool ButtonShown(std::string_view name);
   void Play();
   void SwipeTowers(int shift, const vs::Tanks& leftTank, const vs::Tanks& rightTank);
   void HoldLaneToFire(const std::array<LaneTarget, vs::kLaneCount>& lanes,
@@ -91,13 +92,17 @@ class AutoPlayer : public engine::EngineSystem {
   engine::InputSystem& input_;
 
   bool buysUpgrades_ = true;
-  std::deque<Step> script_;
+  // The steps still to do are script_[scriptNext_..]; emptied once all are done, so the buffer
+  // keeps its room and a gesture never allocates (a deque takes and frees blocks as it goes).
+  std::vector<Step> script_;
+  std::size_t scriptNext_ = 0;
   bool down_ = false;
   engine::Vec2 at_;
   int holdLane_ = -1;
   int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
   std::vector<engine::ui::Button*> buttons_;  // the button search's buffer, kept between frames
+  std::vector<vs::UpgradeUI*> rows_;          // the drawer's rows, likewise
   int seenFrames_ = 0;
   bool shopping_ = false;  // on the way to the lobby to buy upgrades
   float needleAngle_ = 0;  // the duel needle's last angle, for where it goes next

@@ -121,11 +121,12 @@ bool ComponentIsA(const Component& c) {
 template <class T>
 T* ComponentAs(Component* c) {
   if (!c || !ComponentIsA<T>(*c)) return nullptr;
-  if constexpr (std::is_base_of_v<Component, T>) {
-    static const int exact = ComponentTypes::IdOf(typeid(T));
-    if (c->TypeId() == exact) return static_cast<T*>(c);
-  }
-  return dynamic_cast<T*>(c);
+  // Known to be a T now: a component class is a plain (non-virtual) descendant of Component, so
+  // the cast down is a fixed offset. Other types (interfaces) are found across.
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
 }
 
 // How logs name a component: its type and its object.

@@ -309,14 +309,37 @@ SceneObject* Engine::Build(std::string_view name, Transform* parent, const Pose*
   return &root;
 }
 
+const std::vector<int>& Engine::ClassesPassing(ComponentTest is) const {
+  auto it = std::find_if(classesOfTest_.begin(), classesOfTest_.end(),
+                         [is](const ClassesOfTest& k) { return k.is == is; });
+  if (it == classesOfTest_.end()) {
+    classesOfTest_.push_back({is, {}, {}, 0});
+    it = classesOfTest_.end() - 1;
+  }
+  const auto& live = ComponentTypes::Live();
+  for (; it->seen < live.size(); ++it->seen) it->unasked.push_back(static_cast<int>(it->seen));
+  // A class is asked about through one of its components, so only once one is live.
+  for (std::size_t i = 0; i < it->unasked.size();) {
+    const int id = it->unasked[i];
+    const auto& list = live[static_cast<std::size_t>(id)];
+    if (list.empty()) {
+      ++i;
+      continue;
+    }
+    if (is(*list.front())) it->passing.push_back(id);
+    it->unasked[i] = it->unasked.back();
+    it->unasked.pop_back();
+  }
+  return it->passing;
+}
+
 void Engine::CollectOfType(ComponentTest is, bool includeInactive,
                            std::vector<Component*>& out) const {
   out.clear();
   foundOrder_.clear();
   const auto& live = ComponentTypes::Live();
-  for (const auto& list : live) {
-    if (list.empty() || !is(*list.front())) continue;  // one class per list
-    for (Component* c : list) {
+  for (const int id : ClassesPassing(is)) {
+    for (Component* c : live[static_cast<std::size_t>(id)]) {
       if (c->destroyed_ || !c->owner_) continue;
       const SceneObject& o = *c->owner_;
       if (!includeInactive && !o.ActiveInHierarchy()) continue;

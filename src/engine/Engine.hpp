@@ -250,6 +250,16 @@ class Engine {
   };
   mutable std::vector<FoundComponent> foundOrder_;
   mutable std::vector<Component*> foundScratch_;
+  // Per class test asked for, the live lists (type ids) of the classes that pass it, and the
+  // ids not yet asked about (no component of theirs was live when last looked at): a search
+  // visits only its own classes' lists.
+  struct ClassesOfTest {
+    ComponentTest is = nullptr;
+    std::vector<int> passing, unasked;
+    std::size_t seen = 0;  // type ids below this are in one of the two lists
+  };
+  mutable std::vector<ClassesOfTest> classesOfTest_;
+  const std::vector<int>& ClassesPassing(ComponentTest is) const;
 
   std::unique_ptr<KeyValueStore> store_;
   RunState runState_;

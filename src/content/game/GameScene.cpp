@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "game/audio/VSSoundManager.hpp"
@@ -209,6 +210,9 @@ void BuildSystems(Scene& s, const GameUiParts& ui) {
 void BuildGameScene(Scene& s) {
   // The tank-pick layer must have its name before the gameplay settings are read.
   LayerMask::SetLayerName(kTankLayer, "Tank");
+  LayerMask::SetLayerName(kShotLayer, "Shot");
+  // A shot only ever reacts to what it flies into, never to the shot beside it.
+  Physics::IgnoreLayerCollision(kShotLayer, kShotLayer);
   Animator* cameraRig = nullptr;
   vs::VSCameraState& camera = BuildCamera(s, cameraRig);
   BuildTrack(s);

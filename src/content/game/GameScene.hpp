@@ -41,6 +41,8 @@ inline constexpr const char* kTankInput = "VS.TankInput";
 
 // The physics layer the tanks are on (named "Tank"), which the tank-pick ray looks at.
 inline constexpr int kTankLayer = 8;
+// The shots' layer ("Shot"): shots pass through one another unseen.
+inline constexpr int kShotLayer = 9;
 
 // Registers the scene builder of "Game".
 void RegisterGameScene();

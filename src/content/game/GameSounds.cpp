@@ -1,7 +1,9 @@
 #include "content/game/GameSounds.hpp"
 
+#include <functional>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSynth.hpp"
 #include "game/audio/VSSoundManager.hpp"
 
@@ -17,10 +19,18 @@ using Note = AudioSynth::Note;
 
 float Midi(int note) { return AudioSynth::NoteFrequency(note); }
 
-engine::AudioClipPtr Clip(const char* name, Signal s, float peak = 0.8f) {
-  AudioSynth::Normalize(s, peak);
-  AudioSynth::Clip(s);
-  return AudioSynth::ToClip(name, std::move(s));
+// A clip whose samples are synthesised when it is first played (a run nobody hears never
+// makes them). Its length in frames is given, as a clip's length is known before its samples:
+// the sounds' test checks each against what its recipe makes.
+engine::AudioClipPtr Clip(const char* name, int frames, std::function<Signal()> recipe,
+                          float peak = 0.8f) {
+  return engine::AudioClip::Create(name, frames, 1, AudioSynth::kRate,
+                                   [recipe = std::move(recipe), peak] {
+                                     Signal s = recipe();
+                                     AudioSynth::Normalize(s, peak);
+                                     AudioSynth::Clip(s);
+                                     return s;
+                                   });
 }
 
 // A bright, short "pew": a square falling fast in pitch over a puff of noise.
@@ -100,17 +110,23 @@ struct Clips {
 const Clips& AllClips() {
   static const Clips clips = [] {
     Clips c;
-    c.shot = {Clip("Tank shot", Shot(), 0.6f)};
-    c.hit = {Clip("Block hit", Hit())};
-    c.heal = {Clip("Block healed", Heal(), 0.6f)};
-    c.swipe = {Clip("Swipe", Swipe(), 0.6f)};
-    c.coin = {Clip("Coin 1", Coin(83, 88), 0.55f), Clip("Coin 2", Coin(85, 90), 0.55f),
-              Clip("Coin 3", Coin(81, 86), 0.55f)};
-    c.levelUp = {Clip("Level up 1", LevelUp(72)), Clip("Level up 2", LevelUp(74))};
-    c.fail = {Clip("Fail", Fail(), 0.6f)};
-    c.kick = {Clip("Kick", Kick())};
-    c.blow = {Clip("Blow 1", Blow(41, 220)), Clip("Blow 2", Blow(43, 180)),
-              Clip("Blow 3", Blow(47, 260))};
+    c.shot = {Clip("Tank shot", 4410, Shot, 0.6f)};
+    c.hit = {Clip("Block hit", 6174, Hit)};
+    c.heal = {Clip("Block healed", 8820, Heal, 0.6f)};
+    c.swipe = {Clip("Swipe", 9702, Swipe, 0.6f)};
+    c.coin = {Clip(
+                  "Coin 1", 9702, [] { return Coin(83, 88); }, 0.55f),
+              Clip(
+                  "Coin 2", 9702, [] { return Coin(85, 90); }, 0.55f),
+              Clip(
+                  "Coin 3", 9702, [] { return Coin(81, 86); }, 0.55f)};
+    c.levelUp = {Clip("Level up 1", 26460, [] { return LevelUp(72); }),
+                 Clip("Level up 2", 26460, [] { return LevelUp(74); })};
+    c.fail = {Clip("Fail", 15435, Fail, 0.6f)};
+    c.kick = {Clip("Kick", 13230, Kick)};
+    c.blow = {Clip("Blow 1", 4410, [] { return Blow(41, 220); }),
+              Clip("Blow 2", 4410, [] { return Blow(43, 180); }),
+              Clip("Blow 3", 4410, [] { return Blow(47, 260); })};
     return c;
   }();
   return clips;

@@ -130,6 +130,7 @@ void BuildTower(SceneObject& root, VSColor color) {
 
 void BuildShot(SceneObject& root) {
   root.SetTag("Fire");
+  root.SetLayer(kShotLayer);
   root.AddComponent<SphereCollider>(0.3f, Vec3{}, true);
   root.AddComponent<MeshFilter>(Mesh::Primitive(PrimitiveType::Sphere));
   root.AddComponent<MeshRenderer>();
@@ -518,6 +519,7 @@ void Register(const std::string& name, TemplateBuilder builder) {
 
 void RegisterGameTemplates() {
   LayerMask::SetLayerName(kTankLayer, "Tank");
+  LayerMask::SetLayerName(kShotLayer, "Shot");
   for (int i = 0; i < vs::kLaneCount; ++i) {
     Register(templates::kTank[i], &BuildTank);
     Register(templates::kTower[i],

@@ -37,6 +37,15 @@ int Physics::OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> r
   return s ? s->OverlapSphere(center, radius, results, layerMask, triggers) : 0;
 }
 
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (auto* s = System("IgnoreLayerCollision")) s->IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  auto* s = PhysicsSystem::Current();
+  return s && !s->LayersCollide(layerA, layerB);
+}
+
 Vec3 Physics::Gravity() {
   auto* s = PhysicsSystem::Current();
   return s ? s->Gravity() : Vec3{0, -9.81f, 0};

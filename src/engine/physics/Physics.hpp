@@ -34,6 +34,11 @@ class Physics {
                            LayerMask layerMask = LayerMask::Everything(),
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
+  // Colliders on these two layers (the same layer twice too) pass through each other without a
+  // word, or meet again. Layers outside 0..31 are left alone.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+
   static Vec3 Gravity();
   static void SetGravity(Vec3 g);
 };

@@ -48,6 +48,20 @@ PhysicsSystem* PhysicsSystem::Current() {
   return Engine::Get().GetSystem<PhysicsSystem>();
 }
 
+bool PhysicsSystem::LayersCollide(int a, int b) const {
+  if (!LayerMask::Layer(a).value || !LayerMask::Layer(b).value) return true;
+  return ((layerMeets_[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+  const std::uint32_t ba = LayerMask::Layer(a).value, bb = LayerMask::Layer(b).value;
+  if (!ba || !bb) return;
+  auto& rowA = layerMeets_[static_cast<std::size_t>(a)];
+  auto& rowB = layerMeets_[static_cast<std::size_t>(b)];
+  rowA = ignore ? rowA & ~bb : rowA | bb;
+  rowB = ignore ? rowB & ~ba : rowB | ba;
+}
+
 int PhysicsSystem::ColliderCount() const {
   int n = 0;
   for (auto& s : slots_) n += s.collider ? 1 : 0;
@@ -152,6 +166,9 @@ void PhysicsSystem::PrepareSlots() {
     s.sweptMax = Vec3::Max(w.boundsMax, w.boundsMax - s.motion);
     s.body = s.collider->AttachedRigidbody();
     s.owner = &s.collider->Owner();
+    // A layer number outside 0..31 meets everything.
+    s.layer = LayerMask::Layer(s.owner->Layer()).value ? s.owner->Layer() : -1;
+    s.meets = s.layer < 0 ? ~0u : layerMeets_[static_cast<std::size_t>(s.layer)];
     s.trigger = s.collider->IsTrigger();
     sum += w.center;
     sumSq += Vec3::Scale(w.center, w.center);
@@ -242,6 +259,7 @@ void PhysicsSystem::FindTouches() {
         // A pair sharing several bands is taken in the first of them only.
         if (std::max(p.firstBand, q.firstBand) != b) continue;
         const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
+        if (other.layer >= 0 && ((a.meets >> other.layer) & 1u) == 0) continue;
         if (!BoxesOverlap(a.sweptMin, a.sweptMax, other.sweptMin, other.sweptMax)) continue;
         Consider(p.slot, q.slot);
       }

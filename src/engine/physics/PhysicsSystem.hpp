@@ -3,6 +3,7 @@
 // (sweeping each one from where it was at the last step, so a fast shot cannot jump over a thin
 // wall), pushes solid bodies apart and tells both objects of every pair that started touching.
 // It also answers the ray-cast and overlap queries of Physics.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,11 @@ class PhysicsSystem : public EngineSystem {
   Vec3 Gravity() const { return gravity_; }
   void SetGravity(Vec3 g) { gravity_ = g; }
 
+  // Whether colliders on these two layers meet at all (every pair does until told otherwise).
+  // Pairs that never meet are dropped before any shape is tested, and tell nobody.
+  bool LayersCollide(int a, int b) const;
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+
   int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, LayerMask layerMask,
               QueryTriggerInteraction triggers) const;
   int OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> results,
@@ -59,6 +65,8 @@ class PhysicsSystem : public EngineSystem {
     Vec3 sweptMin, sweptMax;
     Rigidbody* body = nullptr;
     const SceneObject* owner = nullptr;
+    std::uint32_t meets = ~0u;  // the layers it meets (its layer's row of the matrix)
+    int layer = 0;              // -1 for a number outside 0..31
     bool trigger = false;
   };
   struct Proxy {
@@ -87,6 +95,12 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   bool slotsDirty_ = false, bodiesDirty_ = false;
   std::uint64_t nextSerial_ = 1;
+  std::array<std::uint32_t, LayerMask::kLayerCount> layerMeets_ = Everywhere();
+  static std::array<std::uint32_t, LayerMask::kLayerCount> Everywhere() {
+    std::array<std::uint32_t, LayerMask::kLayerCount> all{};
+    all.fill(~0u);
+    return all;
+  }
 
   int axis_ = 0;  // sort-and-sweep axis: the one the colliders spread along most
   // The broad phase splits the sweep into bands across a second axis (the lanes of a track):

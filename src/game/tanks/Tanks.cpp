@@ -20,7 +20,17 @@ void Tanks::Start() {
 }
 
 void Tanks::Update() {
-  if (myTower) myTower->GetTransform().LookAt(target);
+  if (!myTower) return;
+  engine::Transform& mount = myTower->GetTransform();
+  if (aimedMount_ == myTower.Get() && mount.Version() == aimedVersion_ && aimedAt_.x == target.x &&
+      aimedAt_.y == target.y && aimedAt_.z == target.z)
+    return;
+  mount.LookAt(target);
+  // Read once more so the version moves with any later change, the turn just made included.
+  (void)mount.Position();
+  aimedMount_ = myTower.Get();
+  aimedAt_ = target;
+  aimedVersion_ = mount.Version();
 }
 
 void Tanks::LateUpdate() {

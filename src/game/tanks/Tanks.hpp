@@ -64,6 +64,11 @@ class Tanks : public engine::Component {
   bool _shotingCharging = false;
   bool firstShoot = false;
   int shotCount_ = 0;
+  // What the mount was last turned for: the same target from the same placement turns it the
+  // same way, so it is not worked out again until one of them moves.
+  const engine::SceneObject* aimedMount_ = nullptr;
+  engine::Vec3 aimedAt_;
+  unsigned aimedVersion_ = 0;
 };
 
 }  // namespace vs

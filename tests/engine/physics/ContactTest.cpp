@@ -192,5 +192,36 @@ TEST_F(PhysicsWorld, BroadPhaseFindsEveryTouchingPair) {
   }
 }
 
+TEST_F(PhysicsWorld, IgnoredLayersPassThroughEachOtherButMeetTheRest) {
+  constexpr int kShots = 9;
+  Physics::IgnoreLayerCollision(kShots, kShots);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kShots, kShots));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kShots, 0));
+
+  auto& a = Ball("A", {0, 0, 0}, 0.5f, true);
+  a.SetLayer(kShots);
+  auto* la = a.AddComponent<ContactLog>();
+  auto& b = Ball("B", {0.6f, 0, 0}, 0.5f, true);
+  b.SetLayer(kShots);
+  auto* lb = b.AddComponent<ContactLog>();
+  // Solid, and pushed by a body on an ignored layer: nothing moves it.
+  auto& c = Box("C", {0, 0, 0.6f}, {1, 1, 1});
+  c.SetLayer(kShots);
+  auto* body = c.AddComponent<Rigidbody>();
+  body->useGravity = false;
+  Box("D", {0, 0, 1.4f}, {1, 1, 1}).SetLayer(kShots);
+  Box("Wall", {0, -0.2f, -0.05f}, {0.2f, 0.2f, 0.2f}, true);
+
+  world.Step(3);
+  EXPECT_EQ(la->contacts, Strings{"trigger:Wall"});
+  EXPECT_EQ(lb->contacts, Strings{});
+  EXPECT_FLOAT_EQ(c.GetTransform().Position().z, 0.6f);
+
+  // Meeting again counts as starting to touch.
+  Physics::IgnoreLayerCollision(kShots, kShots, false);
+  world.Step(1);
+  EXPECT_EQ(lb->contacts, (Strings{"trigger:A", "trigger:C"}));
+}
+
 }  // namespace
 }  // namespace physics_test
