@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/WallClock.hpp"
-#include "services/notifications/DbusNotificationPresenter.hpp"
+#include "platform/desktop/DbusNotificationPresenter.hpp"
 #include "services/notifications/NotificationPresenter.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 
@@ -46,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(length > 0 && (*t)[i] != '\0');
         i += length;
       }
-    Require(services::DbusNotificationPresenter::BodyMarkup(r.content).size() <=
+    Require(desktop::DbusNotificationPresenter::BodyMarkup(services::ToNotification(r.content))
+                .size() <=
             engine::kNotificationBodyBytes * 6);  // each byte escaped at most to "&quot;"
-    Require(services::DbusNotificationPresenter::SummaryText(r.content).size() <=
-            engine::kNotificationTitleBytes);
+    Require(desktop::DbusNotificationPresenter::SummaryText(services::ToNotification(r.content))
+                .size() <= engine::kNotificationTitleBytes);
     Require(services::NotificationForLog(r.content).size() <= engine::kNotificationLogBytes + 2);
   }
   const std::string written = StoredLocalNotifications::WriteStoredText(read, nextId);
