@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/platform/CurrentPlatform.hpp"
 #include "services/haptics/Haptics.hpp"
+#include "support/EmptyPlatform.hpp"
 #include "util/TovuHmac.hpp"
 #include "util/TovuTime.hpp"
 
@@ -13,17 +14,7 @@ namespace {
 
 // A platform that fills in none of the services: every caller gets the null stand-in, and
 // nothing crashes on the empty member.
-class NoServicesPlatform : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kept_ = engine::platform::Current();
-    engine::platform::Use({});
-  }
-  void TearDown() override { engine::platform::Use(kept_); }
-
- private:
-  engine::Platform kept_;
-};
+using NoServicesPlatform = testing_support::EmptyPlatformTest;
 
 TEST_F(NoServicesPlatform, CallersGetTheNullStandIns) {
   engine::Log::Capture capture;

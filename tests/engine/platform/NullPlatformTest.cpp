@@ -9,28 +9,18 @@
 #include "engine/Log.hpp"
 #include "engine/Systems.hpp"
 #include "engine/Time.hpp"
-#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/render/TextureFile.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/EmptyPlatform.hpp"
 
 namespace {
 
 using engine::LogLevel;
 
 // The process runs with no platform parts for the test, and on the desktop's again after it.
-class NullPlatformTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    kept_ = engine::platform::Current();
-    engine::platform::Use({});
-  }
-  void TearDown() override { engine::platform::Use(kept_); }
-
- private:
-  engine::Platform kept_;
-};
+using NullPlatformTest = testing_support::EmptyPlatformTest;
 
 TEST_F(NullPlatformTest, FramesRunAndWhatNeedsTheMachineSaysItCannot) {
   engine::Engine eng(std::make_unique<engine::SimulatedClock>());
