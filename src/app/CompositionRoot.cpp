@@ -1,7 +1,6 @@
 #include "app/CompositionRoot.hpp"
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -23,7 +22,6 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Startup.hpp"
-#include "engine/platform/CurrentPlatform.hpp"
 #include "game/dailyrewards/VSDailyReward.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/notifications/VSNotifications.hpp"

@@ -3,8 +3,6 @@
 // once from the files the site ships, glyphs drawn as coverage, lines broken at '\n' and between
 // words at the wrap width, and the black rim grown round the glyphs. A missing font file is
 // reported once; texts then measure and draw nothing.
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
