@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "engine/input/InputSystem.hpp"
+#include "support/PointerExpect.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
+using testing_support::ExpectPointerAt;
 using testing_support::TestWorld;
 using Kind = PointerEvent::Kind;
 
@@ -32,19 +34,12 @@ class InputSystemTest : public ::testing::Test {
   std::vector<PointerEvent> raised;
 };
 
-void ExpectAt(const PointerEvent& e, Kind kind, Vec2 position, double time) {
-  EXPECT_EQ(e.kind, kind);
-  EXPECT_FLOAT_EQ(e.position.x, position.x);
-  EXPECT_FLOAT_EQ(e.position.y, position.y);
-  EXPECT_DOUBLE_EQ(e.time, time);
-}
-
 TEST_F(InputSystemTest, MousePressMoveReleaseAcrossFrames) {
   const Mouse& mouse = input->GetMouse();
   input->InjectMouseButton(engine::MouseButton::Left, true, {100, 200}, 1.0);
   auto f1 = Frame();
   ASSERT_EQ(f1.size(), 1u);
-  ExpectAt(f1[0], Kind::Down, {100, 200}, 1.0);
+  ExpectPointerAt(f1[0], Kind::Down, {100, 200}, 1.0);
   EXPECT_TRUE(f1[0].contact);
   EXPECT_EQ(f1[0].button, engine::MouseButton::Left);
   EXPECT_TRUE(mouse.Left().WasPressedThisFrame());
@@ -53,7 +48,7 @@ TEST_F(InputSystemTest, MousePressMoveReleaseAcrossFrames) {
   input->InjectMouseMove({130, 160}, 1.1);
   auto f2 = Frame();
   ASSERT_EQ(f2.size(), 1u);
-  ExpectAt(f2[0], Kind::Move, {130, 160}, 1.1);
+  ExpectPointerAt(f2[0], Kind::Move, {130, 160}, 1.1);
   EXPECT_TRUE(f2[0].contact);
   EXPECT_EQ(f2[0].delta, (Vec2{30, -40}));
   EXPECT_FALSE(mouse.Left().WasPressedThisFrame()) << "a press is news for one frame only";
@@ -63,7 +58,7 @@ TEST_F(InputSystemTest, MousePressMoveReleaseAcrossFrames) {
   input->InjectMouseButton(engine::MouseButton::Left, false, {130, 160}, 1.2);
   auto f3 = Frame();
   ASSERT_EQ(f3.size(), 1u);
-  ExpectAt(f3[0], Kind::Up, {130, 160}, 1.2);
+  ExpectPointerAt(f3[0], Kind::Up, {130, 160}, 1.2);
   EXPECT_FALSE(f3[0].contact);
   EXPECT_TRUE(mouse.Left().WasReleasedThisFrame());
   EXPECT_FALSE(mouse.Left().IsPressed());
@@ -107,9 +102,9 @@ TEST_F(InputSystemTest, TwoFingersKeepTheirIdsAndPositions) {
   input->InjectTouch(Kind::Move, 8, {600, 700}, 1.0f, {}, 2.1);
   auto f2 = Frame();
   ASSERT_EQ(f2.size(), 2u);
-  ExpectAt(f2[0], Kind::Up, {110, 100}, 2.1);
+  ExpectPointerAt(f2[0], Kind::Up, {110, 100}, 2.1);
   EXPECT_FALSE(f2[0].contact);
-  ExpectAt(f2[1], Kind::Move, {600, 700}, 2.1);
+  ExpectPointerAt(f2[1], Kind::Move, {600, 700}, 2.1);
   EXPECT_EQ(f2[1].delta, (Vec2{0, -200}));
   EXPECT_EQ(screen->Find(3)->phase, TouchPhase::Ended);
   EXPECT_FALSE(screen->Find(8)->pressedThisFrame);
@@ -273,7 +268,7 @@ TEST_F(InputSystemTest, ThePumpRunsInsideTheFrameAfterTheFlagsAreCleared) {
   auto f = Frame();
   EXPECT_TRUE(flagClearedWhenPumped);
   ASSERT_EQ(f.size(), 1u) << "a pumped event belongs to the frame that pumped it";
-  ExpectAt(f[0], Kind::Down, {10, 10}, 0.05);
+  ExpectPointerAt(f[0], Kind::Down, {10, 10}, 0.05);
   input->SetEventPump(nullptr);
 }
 

@@ -8,11 +8,13 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Screen.hpp"
 #include "platform/desktop/SdlInput.hpp"
+#include "support/PointerExpect.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
 using desktop::KeyFromSdl;
 using desktop::SdlInput;
+using testing_support::ExpectPointerAt;
 using testing_support::TestWorld;
 using Kind = PointerEvent::Kind;
 
@@ -66,13 +68,6 @@ class SdlInputTest : public ::testing::Test {
   std::vector<PointerEvent> raised;
 };
 
-void ExpectTranslatedAt(const PointerEvent& e, Kind kind, Vec2 position, double time) {
-  EXPECT_EQ(e.kind, kind);
-  EXPECT_FLOAT_EQ(e.position.x, position.x);
-  EXPECT_FLOAT_EQ(e.position.y, position.y);
-  EXPECT_DOUBLE_EQ(e.time, time);
-}
-
 TEST_F(SdlInputTest, MouseEventsAreFlippedToBottomLeftAndStampedInSeconds) {
   SdlInput sdl;
   sdl.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 1000, 1500), *input);
@@ -91,8 +86,8 @@ TEST_F(SdlInputTest, MouseEventsAreFlippedToBottomLeftAndStampedInSeconds) {
 
   auto f = Frame();
   ASSERT_EQ(f.size(), 2u);
-  ExpectTranslatedAt(f[0], Kind::Down, {100, 280}, 1.5);
-  ExpectTranslatedAt(f[1], Kind::Move, {720, 1280}, 1.516);
+  ExpectPointerAt(f[0], Kind::Down, {100, 280}, 1.5);
+  ExpectPointerAt(f[1], Kind::Move, {720, 1280}, 1.516);
   EXPECT_TRUE(input->GetMouse().Left().IsPressed());
 }
 
@@ -107,8 +102,8 @@ TEST_F(SdlInputTest, FingersGetSmallIdsAndPositionsThroughTheWindowsMapping) {
   sdl.Translate(Finger(SDL_FINGERMOTION, 555, 0.5f, 0.5f, 3002), *input);  // never touched
   auto f1 = Frame();
   ASSERT_EQ(f1.size(), 2u);
-  ExpectTranslatedAt(f1[0], Kind::Down, {180, 320}, 3.0);
-  ExpectTranslatedAt(f1[1], Kind::Down, {360, 640}, 3.001);
+  ExpectPointerAt(f1[0], Kind::Down, {180, 320}, 3.0);
+  ExpectPointerAt(f1[1], Kind::Down, {360, 640}, 3.001);
   EXPECT_NE(f1[0].id, f1[1].id);
   EXPECT_GT(f1[0].id, 0);
   EXPECT_LT(f1[1].id, 10) << "small ids";
@@ -119,7 +114,7 @@ TEST_F(SdlInputTest, FingersGetSmallIdsAndPositionsThroughTheWindowsMapping) {
   auto f2 = Frame();
   ASSERT_EQ(f2.size(), 1u);
   EXPECT_EQ(f2[0].id, f1[0].id);
-  ExpectTranslatedAt(f2[0], Kind::Up, {5, 2}, 3.1);
+  ExpectPointerAt(f2[0], Kind::Up, {5, 2}, 3.1);
 }
 
 // Recordings store key codes as numbers and the first ones were written with SDL's own: every
