@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/Log.hpp"
+#include "engine/platform/NotificationCenter.hpp"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -20,31 +21,23 @@ struct StbTextRasteriser::Face {
 
 namespace {
 
-// The code points of a UTF-8 text; a malformed byte reads as U+FFFD.
+// The code points of a UTF-8 text; a byte that starts no whole character reads as U+FFFD.
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80           ? 0
-                : (c >> 5) == 0x6  ? 1
-                : (c >> 4) == 0xe  ? 2
-                : (c >> 3) == 0x1e ? 3
-                                   : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+    const std::size_t length = engine::Utf8CharLength(text, i);
+    if (length == 0) {
       out.push_back(0xfffd);
       ++i;
       continue;
     }
-    char32_t code = extra == 0 ? c : c & (0x3f >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xc0) != 0x80) ok = false;
-      code = (code << 6) | (next & 0x3f);
-    }
-    out.push_back(ok ? code : 0xfffd);
-    i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t code = length == 1 ? lead : lead & (0x7fu >> length);
+    for (std::size_t k = 1; k < length; ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3fu);
+    out.push_back(code);
+    i += length;
   }
   return out;
 }
