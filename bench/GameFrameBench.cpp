@@ -107,7 +107,7 @@ class BusyGame {
     level_ = manager_->CurrentGameLevel();
     if (options.rendered)
       if (auto* render = engine_->GetSystem<RenderSystem>())
-        render->SetBackend(engine_->GetPlatform().display->OpenSurface());
+        render->SetBackend(engine::platform::Current().display->OpenSurface());
     if (options.bot)
       if (auto* input = engine_->GetSystem<InputSystem>())
         engine_->AddSystem<bot::AutoPlayer>(*input);

@@ -74,7 +74,7 @@ void BuildScene(const Setup& setup) {
 void RenderFrame(benchmark::State& state, const Setup& setup) {
   if (!engine::platform::Installed()) engine::platform::Use(desktop::MakePlatform());
   Engine eng(std::make_unique<SimulatedClock>());
-  auto& render = eng.AddSystem<RenderSystem>(eng.GetPlatform().display->OpenSurface());
+  auto& render = eng.AddSystem<RenderSystem>(engine::platform::Current().display->OpenSurface());
   if (setup.outlinePass) render.AddFeature(std::make_unique<RenderOutlineFeature>());
   Engine::RegisterScene("RenderBench", [](Scene&) {});
   eng.LoadFirstScene("RenderBench");

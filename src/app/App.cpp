@@ -249,12 +249,11 @@ bool StartRecording(engine::Engine& eng, const Options& opt, const bot::InputRec
   return recorder->Open(opt.record, header, *recordingClock, *input);
 }
 
-void ScheduleScreenshot(engine::Engine& eng, engine::RenderSystem* render,
-                        const ScreenshotRequest& shot) {
+void ScheduleScreenshot(engine::RenderSystem* render, const ScreenshotRequest& shot) {
   if (shot.Wanted() && render) {
     // Headless runs draw nothing; a screenshot needs pixels, so draw into an offscreen surface.
-    if (!render->Draws() && eng.GetPlatform().display)
-      render->SetBackend(eng.GetPlatform().display->OpenSurface());
+    if (!render->Draws() && engine::platform::Current().display)
+      render->SetBackend(engine::platform::Current().display->OpenSurface());
     render->ScheduleScreenshot(shot.file, shot.at);
   } else if (shot.Wanted()) {
     engine::Log::Error("Screenshot " + shot.file + ": there is no renderer");
@@ -323,7 +322,7 @@ class SteppedRun final : public RunInSteps {
     if (!StartRecording(eng, opt_, header, recordingClock, recorder_)) return 1;
 
     render_ = eng.GetSystem<engine::RenderSystem>();
-    ScheduleScreenshot(eng, render_, shot_);
+    ScheduleScreenshot(render_, shot_);
 
     engine::Startup startup;
     Compose(startup, opt_);

@@ -9,7 +9,6 @@
 #include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/Misuse.hpp"
-#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 namespace {
@@ -111,8 +110,6 @@ double EngineWallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
-
-const Platform& Engine::GetPlatform() const { return platform::Current(); }
 
 void Engine::Frame() {
   Scope current(*this);

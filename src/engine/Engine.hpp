@@ -23,7 +23,6 @@
 #include "engine/SceneRegistry.hpp"
 #include "engine/Scheduler.hpp"
 #include "engine/Time.hpp"
-#include "engine/platform/Platform.hpp"
 
 namespace engine {
 
@@ -85,9 +84,6 @@ class Engine {
   void RunFrames(int n);
   void RunSeconds(double seconds);
   Clock& GetClock() { return *clock_; }
-  // The machine this process runs on (engine::platform::Use installs it): what frames are drawn
-  // with, texts measured and images decoded by.
-  const Platform& GetPlatform() const;
   // Frame times (and allocations, when counted) of this engine's frames, once enabled.
   FrameStats& GetFrameStats() { return frameStats_; }
   const FrameStats& GetFrameStats() const { return frameStats_; }

@@ -7,6 +7,7 @@
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderOutlineFeature.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -27,7 +28,7 @@ void InstallSystems(Engine& engine, const SystemsConfig& config) {
   engine.AddSystem<AudioSystem>(config.headless ? AudioBackendKind::Silent
                                                 : AudioBackendKind::Device);
   engine.AddSystem<ui::EventSystem>();
-  engine.AddSystem<RenderSystem>(config, engine.GetPlatform().display.get())
+  engine.AddSystem<RenderSystem>(config, platform::Current().display.get())
       .AddFeature(std::make_unique<RenderOutlineFeature>());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Time.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/ui/Button.hpp"
@@ -82,7 +83,7 @@ std::unique_ptr<Texture2D> GameSceneWorld::Shot(const std::string& name) {
   auto* render = world.Engine().GetSystem<RenderSystem>();
   EXPECT_NE(render, nullptr);
   if (!render) return nullptr;
-  render->SetBackend(engine::Engine::Get().GetPlatform().display->OpenSurface());
+  render->SetBackend(engine::platform::Current().display->OpenSurface());
   EXPECT_TRUE(render->Draws());
   world.Step();
   auto image = render->CaptureScreen();

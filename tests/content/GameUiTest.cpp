@@ -26,6 +26,7 @@
 #include "content/game/Texts.hpp"
 #include "content/game/UpgradeRowLook.hpp"
 #include "engine/Resources.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -102,8 +103,7 @@ class GameUi : public GameSceneWorld {
   // every button caption that wraps onto a second line.
   std::vector<std::string> Misfits(const std::string& where) {
     std::vector<std::string> out;
-    auto* fonts =
-        dynamic_cast<desktop::SdlTextRasteriser*>(world.Engine().GetPlatform().text.get());
+    auto* fonts = dynamic_cast<desktop::SdlTextRasteriser*>(engine::platform::Current().text.get());
     if (!fonts) return {"no desktop fonts"};
     for (ui::Text* text : world.Engine().FindObjectsOfType<ui::Text>()) {
       if (text->text.empty() || text->color.a <= 0.01f) continue;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine {
 
-ImageCodec* TextureFile::Codec() {
-  return Engine::Exists() ? Engine::Get().GetPlatform().images.get() : nullptr;
-}
+ImageCodec* TextureFile::Codec() { return platform::Current().images.get(); }
 
 std::unique_ptr<Texture2D> TextureFile::Load(const std::filesystem::path& file,
                                              std::string& error) {

@@ -1,7 +1,7 @@
 #include "engine/ui/TextRaster.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 
 namespace engine::ui {
 
@@ -11,9 +11,7 @@ long gRasterCount = 0;
 
 long TextRaster::RasterCount() { return gRasterCount; }
 
-TextRasteriser* TextRaster::Rasteriser() {
-  return Engine::Exists() ? Engine::Get().GetPlatform().text.get() : nullptr;
-}
+TextRasteriser* TextRaster::Rasteriser() { return platform::Current().text.get(); }
 
 DeviceTexture* TextRaster::Get(RenderDevice& device, const std::string& text,
                                const TextStyle& style) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 // The fixture hands its tests the types they drive (the includes it keeps).
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Primitives.hpp"  // IWYU pragma: keep
 #include "engine/render/RenderSystem.hpp"
@@ -19,7 +20,7 @@ class RenderFixture : public ::testing::Test {
     if (!render)
       render =
           &world.Engine().AddSystem<engine::RenderSystem>(std::unique_ptr<engine::RenderBackend>{});
-    render->SetBackend(world.Engine().GetPlatform().display->OpenSurface());
+    render->SetBackend(engine::platform::Current().display->OpenSurface());
     ASSERT_TRUE(render->Draws());
   }
 

@@ -8,6 +8,7 @@
 
 #include "content/GameSceneFixture.hpp"
 #include "engine/anim/Animator.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "game/boss/BossFixture.hpp"
@@ -27,7 +28,7 @@ class BossArena : public content_test::GameSceneWorld {
     const char* dir = std::getenv("VARDO_SHOT_DIR");
     auto* render = world.Engine().GetSystem<RenderSystem>();
     if (!dir || !render) return;
-    render->SetBackend(engine::Engine::Get().GetPlatform().display->OpenSurface());
+    render->SetBackend(engine::platform::Current().display->OpenSurface());
     world.Step();
     if (auto image = render->CaptureScreen())
       Screenshot::SavePng(*image, std::filesystem::path(dir) / name);
