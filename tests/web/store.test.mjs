@@ -171,7 +171,7 @@ test('a level the bot finished outlives a killed browser, and the next start pla
   const coinsAfterOne = (await storedValue(page, 'VS_Coins')).value;
   assert.deepEqual(await storedValue(page, 'VS_Level'), {type: 'int', value: 1});
   // The second level is under way when the browser dies: no clean close, no last save.
-  await new Promise((r) => setTimeout(r, 3000));
+  await new Promise((r) => setTimeout(r, 1500));
   assert.equal(levelLine(log, 2), undefined, 'level 2 is still in play');
   await page.screenshot({path: path.join(shots, 'level-2-before-kill.png')});
   browser.process().kill('SIGKILL');
@@ -198,4 +198,121 @@ test('a level the bot finished outlives a killed browser, and the next start pla
   await page.screenshot({path: path.join(shots, 'lobby-after-restart.png')});
   await browser.close();
   browsers.splice(browsers.indexOf(browser), 1);
+});
+
+// One browser for the tests below, each in a context of its own (a fresh profile's storage and
+// locks).
+let sharedBrowser;
+async function freshContext() {
+  sharedBrowser ??= await launch(undefined);
+  return sharedBrowser.createBrowserContext();
+}
+
+const stripShown = async (page) => isNoticeRed(await colourAt(page, noticeStrip.x, noticeStrip.y));
+
+test('a save the browser refuses is told, and written with the next once it is taken again',
+     async () => {
+  const context = await freshContext();
+  // The browser's quota runs out while the flag is up: every value put fails.
+  const quota = () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.vardoQuotaFull)
+        throw new DOMException('the quota of this site is used up', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  };
+  const {page, log} = await openGame(context, '?dev&verbose', quota);
+  await lobby(page);
+  assert.equal(await stripShown(page), false);
+  await page.evaluate(() => { window.vardoQuotaFull = true; });
+  await page.keyboard.press('KeyA');  // the developer key: 100000 coins, saved at once
+  await until('the player is told progress is not being saved', 10, () => stripShown(page));
+  await page.screenshot({path: path.join(shots, 'quota-full.png')});
+  assert.ok(log.lines.some((line) => /saving .*"VS_Coins".* failed: QuotaExceededError/.test(line)),
+            log.lines.filter((line) => line.includes('store')).join('\n'));
+  assert.equal(await storedValue(page, 'VS_Coins'), undefined, 'nothing of it was kept');
+
+  await page.evaluate(() => { window.vardoQuotaFull = false; });
+  await until('the notice goes once the save is kept', 10, async () => !(await stripShown(page)));
+  await savesSettled(page);
+  const coins = (await storedValue(page, 'VS_Coins')).value;
+  assert.ok(coins >= 100000, `VS_Coins ${coins}`);
+
+  // The next visit reads them before its first frame, and has nothing to tell.
+  await page.reload();
+  await lobby(page);
+  assert.equal(await stripShown(page), false);
+  assert.ok(log.lines.some((line) => /"vardo-siege \(IndexedDB\)": [1-9]\d* values read/.test(line)));
+  await page.screenshot({path: path.join(shots, 'quota-kept-after-reload.png')});
+  await context.close();
+});
+
+test('a second tab of the profile is told the game runs in the first, in the player\'s language',
+     async () => {
+  const context = await freshContext();
+  const first = await openGame(context, '');
+  await lobby(first.page);
+  for (const {language, message} of [
+    {language: 'en-US', message: 'Vardo Siege is already running on this save'},
+    {language: 'ru-RU', message: 'Vardo Siege уже запущена с этим сохранением'},
+  ]) {
+    const speaks = (language) => {
+      Object.defineProperty(navigator, 'languages', {get: () => [language]});
+      Object.defineProperty(navigator, 'language', {get: () => language});
+    };
+    const second = await openGame(context, '', `(${speaks})(${JSON.stringify(language)})`);
+    await until(`the second tab's message (${language})`, 20, () => second.page.evaluate(
+        () => document.getElementById('message').classList.contains('shown')));
+    const text = await second.page.$eval('#message-text', (e) => e.textContent);
+    assert.ok(text.includes(message), text);
+    assert.equal(await second.page.evaluate(() => VardoStore.locked()), false);
+    if (language === 'en-US')
+      await second.page.screenshot({path: path.join(shots, 'second-tab.png')});
+    await second.page.close();
+  }
+  // The first tab gone, the lock is free again.
+  await first.page.close();
+  const later = await openGame(context, '');
+  await lobby(later.page);
+  assert.deepEqual(later.log.errors, []);
+  await context.close();
+});
+
+test('a browser that refuses IndexedDB plays on in memory and says progress cannot be saved',
+     async () => {
+  const cases = [
+    {name: 'no IndexedDB', patch: () => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined});
+    }},
+    {name: 'open throws', patch: () => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('The user denied permission to access the database.',
+                               'SecurityError');
+      };
+    }},
+    {name: 'open fails later', patch: () => {
+      IDBFactory.prototype.open = function () {
+        const request = {error: new DOMException('Internal error opening backing store',
+                                                 'UnknownError')};
+        setTimeout(() => request.onerror && request.onerror({}), 10);
+        return request;
+      };
+    }},
+  ];
+  for (const {name, patch} of cases) {
+    const context = await freshContext();
+    const {page, log} = await openGame(context, '', patch);
+    await lobby(page);
+    await until(`the cannot-save notice (${name})`, 10, () => stripShown(page));
+    assert.ok(log.errors.some((line) => line.includes('"vardo-siege (IndexedDB)" cannot be used')),
+              `${name}: ${log.errors.join('\n')}`);
+    if (name === 'open throws')
+      await page.screenshot({path: path.join(shots, 'indexeddb-refused.png')});
+    // It plays on: a level starts from the lobby.
+    await page.touchscreen.tap(playButton.x, playButton.y);
+    await until(`the level replaces the lobby (${name})`, 20,
+                async () => !isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
+    await context.close();
+  }
 });
