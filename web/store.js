@@ -17,6 +17,7 @@ var VardoStore = (function () {
 
   var db = null;
   var held = false;
+  var valuesMissing = false;  // an existing database had lost its values' object store
   var opening = {values: [], damaged: [], notWritable: '', detail: '', recovery: null};
   var ended = {any: false, failed: [], problem: '', detail: '', keptSince: false};
   var pending = 0;
@@ -120,8 +121,9 @@ var VardoStore = (function () {
         reject(e);
         return;
       }
-      request.onupgradeneeded = function () {
+      request.onupgradeneeded = function (e) {
         var database = request.result;
+        if (e.oldVersion > 0 && !database.objectStoreNames.contains(VALUES)) valuesMissing = true;
         [VALUES, GOOD].forEach(function (name) {
           if (!database.objectStoreNames.contains(name)) database.createObjectStore(name);
         });
@@ -173,6 +175,8 @@ var VardoStore = (function () {
       });
       var copies = [tx.objectStore(GOOD).get('good-1'), tx.objectStore(GOOD).get('good-2')];
       tx.oncomplete = tx.onabort = function () {
+        if (valuesMissing)
+          mainError = {name: 'NotFoundError', message: 'the values\' object store was missing'};
         if (!mainError && keys.result && records.result &&
             keys.result.length === records.result.length) {
           for (var i = 0; i < keys.result.length; ++i) {

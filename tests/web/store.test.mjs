@@ -316,3 +316,67 @@ test('a browser that refuses IndexedDB plays on in memory and says progress cann
     await context.close();
   }
 });
+
+// The database as a damaged save leaves it, written on the site's origin before the game opens.
+async function plantDatabase(context, stores) {
+  const page = await context.newPage();
+  await page.goto(origin + '/manifest.webmanifest');
+  await page.evaluate((stores) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('vardo-siege', 1);
+    open.onupgradeneeded = () => {
+      for (const name of Object.keys(stores)) open.result.createObjectStore(name);
+    };
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(Object.keys(stores), 'readwrite');
+      for (const [name, entries] of Object.entries(stores))
+        for (const [key, value] of entries) tx.objectStore(name).put(value, key);
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error);
+    };
+  }), stores);
+  await page.close();
+}
+
+test('a damaged save is named value by value, and one that does not read starts from its copy',
+     async () => {
+  const int = (value) => ({type: 'int', value});
+  const cases = [
+    {
+      name: 'values of the wrong kind',
+      stores: {values: [['VS_Coins', int('lots')], [5, int(1)], ['VS_Level', int(3)],
+                        ['isMusic', {type: 'bool', value: 0.5}]], good: []},
+      errors: ['key "VS_Coins" is stored as int but holds a text',
+               'key "isMusic" is stored as bool but holds neither a number nor a text',
+               'an entry whose key 5 is not a text is left alone'],
+      // Refused, not overwritten: the stored value stays until play changes it.
+      after: {VS_Coins: int('lots'), VS_Level: int(3)},
+      notice: false,
+    },
+    {
+      name: 'values that do not read',
+      stores: {good: [['good-1', {time: Date.UTC(2026, 11, 24, 12),
+                                  values: [['VS_Level', int(4)], ['VS_Coins', int(777)]]}]]},
+      errors: ['did not read (NotFoundError: the values\' object store was missing); started ' +
+               'again from its last good copy'],
+      after: {VS_Coins: int(777), VS_Level: int(4)},
+      notice: true,  // "Your save was damaged; restored from …"
+    },
+  ];
+  for (const {name, stores, errors, after, notice} of cases) {
+    const context = await freshContext();
+    await plantDatabase(context, stores);
+    const {page, log} = await openGame(context, '');
+    await lobby(page);
+    for (const error of errors)
+      assert.ok(log.errors.some((line) => line.includes(error)), `${name}: ${log.errors.join('\n')}`);
+    assert.equal(await stripShown(page), notice, name);
+    await page.screenshot({path: path.join(shots, `damaged-${name.replaceAll(' ', '-')}.png`)});
+    for (const [key, value] of Object.entries(after))
+      assert.deepEqual(await storedValue(page, key), value, `${name}: ${key}`);
+    await context.close();
+  }
+});
