@@ -1,7 +1,8 @@
 // The player's save in the browser (build/web/site in headless Chromium, a phone's screen): what
 // the bot won outlives a killed browser, a save the browser refuses is told and written once it
-// is taken again, a second tab of the profile is told the game runs elsewhere, and a browser
-// without a usable IndexedDB plays on and says progress cannot be saved.
+// is taken again, a second tab of the profile is told the game runs elsewhere, a browser
+// without a usable IndexedDB plays on and says progress cannot be saved, and a damaged save is
+// named value by value or started again from its good copy.
 // Run: scripts/web && (cd tests/web && npm ci && npm test)
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
@@ -276,6 +277,15 @@ test('a second tab of the profile is told the game runs in the first, in the pla
   const later = await openGame(context, '');
   await lobby(later.page);
   assert.deepEqual(later.log.errors, []);
+  await later.page.close();
+
+  // A browser without Web Locks cannot tell a second tab: the game plays on, saves, and says so.
+  const noLocks = await openGame(context, '', () => {
+    Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined});
+  });
+  await lobby(noLocks.page);
+  assert.ok(noLocks.log.lines.some((line) => line.includes('this browser has no Web Locks')));
+  assert.equal(await stripShown(noLocks.page), false);
   await context.close();
 });
 
