@@ -12,9 +12,11 @@ target_link_options(vardo-siege PRIVATE
   -sEXIT_RUNTIME=0
   -lopenal
   -sFETCH=1
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/store.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/resources@/assets/resources"
   "SHELL:--preload-file ${VARDO_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${VARDO_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # A changed asset packs again.
 file(GLOB_RECURSE VARDO_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/resources/*)
-set_property(TARGET vardo-siege APPEND PROPERTY LINK_DEPENDS ${VARDO_WEB_ASSETS})
+set_property(TARGET vardo-siege APPEND PROPERTY LINK_DEPENDS ${VARDO_WEB_ASSETS}
+  ${CMAKE_SOURCE_DIR}/web/store.js)

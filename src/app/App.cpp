@@ -113,7 +113,7 @@ std::unique_ptr<bot::ThrowawayDataFolder> ChooseDataFolder(
   std::unique_ptr<bot::ThrowawayDataFolder> throwaway;
   if (!opt.dataDir.empty())
     engine::DataFolder::Set(opt.dataDir);
-  else if (opt.autoplay || replay || !opt.record.empty())
+  else if ((opt.autoplay && !opt.botOnPageSave) || replay || !opt.record.empty())
     throwaway = std::make_unique<bot::ThrowawayDataFolder>();
   if (replay && !replay->freshData)
     engine::Log::Warning("Replay " + opt.replay + ": recorded on a player's data folder; " +
@@ -311,7 +311,8 @@ class SteppedRun final : public RunInSteps {
       eng.GetFrameStats().SetAllocationCounter(gRunAllocationCounter);
       eng.GetFrameStats().Enable();
     }
-    results_ = &eng.AddSystem<bot::LevelResults>(opt_.levels, opt_.headless);
+    results_ =
+        &eng.AddSystem<bot::LevelResults>(opt_.levels, opt_.headless || opt_.summaryOnConsole);
     eng.AddSystem<tovu::TovuFpsHotkey>();
     if (opt_.resourceTimings) tovu::TovuResourcesPerformanceLogger::Install();
     if (!AddInputDriver(eng, opt_, replay)) return 1;
@@ -490,6 +491,9 @@ std::unique_ptr<RunInSteps> StartInPage(int argc, char** argv, int& exitCode) {
     return nullptr;
   }
   opt.summaryOnConsole = true;  // a page's console is its only terminal
+  // A page's save is its browser profile's, and a page has no folder to throw away: the bot
+  // plays on it, so the next visit starts where the bot got to.
+  opt.botOnPageSave = true;
   auto run = std::make_unique<SteppedRun>(opt, shot);
   if (auto code = run->Start()) {
     exitCode = *code;

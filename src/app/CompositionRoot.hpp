@@ -26,8 +26,11 @@ struct Options {
   // --bot-keeps-coins: the bot buys no upgrades, so every coin a level pays stays in the balance.
   bool botKeepsCoins = false;
   int levels = 0;
-  // The bot's summary line printed even when the run draws (a page, whose console is all it has).
+  // The bot's level and summary lines printed even when the run draws (a page, whose console
+  // is all it has).
   bool summaryOnConsole = false;
+  // The bot plays on the player's save rather than a throwaway folder (a page: its profile).
+  bool botOnPageSave = false;
   // --summary-json FILE: the level results as JSON at the end of the run.
   std::string summaryJson;
   // --record FILE / --replay FILE: the run's input written down, or played back.

@@ -93,6 +93,9 @@ struct KeyValueStore::Impl {
   // Hands the changes to the storage with every earlier one not kept yet, all as one.
   bool Keep(const Changes& changes);
   bool WriteUnsaved();
+  // Takes in how the writes the storage finished after handing them over ended.
+  void TakeFinishedWrites();
+  void NoteFailure(const std::vector<std::string>& keys, platform::StoreWriteResult result);
   void BeginBatch();
   bool EndBatch(bool commit);
 };
@@ -156,7 +159,9 @@ void KeyValueStore::Flush() {
 
 void KeyValueStore::RetryUnsaved() {
   std::lock_guard lock(impl_->mutex);
-  if (impl_->unsaved.empty() || impl_->batchDepth > 0) return;
+  if (impl_->inMemory || impl_->batchDepth > 0) return;
+  impl_->TakeFinishedWrites();
+  if (impl_->unsaved.empty()) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - impl_->lastRetry < kRetryEvery) return;
   impl_->WriteUnsaved();
@@ -282,6 +287,7 @@ bool KeyValueStore::Impl::Keep(const Changes& changes) {
 }
 
 bool KeyValueStore::Impl::WriteUnsaved() {
+  TakeFinishedWrites();  // what failed since goes again with this write
   lastRetry = std::chrono::steady_clock::now();
   std::vector<platform::StoreChange> changes;
   std::vector<std::string> keys;
@@ -291,18 +297,29 @@ bool KeyValueStore::Impl::WriteUnsaved() {
     keys.push_back(key);
   }
   platform::StoreWriteResult result = storage->Write(changes);
-  if (result.kept) {
+  if (result.kept && result.pending) {
+    // Handed over: the notice stays until the storage tells that a write was kept.
+    unsaved.clear();
+  } else if (result.kept) {
     if (!lastWriteProblem.empty())
       Log::Info("Key/value store " + QuotedName(file) + ": the saves not kept before (" +
                 JoinedKeys(keys) + ") are kept now");
     unsaved.clear();
     lastWriteProblem.clear();
+  }
+  if (result.kept) {
     if (++keptSinceCopy >= kSavesPerGoodCopy) {
       keptSinceCopy = 0;
       storage->KeepLastGoodCopy();
     }
     return true;
   }
+  NoteFailure(keys, std::move(result));
+  return false;
+}
+
+void KeyValueStore::Impl::NoteFailure(const std::vector<std::string>& keys,
+                                      platform::StoreWriteResult result) {
   if (result.problem.empty()) result.problem = "the save file cannot be written";
   // Said once a spell of failures; the tries after it stay quiet unless the reason changes.
   if (result.problem != lastWriteProblem)
@@ -310,7 +327,24 @@ bool KeyValueStore::Impl::WriteUnsaved() {
                " failed: " + result.detail +
                "; none of them were kept, and they are tried again, all together");
   lastWriteProblem = std::move(result.problem);
-  return false;
+}
+
+void KeyValueStore::Impl::TakeFinishedWrites() {
+  platform::StoreFinishedWrites finished = storage->TakeFinishedWrites();
+  if (!finished.failedKeys.empty()) {
+    // Each goes again as it is now: a later save of the key may already have been kept, and
+    // the failed value must not overwrite it.
+    for (const auto& key : finished.failedKeys) {
+      if (unsaved.contains(key)) continue;
+      auto it = values.find(key);
+      unsaved[key] = it == values.end() ? std::nullopt : std::optional<StoredValue>(it->second);
+    }
+    NoteFailure(finished.failedKeys,
+                {false, std::move(finished.problem), std::move(finished.detail), false});
+  } else if (finished.keptSince && unsaved.empty() && !lastWriteProblem.empty()) {
+    Log::Info("Key/value store " + QuotedName(file) + ": the saves not kept before are kept now");
+    lastWriteProblem.clear();
+  }
 }
 
 bool KeyValueStore::SaveBool(std::string_view key, bool value) {

@@ -6,6 +6,8 @@
 // a half-written store. Saves that belong together go in one Batch, all or nothing.
 // A save the storage cannot keep (a full disk) is kept in memory and tried again, whole, with
 // the next save and now and then, until it is kept; ProblemSaving() says why meanwhile.
+// A storage that finishes its writes after the call (a browser's database) keeps a save once
+// it says so: one that failed there is told at a later call and goes again the same way.
 // A damaged store is recovered or restored from its last good copy (Recovery() says which);
 // a store that cannot be written (read-only, made by a newer game, held by another running copy)
 // is played on in memory, and ProblemSaving() says why nothing is kept.
@@ -58,8 +60,9 @@ class KeyValueStore {
   // Returns once every save kept so far is on the disk (a store in memory has nothing to wait
   // for). The store's end does this itself.
   void Flush();
-  // Tries the saves that were not kept again, at most about once a second; cheap when there
-  // are none. Saves try them too; whatever shows the saving problem calls this every frame.
+  // Tries the saves that were not kept again, at most about once a second, after taking in how
+  // the storage's writes still under way ended; cheap when there are none. Saves try them too;
+  // whatever shows the saving problem calls this every frame.
   void RetryUnsaved();
 
   // Saves made while a batch is open are one write: kept together when it commits, or none of

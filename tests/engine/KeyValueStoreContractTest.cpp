@@ -152,5 +152,40 @@ TEST_F(KeyValueStoreContractTest, AGoodCopyIsKeptEverySoManySaves) {
   EXPECT_EQ(disk->goodCopies, 2);
 }
 
+// A storage that finishes its writes after handing them over (a browser's database): a write that
+// fails then is told at a later call, and its keys go again with the next write as they are now.
+TEST_F(KeyValueStoreContractTest, AWriteThatFailsAfterItWasHandedOverGoesAgainWithTheNext) {
+  disk->later = true;
+  auto store = Open();
+  EXPECT_TRUE(store->SaveInt("VS_Coins", 10));
+  EXPECT_TRUE(store->SaveInt("VS_Coins", 20));
+  EXPECT_TRUE(store->SaveInt("VS_Level", 2));
+  Log::Capture log;
+  disk->FinishOldest(false);  // coins 10 is refused; the newer 20 and the level are kept
+  disk->FinishOldest(true);
+  disk->FinishOldest(true);
+  EXPECT_EQ(store->ProblemSaving(), "") << "nothing is told before the store hears of it";
+  store->RetryUnsaved();
+  EXPECT_EQ(store->ProblemSaving(), "the browser's storage for this site is full");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "\"VS_Coins\""));
+
+  EXPECT_TRUE(store->SaveBool("isMusic", false));
+  ASSERT_EQ(disk->inFlight.size(), 1u);
+  const auto& again = disk->inFlight.front();
+  ASSERT_EQ(again.size(), 2u) << "the failed key goes with the new save, as one write";
+  EXPECT_EQ(again[0].key, "VS_Coins");
+  EXPECT_EQ(again[0].value->number, 20) << "as it is now, not the value that failed";
+  EXPECT_EQ(store->ProblemSaving(), "the browser's storage for this site is full")
+      << "handed over is not kept yet";
+
+  disk->FinishOldest(true);
+  store->RetryUnsaved();
+  EXPECT_EQ(store->ProblemSaving(), "");
+  EXPECT_EQ(KeptInt("VS_Coins"), 20);
+  EXPECT_EQ(KeptInt("VS_Level"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -54,6 +54,20 @@ struct StoreWriteResult {
   bool kept = false;
   std::string problem;  // when not kept: why, in a few words for the player ("the disk is full")
   std::string detail;   // and the storage's own reason, for the log
+  // Kept, but only handed over: a storage whose writes finish after Write returns (a browser's
+  // database) says so, and tells how they ended through TakeFinishedWrites.
+  bool pending = false;
+};
+
+// How the writes a storage finished since it was last asked ended.
+struct StoreFinishedWrites {
+  // The keys of the writes that failed (none of their changes were kept), and why the last
+  // one failed: problem for the player, detail for the log.
+  std::vector<std::string> failedKeys;
+  std::string problem;
+  std::string detail;
+  // At least one write was kept, after the last that failed.
+  bool keptSince = false;
 };
 
 class StoreStorage {
@@ -71,6 +85,9 @@ class StoreStorage {
   // Writes the changes as one: every one kept, or none (a later open sees the store as before).
   // Once kept, a crash or kill of the game cannot undo them.
   virtual StoreWriteResult Write(const std::vector<StoreChange>& changes) = 0;
+  // For a storage whose writes finish later (Write said pending): how those that finished since
+  // the last call ended, each told once. One that finishes every write inside Write has none.
+  virtual StoreFinishedWrites TakeFinishedWrites() { return {}; }
   // Returns once everything kept so far would also survive a power cut.
   virtual void Flush() = 0;
   // Keeps the store as it is now as its last good copy, the older copies turned round.

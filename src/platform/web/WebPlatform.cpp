@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/web/IndexedDbStoreStorage.hpp"
 #include "platform/web/StbImageCodec.hpp"
 #include "platform/web/StbTextRasteriser.hpp"
 #include "platform/web/WebBackend.hpp"
@@ -45,6 +46,8 @@ engine::Platform MakePlatform() {
   p.text = std::make_shared<StbTextRasteriser>(kRegularFont, kBoldFont);
   p.images = std::make_shared<StbImageCodec>();
   AddServices(p);
+  // The saves in the page's IndexedDB, read before main (web/store.js).
+  p.storage = &MakeIndexedDbStoreStorage;
   return p;
 }
 

@@ -46,7 +46,7 @@ EM_JS(double, vardo_zone_offset, (const char* zone, double utcMs), {
 EM_JS(char*, vardo_zone_name, (), {
   var name = "";
   try { name = Intl.DateTimeFormat().resolvedOptions().timeZone || ""; } catch (e) {}
-  return stringToNewUTF8(name);
+  return allocateUTF8(name);
 });
 
 EM_JS(int, vardo_open_url, (const char* url), {
