@@ -8,10 +8,13 @@
 'use strict';
 
 var VardoStore = (function () {
-  var NAME = 'vardo-siege';
+  // The bot (an address with ?autoplay) plays on a save of its own, so a visit to its address
+  // never touches the player's; it is kept like the player's, so its next visit goes on.
+  var BOT = /[?&]autoplay(=|&|$)/.test(location.search);
+  var NAME = BOT ? 'vardo-siege-bot' : 'vardo-siege';
   var VALUES = 'values';  // one record a key: {type: 'int', value: 5}
   var GOOD = 'good';      // 'good-1' (the newest) and 'good-2': {time, values: [[key, record]]}
-  var LOCK = 'vardo-siege-save';
+  var LOCK = NAME + '-save';
   var OPEN_WAIT_MS = 5000;
   var CANNOT_KEEP = 'the browser does not let this page keep saves';
 
@@ -332,6 +335,7 @@ var VardoStore = (function () {
 
   return {
     start: start,
+    name: function () { return NAME; },
     locked: function () { return held; },
     opening: function () { return JSON.stringify(opening); },
     write: write,

@@ -491,8 +491,8 @@ std::unique_ptr<RunInSteps> StartInPage(int argc, char** argv, int& exitCode) {
     return nullptr;
   }
   opt.summaryOnConsole = true;  // a page's console is its only terminal
-  // A page's save is its browser profile's, and a page has no folder to throw away: the bot
-  // plays on it, so the next visit starts where the bot got to.
+  // A page has no folder to throw away: the bot plays on a save of its own in the browser's
+  // profile (the page keeps it apart from the player's), so its next visit goes on from it.
   opt.botOnPageSave = true;
   auto run = std::make_unique<SteppedRun>(opt, shot);
   if (auto code = run->Start()) {

@@ -29,7 +29,8 @@ struct Options {
   // The bot's level and summary lines printed even when the run draws (a page, whose console
   // is all it has).
   bool summaryOnConsole = false;
-  // The bot plays on the player's save rather than a throwaway folder (a page: its profile).
+  // The bot plays on a kept save rather than a throwaway folder (a page: the bot's own save
+  // in the browser's profile, apart from the player's).
   bool botOnPageSave = false;
   // --summary-json FILE: the level results as JSON at the end of the run.
   std::string summaryJson;

@@ -144,7 +144,7 @@ async function savesSettled(page) {
 // what a later visit would read).
 function storedValue(page, key) {
   return page.evaluate((key) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('vardo-siege');
+    const open = indexedDB.open(VardoStore.name());
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const read = open.result.transaction('values').objectStore('values').get(key);
