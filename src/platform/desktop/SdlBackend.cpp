@@ -144,6 +144,7 @@ SdlBackend::~SdlBackend() {
   gamepads_.reset();
   device_.reset();
   surfaceRenderer_.reset();
+  windowAsArgb_.reset();
   if (frame_ && renderer_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
   renderer_.reset();
@@ -200,11 +201,21 @@ void SdlBackend::ShowOwnSurface() {
     for (const SDL_Rect& r : bars)
       if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, bar);
   }
+  // The window ignores the frame's alpha byte: copying the frame as it is does what SDL's
+  // conversion would, in well under its time.
+  SDL_Surface* into = out;
+  if (out->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(out)) {
+    if (!windowAsArgb_ || windowAsArgb_->pixels != out->pixels || windowAsArgb_->w != out->w ||
+        windowAsArgb_->h != out->h || windowAsArgb_->pitch != out->pitch)
+      windowAsArgb_.reset(SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, out->w, out->h, 32,
+                                                             out->pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (windowAsArgb_) into = windowAsArgb_.get();
+  }
   // One copy a frame: straight when the sizes match, else scaled once.
   if (shown.w == Screen::kWidth && shown.h == Screen::kHeight)
-    SDL_BlitSurface(surface_.get(), nullptr, out, &shown);
+    SDL_BlitSurface(surface_.get(), nullptr, into, &shown);
   else if (shown.w > 0 && shown.h > 0)
-    SDL_BlitScaled(surface_.get(), nullptr, out, &shown);
+    SDL_BlitScaled(surface_.get(), nullptr, into, &shown);
   SDL_UpdateWindowSurface(window_.get());
 }
 

@@ -76,6 +76,9 @@ class SdlBackend : public engine::RenderBackend, public engine::Window {
   // and only keeps SDL's mouse scaling to the logical screen.
   std::unique_ptr<SDL_Renderer, RendererDeleter> surfaceRenderer_;
   bool reportedNoWindowSurface_ = false;
+  // The window's pixels seen as ARGB when they are 32-bit RGB: the same bytes, so the frame is
+  // copied into them without a conversion. Made again when the window's surface changes.
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> windowAsArgb_;
   std::unique_ptr<SdlRenderDevice> device_;
   SDL_Texture* frame_ = nullptr;  // the window's frame; freed before the renderer
   std::unique_ptr<SdlGamepads> gamepads_;
