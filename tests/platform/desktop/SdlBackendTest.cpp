@@ -3,6 +3,7 @@
 // GL driver libraries are needed.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/input/InputSystem.hpp"
@@ -154,7 +155,9 @@ TEST_F(SdlWindowTest, TheWindowShowsTheFrameLetterboxed) {
     ASSERT_EQ(out->h, c.height);
     auto at = [&](int x, int y) {
       Uint32 pixel = 0;
-      SDL_memcpy(&pixel, static_cast<const Uint8*>(out->pixels) + y * out->pitch + x * 4, 4);
+      const std::ptrdiff_t offset =
+          static_cast<std::ptrdiff_t>(y) * out->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+      SDL_memcpy(&pixel, static_cast<const Uint8*>(out->pixels) + offset, 4);
       Uint8 r = 0, g = 0, b = 0;
       SDL_GetRGB(pixel, out->format, &r, &g, &b);
       return Color32{r, g, b, 255};
