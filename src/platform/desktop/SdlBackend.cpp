@@ -112,15 +112,18 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
     b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   // SDL scales and letterboxes the logical screen, and scales mouse positions back to it.
   SDL_RenderSetLogicalSize(b->renderer_.get(), Screen::kWidth, Screen::kHeight);
-  SDL_Texture* frame = SDL_CreateTexture(b->renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_TARGET, Screen::kWidth, Screen::kHeight);
-  if (!frame) {
-    Log::Error(std::string("Render: cannot make the frame texture: ") + SDL_GetError());
-    return nullptr;
+  if (!b->DrawIntoOwnSurface()) {
+    SDL_Texture* frame =
+        SDL_CreateTexture(b->renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          Screen::kWidth, Screen::kHeight);
+    if (!frame) {
+      Log::Error(std::string("Render: cannot make the frame texture: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    b->frame_ = frame;
+    b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_.get(), frame, nullptr);
   }
-  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-  b->frame_ = frame;
-  b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_.get(), frame, nullptr);
   SDL_GetWindowSize(b->window_.get(), &b->windowSize_->width, &b->windowSize_->height);
   b->input_ = std::make_unique<SdlInput>(
       [size = b->windowSize_](float nx, float ny) { return TouchToScreen(*size, nx, ny); });
@@ -140,6 +143,8 @@ SdlBackend::~SdlBackend() {
   self_.reset();
   gamepads_.reset();
   device_.reset();
+  surfaceRenderer_.reset();
+  windowAsArgb_.reset();
   if (frame_ && renderer_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
   renderer_.reset();
@@ -150,14 +155,82 @@ SdlBackend::~SdlBackend() {
 
 std::string SdlBackend::Name() const { return window_ ? "window" : "surface"; }
 
+bool SdlBackend::DrawIntoOwnSurface() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+    return false;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormat(
+      0, Screen::kWidth, Screen::kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return false;
+  // The frame is copied over the window's pixels, never blended onto them.
+  SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+      SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) return false;
+  surface_ = std::move(surface);
+  surfaceRenderer_ = std::move(renderer);
+  device_ = std::make_unique<SdlRenderDevice>(surfaceRenderer_.get(), nullptr, surface_.get());
+  return true;
+}
+
+void SdlBackend::ShowOwnSurface() {
+  SDL_RenderFlush(surfaceRenderer_.get());  // the frame's queued draws land in its pixels
+  SDL_Surface* out = SDL_GetWindowSurface(window_.get());
+  if (!out) {
+    if (!reportedNoWindowSurface_)  // once: it would repeat every frame
+      Log::Error(std::string("Render: cannot reach the window's pixels: ") + SDL_GetError());
+    reportedNoWindowSurface_ = true;
+    return;
+  }
+  // The logical screen as large as it fits, centred, bars on the two other sides.
+  const float scale = std::min(static_cast<float>(out->w) / Screen::kWidth,
+                               static_cast<float>(out->h) / Screen::kHeight);
+  SDL_Rect shown{0, 0, out->w, out->h};
+  if (static_cast<float>(Screen::kWidth) * scale < static_cast<float>(out->w) - 0.5f)
+    shown.w = static_cast<int>(static_cast<float>(Screen::kWidth) * scale);
+  else
+    shown.h = std::min(out->h, static_cast<int>(static_cast<float>(Screen::kHeight) * scale));
+  shown.x = (out->w - shown.w) / 2;
+  shown.y = (out->h - shown.h) / 2;
+  if (shown.w != out->w || shown.h != out->h) {
+    const Uint32 bar = SDL_MapRGB(out->format, 8, 8, 12);
+    const SDL_Rect bars[4] = {{0, 0, out->w, shown.y},
+                              {0, shown.y + shown.h, out->w, out->h - shown.y - shown.h},
+                              {0, shown.y, shown.x, shown.h},
+                              {shown.x + shown.w, shown.y, out->w - shown.x - shown.w, shown.h}};
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, bar);
+  }
+  // The window ignores the frame's alpha byte: copying the frame as it is does what SDL's
+  // conversion would, in well under its time.
+  SDL_Surface* into = out;
+  if (out->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(out)) {
+    if (!windowAsArgb_ || windowAsArgb_->pixels != out->pixels || windowAsArgb_->w != out->w ||
+        windowAsArgb_->h != out->h || windowAsArgb_->pitch != out->pitch)
+      windowAsArgb_.reset(SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, out->w, out->h, 32,
+                                                             out->pitch, SDL_PIXELFORMAT_ARGB8888));
+    if (windowAsArgb_) into = windowAsArgb_.get();
+  }
+  // One copy a frame: straight when the sizes match, else scaled once.
+  if (shown.w == Screen::kWidth && shown.h == Screen::kHeight)
+    SDL_BlitSurface(surface_.get(), nullptr, into, &shown);
+  else if (shown.w > 0 && shown.h > 0)
+    SDL_BlitScaled(surface_.get(), nullptr, into, &shown);
+  SDL_UpdateWindowSurface(window_.get());
+}
+
 void SdlBackend::Present() {
   if (!window_) return;
-  SDL_Renderer* r = renderer_.get();
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
-  SDL_RenderClear(r);
-  if (frame_) SDL_RenderCopy(r, frame_, nullptr, nullptr);
-  SDL_RenderPresent(r);
+  if (surfaceRenderer_) {
+    ShowOwnSurface();
+  } else {
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
+    SDL_RenderClear(r);
+    if (frame_) SDL_RenderCopy(r, frame_, nullptr, nullptr);
+    SDL_RenderPresent(r);
+  }
   if (!presented_) {
     presented_ = true;
     Log::Info("Render: first frame presented");

@@ -51,6 +51,12 @@ class SdlBackend : public engine::RenderBackend, public engine::Window {
   SdlBackend() = default;
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void ConnectInput();
+  // SDL's software renderer on a window: the frame is drawn into surface_ by a software
+  // renderer of its own, so the device can fill faces straight into its pixels. False, with
+  // nothing made, where that cannot be done.
+  bool DrawIntoOwnSurface();
+  // Copies surface_ into the window's surface, letterboxed.
+  void ShowOwnSurface();
 
   struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -66,6 +72,13 @@ class SdlBackend : public engine::RenderBackend, public engine::Window {
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  // Draws into surface_ under a software window; the window's renderer then draws nothing
+  // and only keeps SDL's mouse scaling to the logical screen.
+  std::unique_ptr<SDL_Renderer, RendererDeleter> surfaceRenderer_;
+  bool reportedNoWindowSurface_ = false;
+  // The window's pixels seen as ARGB when they are 32-bit RGB: the same bytes, so the frame is
+  // copied into them without a conversion. Made again when the window's surface changes.
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> windowAsArgb_;
   std::unique_ptr<SdlRenderDevice> device_;
   SDL_Texture* frame_ = nullptr;  // the window's frame; freed before the renderer
   std::unique_ptr<SdlGamepads> gamepads_;

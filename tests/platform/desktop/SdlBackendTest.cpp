@@ -3,6 +3,9 @@
 // GL driver libraries are needed.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -128,6 +131,52 @@ TEST_F(SdlWindowTest, TheFrameIsReadBackAtTheLogicalSize) {
   EXPECT_EQ(img->Width(), 720);
   EXPECT_EQ(img->Height(), 1280);
   EXPECT_EQ(img->GetPixel32(10, 10), (Color32{255, 0, 0, 255}));
+}
+
+// What the window shows: the frame as large as fits, centred, the bars dark. Left half blue and
+// right half red, so a picture shifted, squeezed or mirrored shows at the probes.
+TEST_F(SdlWindowTest, TheWindowShowsTheFrameLetterboxed) {
+  struct Shown {
+    int width, height;  // the window
+    SDL_Rect picture;   // where the frame lands in it
+  };
+  for (const Shown& c :
+       {Shown{450, 800, {0, 0, 450, 800}}, Shown{720, 1280, {0, 0, 720, 1280}},
+        Shown{900, 800, {225, 0, 450, 800}}, Shown{450, 1000, {0, 100, 450, 800}}}) {
+    backend->SetSize(c.width, c.height);
+    RenderDevice& device = *backend->Device();
+    device.SetTarget(nullptr);
+    device.Clear({255, 0, 0, 255});
+    device.FillRect({0, 0, 360, 1280}, {0, 0, 255, 255});
+    backend->Present();
+    SDL_Surface* out = SDL_GetWindowSurface(backend->SdlWindow());
+    ASSERT_NE(out, nullptr) << SDL_GetError();
+    ASSERT_EQ(out->w, c.width);
+    ASSERT_EQ(out->h, c.height);
+    auto at = [&](int x, int y) {
+      Uint32 pixel = 0;
+      const std::ptrdiff_t offset =
+          static_cast<std::ptrdiff_t>(y) * out->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+      SDL_memcpy(&pixel, static_cast<const Uint8*>(out->pixels) + offset, 4);
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, out->format, &r, &g, &b);
+      return Color32{r, g, b, 255};
+    };
+    const SDL_Rect& p = c.picture;
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_EQ(at(p.x, p.y), (Color32{0, 0, 255, 255})) << size;
+    EXPECT_EQ(at(p.x + p.w / 2 - 2, p.y + p.h - 1), (Color32{0, 0, 255, 255})) << size;
+    EXPECT_EQ(at(p.x + p.w / 2 + 2, p.y), (Color32{255, 0, 0, 255})) << size;
+    EXPECT_EQ(at(p.x + p.w - 1, p.y + p.h - 1), (Color32{255, 0, 0, 255})) << size;
+    if (p.x > 0) {
+      EXPECT_EQ(at(p.x - 1, c.height / 2), (Color32{8, 8, 12, 255})) << size;
+      EXPECT_EQ(at(p.x + p.w, c.height / 2), (Color32{8, 8, 12, 255})) << size;
+    }
+    if (p.y > 0) {
+      EXPECT_EQ(at(c.width / 2, p.y - 1), (Color32{8, 8, 12, 255})) << size;
+      EXPECT_EQ(at(c.width / 2, p.y + p.h), (Color32{8, 8, 12, 255})) << size;
+    }
+  }
 }
 
 // What the next run restores: the size set is the size read back, and a place on no display
