@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -185,8 +186,12 @@ void SdlBackend::Present() {
     const auto period =
         static_cast<Uint64>(kFrameSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     Uint64 due = lastPresent_ + period;
+    const Uint64 before = SDL_GetPerformanceCounter();
     if (lastPresent_) SleepUntil(due);
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (auto* engine = engine::Engine::CurrentOrNull())
+      engine->GetFrameStats().AddPacingWait(static_cast<double>(now - before) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
     lastPresent_ = lastPresent_ && now - due < period ? due : now;
   }
 }

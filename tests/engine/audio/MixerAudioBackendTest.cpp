@@ -161,7 +161,8 @@ TEST(MixerAudioBackendTest, AStreamedClipSoundsLikeItsFramesKept) {
           const std::size_t frame = pulled + i / 2;
           // A stream goes forward only: past its last frame it is not read into its first.
           const bool seam = loop && frequency == 50 && frame % 10000 == 9999;
-          if (!seam) ASSERT_NEAR(a[i], b[i], 1e-6) << "device frame " << frame;
+          if (seam) continue;
+          ASSERT_NEAR(a[i], b[i], 1e-6) << "device frame " << frame;
         }
         pulled += n;
       }
