@@ -171,8 +171,13 @@ void SdlBackend::Present() {
   if (!window_) return;
   SDL_Renderer* r = renderer_.get();
   SDL_SetRenderTarget(r, nullptr);
-  SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
-  SDL_RenderClear(r);
+  // The letterbox bars, where the window's shape is not the screen's: a window of the screen's
+  // shape is covered by the frame, and clearing it first would only fill it twice.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w * Screen::kHeight != h * Screen::kWidth) {
+    SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
+    SDL_RenderClear(r);
+  }
   if (frame_) SDL_RenderCopy(r, frame_, nullptr, nullptr);
   SDL_RenderPresent(r);
   if (!presented_) {
