@@ -248,7 +248,9 @@ class PieceReader final : public engine::AudioClipReader {
   PieceReader(std::shared_ptr<const Piece> piece, bool level = true)
       : piece_(std::move(piece)),
         level_(level),
-        echoes_(static_cast<std::size_t>(std::max(1, piece_->echoDelay)), 0.0f) {}
+        echoes_(static_cast<std::size_t>(std::max(1, piece_->echoDelay)), 0.0f) {
+    ringing_.reserve(piece_->events.size());  // the device's thread never allocates
+  }
 
   void Rewind() override {
     at_ = 0;
@@ -263,10 +265,6 @@ class PieceReader final : public engine::AudioClipReader {
       Stretch(out.subspan(done, n));
       done += n;
     }
-  }
-
-  std::size_t Bytes() const {
-    return sizeof(*this) + echoes_.capacity() * sizeof(float) + ringing_.capacity() * sizeof(int);
   }
 
  private:

@@ -33,7 +33,6 @@ class AudioClipWindow {
   AudioClipWindow(std::unique_ptr<AudioClipReader> reader, int channels);
   // Frames at .. at + count - 1 (count at most kFrames), interleaved.
   const float* Frames(std::size_t at, std::size_t count);
-  std::size_t Bytes() const { return values_.capacity() * sizeof(float); }
 
  private:
   std::unique_ptr<AudioClipReader> reader_;
