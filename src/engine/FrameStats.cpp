@@ -26,12 +26,15 @@ void FrameStats::Enable() {
   enabled_ = true;
   frameMs_.reserve(kWindow);
   allocs_.reserve(kWindow);
+  busyMs_.reserve(kWindow);
   scratch_.reserve(kWindow);
 }
 
 void FrameStats::Reset() {
   frameMs_.clear();
   allocs_.clear();
+  busyMs_.clear();
+  paced_ = false;
   frames_ = overBudget_ = overStall_ = 0;
   maxMs_ = allocMax_ = allocTotal_ = simulated_ = 0;
   firstStart_ = -1;
@@ -41,6 +44,7 @@ void FrameStats::Reset() {
 void FrameStats::BeginFrame(double wallNow) {
   if (!enabled_) return;
   frameStart_ = wallNow;
+  waitSeconds_ = 0;
   if (firstStart_ < 0) firstStart_ = wallNow;
   if (counter_) allocStart_ = counter_();
 }
@@ -50,12 +54,16 @@ void FrameStats::EndFrame(double wallNow, double simulatedDelta) {
   const std::uint64_t allocations = counter_ ? counter_() - allocStart_ : 0;
   const double ms = (wallNow - frameStart_) * 1000.0;
   const std::size_t slot = static_cast<std::size_t>(frames_ % kWindow);
+  const auto busy = static_cast<float>(std::max(0.0, ms - waitSeconds_ * 1000.0));
+  paced_ = paced_ || waitSeconds_ > 0;
   if (frameMs_.size() < kWindow) {
     frameMs_.push_back(static_cast<float>(ms));
     allocs_.push_back(static_cast<std::uint32_t>(allocations));
+    busyMs_.push_back(busy);
   } else {
     frameMs_[slot] = static_cast<float>(ms);
     allocs_[slot] = static_cast<std::uint32_t>(allocations);
+    busyMs_[slot] = busy;
   }
   ++frames_;
   if (ms > kBudgetMs) ++overBudget_;
@@ -81,6 +89,12 @@ FrameStats::Summary FrameStats::Summarise() const {
   s.overStall = static_cast<double>(overStall_) / n;
   s.simulatedSeconds = simulated_;
   s.wallSeconds = lastEnd_ - firstStart_;
+  if (paced_) {
+    s.paced = true;
+    scratch_.assign(busyMs_.begin(), busyMs_.end());
+    s.busyP50Ms = FrameStatsPercentile(scratch_, 0.50);
+    s.busyP99Ms = FrameStatsPercentile(scratch_, 0.99);
+  }
   if (counter_) {
     s.allocationsCounted = true;
     s.allocationsMean = allocTotal_ / n;
@@ -104,6 +118,11 @@ std::string FrameStats::Format(const Summary& s) {
   if (s.allocationsCounted) {
     std::snprintf(line, sizeof line, ", allocations a frame mean %.2f, p99 %.0f, max %.0f",
                   s.allocationsMean, s.allocationsP99, s.allocationsMax);
+    out += line;
+  }
+  if (s.paced) {
+    std::snprintf(line, sizeof line, ", without the pacing sleep p50 %.2f ms, p99 %.2f ms",
+                  s.busyP50Ms, s.busyP99Ms);
     out += line;
   }
   return out;

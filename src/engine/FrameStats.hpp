@@ -30,6 +30,10 @@ class FrameStats {
     bool allocationsCounted = false;
     double allocationsMean = 0, allocationsP99 = 0, allocationsMax = 0;
     double peakRssMb = 0;  // the process's resident peak so far
+    // A window that paces itself sleeps inside its frames: the frames' times without that
+    // sleep, what the frame's work took (only when some frame slept).
+    bool paced = false;
+    double busyP50Ms = 0, busyP99Ms = 0;
     // Simulated time per second of wall time (0 before any frame).
     double TimesRealTime() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
   };
@@ -43,6 +47,10 @@ class FrameStats {
   // Called by the engine around each frame: wall seconds on the steady clock.
   void BeginFrame(double wallNow);
   void EndFrame(double wallNow, double simulatedDelta);
+  // The frame under way slept this long waiting for its turn on the display.
+  void AddPacingWait(double seconds) {
+    if (enabled_) waitSeconds_ += seconds;
+  }
 
   Summary Summarise() const;
   // One line: "frames 3600: p50 8.21 ms, p99 15.30 ms, max 52.10 ms, over 16.67 ms 1.20 %, ...".
@@ -55,6 +63,9 @@ class FrameStats {
   AllocationCounter counter_ = nullptr;
   std::vector<float> frameMs_;         // ring of the newest kWindow frames
   std::vector<std::uint32_t> allocs_;  // same ring, allocations per frame
+  std::vector<float> busyMs_;          // same ring, without the pacing sleep
+  double waitSeconds_ = 0;             // slept so far in the frame under way
+  bool paced_ = false;
   mutable std::vector<float> scratch_;
   std::uint64_t frames_ = 0;
   std::uint64_t overBudget_ = 0, overStall_ = 0;

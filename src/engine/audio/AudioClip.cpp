@@ -28,14 +28,30 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
   return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateShared(std::string name, int lengthSamples,
-                                                   int channels, int frequency,
-                                                   SharedGenerator generator) {
+std::shared_ptr<AudioClip> AudioClip::CreateStreamed(std::string name, int lengthSamples,
+                                                     int channels, int frequency,
+                                                     ReaderMaker maker) {
   std::shared_ptr<AudioClip> clip(
       new AudioClip(std::move(name), lengthSamples, channels, frequency));
-  if (!generator) throw std::invalid_argument("audio clip \"" + clip->name_ + "\": no generator");
-  clip->sharedGenerator_ = std::move(generator);
+  if (!maker) throw std::invalid_argument("audio clip \"" + clip->name_ + "\": no reader");
+  clip->readerMaker_ = std::move(maker);
   return clip;
+}
+
+std::unique_ptr<AudioClipReader> AudioClip::OpenReader() const {
+  if (!readerMaker_) {
+    Log::Error("Audio clip \"" + name_ + "\": not streamed, it has no reader");
+    return nullptr;
+  }
+  std::unique_ptr<AudioClipReader> reader;
+  try {
+    reader = readerMaker_();
+  } catch (const std::exception& e) {
+    Log::Error("Audio clip \"" + name_ + "\": opening its reader failed: " + e.what());
+    return nullptr;
+  }
+  if (!reader) Log::Error("Audio clip \"" + name_ + "\": it gave no reader");
+  return reader;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved,
@@ -63,6 +79,10 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name,
 
 bool AudioClip::LoadAudioData() {
   if (data_) return true;
+  if (readerMaker_) {  // made as it plays: nothing to keep
+    state_ = AudioDataLoadState::Loaded;
+    return true;
+  }
   if (kept_) {
     data_ = kept_;
     state_ = AudioDataLoadState::Loaded;
@@ -70,10 +90,7 @@ bool AudioClip::LoadAudioData() {
   }
   std::shared_ptr<const std::vector<float>> made;
   try {
-    if (sharedGenerator_)
-      made = sharedGenerator_();
-    else
-      made = std::make_shared<const std::vector<float>>(generator_());
+    made = std::make_shared<const std::vector<float>>(generator_());
   } catch (const std::exception& e) {
     Log::Error("Audio clip \"" + name_ + "\": making its data failed: " + e.what());
     state_ = AudioDataLoadState::Failed;
@@ -105,6 +122,44 @@ bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
   std::copy_n(data_->begin() + static_cast<std::ptrdiff_t>(begin), n, out.begin());
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), 0.0f);
   return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+AudioClipWindow::AudioClipWindow(std::unique_ptr<AudioClipReader> reader, int channels)
+    : reader_(std::move(reader)),
+      channels_(static_cast<std::size_t>(std::max(1, channels))),
+      values_(kFrames * channels_, 0.0f) {}
+
+const float* AudioClipWindow::Frames(std::size_t at, std::size_t count) {
+  if (at < base_) {
+    reader_->Rewind();
+    base_ = 0;
+    filled_ = 0;
+  }
+  const std::size_t end = base_ + filled_;
+  if (at + count <= end) return values_.data() + (at - base_) * channels_;
+  if (at < end) {
+    // The frames still wanted move to the front; the reader goes on after them.
+    std::copy(values_.begin() + static_cast<std::ptrdiff_t>((at - base_) * channels_),
+              values_.begin() + static_cast<std::ptrdiff_t>(filled_ * channels_), values_.begin());
+    filled_ = end - at;
+  } else {
+    // Skipped ahead: the frames in between are read and dropped.
+    filled_ = 0;
+    for (std::size_t from = end; from < at;) {
+      const std::size_t n = std::min(kFrames, at - from);
+      reader_->Read(std::span<float>(values_.data(), n * channels_));
+      from += n;
+    }
+  }
+  base_ = at;
+  reader_->Read(
+      std::span<float>(values_.data() + filled_ * channels_, (kFrames - filled_) * channels_));
+  filled_ = kFrames;
+  return values_.data();
 }
 
 }  // namespace engine

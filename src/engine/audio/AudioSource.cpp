@@ -68,6 +68,13 @@ std::optional<AudioSource::Voice> AudioSource::MakeVoice(const AudioClipPtr& cli
   Voice v;
   v.clip = clip;
   v.data = clip->Data();
+  // The model reads a streamed clip through a reader of its own, so the device's pulls and
+  // the frames' steps never wait for each other.
+  if (mixing && clip->Streamed()) {
+    auto reader = clip->OpenReader();
+    if (!reader) return std::nullopt;
+    v.stream = std::make_unique<AudioClipWindow>(std::move(reader), clip->Channels());
+  }
   v.volumeScale = std::max(0.0f, volumeScale);
   v.loop = loop;
   v.startFrame = Time::FrameCount();
@@ -179,13 +186,13 @@ void AudioSource::Mix(Voice& v, std::size_t n, std::size_t m, std::span<float> l
   const std::size_t ch = static_cast<std::size_t>(v.clip->Channels());
   const float gain = VoiceGain(v);
   // Only the last m of the step's n samples are kept; a silent voice adds nothing to them.
-  if (gain != 0.0f && frames > 0 && m > 0 && v.data) {
-    const auto& d = *v.data;
+  if (gain != 0.0f && frames > 0 && m > 0 && (v.data || v.stream)) {
     double p = v.position + static_cast<double>(n - m) * rate;
     if (v.loop) p = std::fmod(p, frames);
     std::size_t j = 0;
-    if (rate == 1.0 && ch == 1) {
+    if (v.data && rate == 1.0 && ch == 1) {
       // Clips at the output rate (most of them): a straight run of samples, which vectorises.
+      const auto& d = *v.data;
       const auto first = static_cast<std::size_t>(p);
       const std::size_t run = std::min(m, d.size() - std::min(d.size(), first));
       const float* src = d.data() + first;
@@ -202,10 +209,11 @@ void AudioSource::Mix(Voice& v, std::size_t n, std::size_t m, std::span<float> l
         if (!v.loop) break;
         p = std::fmod(p, frames);
       }
-      const std::size_t i = static_cast<std::size_t>(p) * ch;
-      const float l = d[i] * gain;
+      const auto at = static_cast<std::size_t>(p);
+      const float* f = v.stream ? v.stream->Frames(at, 1) : v.data->data() + at * ch;
+      const float l = f[0] * gain;
       left[j] += l;
-      right[j] += ch > 1 ? d[i + 1] * gain : l;
+      right[j] += ch > 1 ? f[1] * gain : l;
     }
   }
   v.position += static_cast<double>(n) * rate;

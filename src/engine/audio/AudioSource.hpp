@@ -64,6 +64,7 @@ class AudioSource : public Component {
   struct Voice {
     AudioClipPtr clip;
     std::shared_ptr<const std::vector<float>> data;  // held so an unload cannot pull it away
+    std::unique_ptr<AudioClipWindow> stream;         // a streamed clip's frames instead
     double position = 0;                             // in the clip's frames
     float volumeScale = 1;
     bool loop = false;

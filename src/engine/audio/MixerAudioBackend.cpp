@@ -48,30 +48,44 @@ MixerAudioBackend::~MixerAudioBackend() {
 int MixerAudioBackend::Start(const AudioClip& clip,
                              const std::shared_ptr<const std::vector<float>>& data, bool loop,
                              float gain) {
-  if (!data || data->empty() || clip.Channels() < 1 || clip.Frequency() < 1) return -1;
+  if (clip.Channels() < 1 || clip.Frequency() < 1) return -1;
+  if (!clip.Streamed() && (!data || data->empty())) return -1;
   Tick();  // a finished voice frees its place for this one
-  std::lock_guard lock(mutex_);
-  if (static_cast<int>(voices_.size()) >= kMaxVoices) {
-    Log::Warning("Audio: no free voice for clip \"" + clip.Name() + "\"");
-    return -1;
+  const auto full = [this] { return static_cast<int>(voices_.size()) >= kMaxVoices; };
+  {
+    std::lock_guard lock(mutex_);
+    if (full()) {
+      Log::Warning("Audio: no free voice for clip \"" + clip.Name() + "\"");
+      return -1;
+    }
   }
   Voice v;
-  v.data = data;
+  if (clip.Streamed()) {
+    // Opened here, on the main thread: the device's pulls only read.
+    auto reader = clip.OpenReader();
+    if (!reader) return -1;
+    v.stream = std::make_unique<AudioClipWindow>(std::move(reader), clip.Channels());
+    v.frames = static_cast<std::size_t>(clip.Samples());
+  } else {
+    v.data = data;
+    v.frames = data->size() / static_cast<std::size_t>(clip.Channels());
+  }
   v.channels = clip.Channels();
   v.step = static_cast<double>(clip.Frequency()) / format_.frequency;
   v.gain = std::clamp(gain, 0.0f, 1.0f);
   v.loop = loop;
+  std::lock_guard lock(mutex_);
   const int handle = nextHandle_++;
   voices_.emplace(handle, std::move(v));
   return handle;
 }
 
 void MixerAudioBackend::Stop(int handle) {
-  std::shared_ptr<const std::vector<float>> data;  // freed here, outside the lock
+  Voice gone;  // its samples are freed here, outside the lock
   std::lock_guard lock(mutex_);
   auto it = voices_.find(handle);
   if (it == voices_.end()) return;
-  data = std::move(it->second.data);
+  gone = std::move(it->second);
   voices_.erase(it);
 }
 
@@ -84,11 +98,11 @@ void MixerAudioBackend::Release(int handle) {
 }
 
 void MixerAudioBackend::Tick() {
-  std::vector<std::shared_ptr<const std::vector<float>>> finished;
+  std::vector<Voice> finished;  // freed outside the lock
   std::lock_guard lock(mutex_);
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (it->second.released && it->second.finished) {
-      finished.push_back(std::move(it->second.data));
+      finished.push_back(std::move(it->second));
       it = voices_.erase(it);
     } else {
       ++it;
@@ -131,9 +145,9 @@ void MixerAudioBackend::Mix(std::span<float> frames) {
 // Adds one voice, read between its clip frames (linear), its first channel on a mono device,
 // a mono clip on every channel.
 void MixerAudioBackend::MixVoice(Voice& voice, std::span<float> frames) const {
-  const std::vector<float>& data = *voice.data;
+  const float* data = voice.data ? voice.data->data() : nullptr;
   const auto clipChannels = static_cast<std::size_t>(voice.channels);
-  const std::size_t clipFrames = data.size() / clipChannels;
+  const std::size_t clipFrames = voice.frames;
   if (clipFrames == 0) {
     voice.finished = true;
     return;
@@ -150,12 +164,22 @@ void MixerAudioBackend::MixVoice(Voice& voice, std::span<float> frames) const {
     }
     const auto at = static_cast<std::size_t>(voice.position);
     const auto weight = static_cast<float>(voice.position - static_cast<double>(at));
+    // A stream's reader only goes forward: its last frame is read up to, not into, its first.
     std::size_t next = at + 1;
-    if (next >= clipFrames) next = voice.loop ? 0 : at;
+    if (next >= clipFrames) next = voice.loop && data ? 0 : at;
+    const float* here = nullptr;
+    const float* there = nullptr;
+    if (voice.stream) {
+      here = voice.stream->Frames(at, next - at + 1);
+      there = here + (next - at) * clipChannels;
+    } else {
+      here = data + at * clipChannels;
+      there = data + next * clipChannels;
+    }
     for (std::size_t c = 0; c < channels; ++c) {
       const std::size_t from = std::min(c, clipChannels - 1);
-      const float a = data[at * clipChannels + from];
-      const float b = data[next * clipChannels + from];
+      const float a = here[from];
+      const float b = there[from];
       frames[f * channels + c] += (a + (b - a) * weight) * voice.gain;
     }
     voice.position += voice.step;

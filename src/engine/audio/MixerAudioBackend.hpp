@@ -1,6 +1,7 @@
 #pragma once
-// Sound through the engine's own mixer: every voice is read from its clip's data at the
-// device's rate, levelled and added up here; the platform's sound output only pulls the mixed
+// Sound through the engine's own mixer: every voice is read from its clip's data (a streamed
+// clip's from a small window its reader fills as the device pulls) at the device's rate,
+// levelled and added up here; the platform's sound output only pulls the mixed
 // frames on its own thread. Voices change on the main thread, under the one lock the pull takes.
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class MixerAudioBackend : public AudioBackend {
  private:
   struct Voice {
     std::shared_ptr<const std::vector<float>> data;  // interleaved, `channels` a frame
+    std::unique_ptr<AudioClipWindow> stream;         // a streamed clip's frames instead
+    std::size_t frames = 0;                          // the clip's length
     int channels = 1;
     double step = 1;      // clip frames per device frame
     double position = 0;  // in clip frames

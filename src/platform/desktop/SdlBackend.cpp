@@ -1,9 +1,11 @@
 #include "platform/desktop/SdlBackend.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -19,10 +21,21 @@ using engine::Vec2;
 namespace {
 
 // Without vertical sync, frames are paced a hair faster than a 60 Hz display, so the pacing
-// itself never makes a frame late; the last stretch is waited out awake, since a sleep may
-// overshoot by a millisecond or more.
+// itself never makes a frame late.
 constexpr double kFrameSeconds = 1.0 / 60.0 - 0.0002;
-constexpr double kAwakeSeconds = 0.002;
+
+// Sleeps until the performance counter reaches `due`: one sleep to shortly before it, then
+// short sleeps, never spinning. A timed sleep wakes up to about a tenth of a millisecond late
+// on Linux, so the long one stops a millisecond early and the short ones mop up.
+void SleepUntil(Uint64 due) {
+  const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  constexpr double kShortSeconds = 0.001;
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    const double left = static_cast<double>(due - now) / frequency;
+    const double nap = left > 2 * kShortSeconds ? left - kShortSeconds : std::min(left, 0.0002);
+    std::this_thread::sleep_for(std::chrono::duration<double>(nap));
+  }
+}
 
 // SDL's software renderer draws into the window's surface, and by default SDL shows that
 // surface through a GL texture, loading the whole GL driver (tens of MB) for one copy a frame.
@@ -108,8 +121,12 @@ std::unique_ptr<SdlBackend> SdlBackend::OpenWindow(int width, int height) {
     return nullptr;
   }
   SDL_RendererInfo info;
+  // SDL's software renderer says it has vertical sync when asked for it, yet shows each frame
+  // at once (X images wait for nothing): it would draw hundreds of frames a second, so it is
+  // paced here like any renderer without vertical sync.
   if (SDL_GetRendererInfo(b->renderer_.get(), &info) == 0)
-    b->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    b->vsync_ =
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcasecmp(info.name, "software") != 0;
   // SDL scales and letterboxes the logical screen, and scales mouse positions back to it.
   SDL_RenderSetLogicalSize(b->renderer_.get(), Screen::kWidth, Screen::kHeight);
   if (!b->DrawIntoOwnSurface()) {
@@ -226,8 +243,13 @@ void SdlBackend::Present() {
   } else {
     SDL_Renderer* r = renderer_.get();
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 8, 8, 12, 255);  // the letterbox bars
-    SDL_RenderClear(r);
+    // The letterbox bars, where the window's shape is not the screen's: a window of the
+    // screen's shape is covered by the frame, and clearing it first would only fill it twice.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w * Screen::kHeight != h * Screen::kWidth) {
+      SDL_SetRenderDrawColor(r, 8, 8, 12, 255);
+      SDL_RenderClear(r);
+    }
     if (frame_) SDL_RenderCopy(r, frame_, nullptr, nullptr);
     SDL_RenderPresent(r);
   }
@@ -237,18 +259,18 @@ void SdlBackend::Present() {
   }
   if (!vsync_) {
     // No vertical sync to pace us: don't run faster than the display would.
-    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (lastPresent_) {
-      const Uint64 due = lastPresent_ + static_cast<Uint64>(kFrameSeconds * frequency);
-      for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-        const double left = static_cast<double>(due - now) / frequency;
-        if (left > kAwakeSeconds)
-          SDL_Delay(static_cast<Uint32>((left - kAwakeSeconds) * 1000.0));
-        else
-          std::this_thread::yield();
-      }
-    }
-    lastPresent_ = SDL_GetPerformanceCounter();
+    // Frames fall due on a fixed beat, so a late wake-up shortens the next wait instead of
+    // pushing every frame after it; a frame that took longer than a beat starts the beat anew.
+    const auto period =
+        static_cast<Uint64>(kFrameSeconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    Uint64 due = lastPresent_ + period;
+    const Uint64 before = SDL_GetPerformanceCounter();
+    if (lastPresent_) SleepUntil(due);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (auto* engine = engine::Engine::CurrentOrNull())
+      engine->GetFrameStats().AddPacingWait(static_cast<double>(now - before) /
+                                            static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastPresent_ = lastPresent_ && now - due < period ? due : now;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 #include "engine/Log.hpp"
@@ -61,22 +63,74 @@ TEST(AudioClipTest, LazyDataLoadsUnloadsAndReloads) {
   EXPECT_EQ(made, 2);
 }
 
-TEST(AudioClipTest, ASharedRecipeLendsItsFramesInsteadOfCopyingThem) {
-  auto kept = std::make_shared<const std::vector<float>>(std::vector<float>{0, 0.5f, 1, 0.5f});
-  auto clip = AudioClip::CreateShared("piece", 4, 1, 4, [kept] { return kept; });
+// Two channels of where the stream is: frame f is (f, -f). Counts its reads and rewinds.
+class RampReader final : public AudioClipReader {
+ public:
+  RampReader(int& reads, int& rewinds) : reads_(reads), rewinds_(rewinds) {}
+  void Read(std::span<float> out) override {
+    ++reads_;
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2, ++next_) {
+      out[i] = static_cast<float>(next_);
+      out[i + 1] = -static_cast<float>(next_);
+    }
+  }
+  void Rewind() override {
+    ++rewinds_;
+    next_ = 0;
+  }
+
+ private:
+  int& reads_;
+  int& rewinds_;
+  int next_ = 0;
+};
+
+TEST(AudioClipTest, AStreamedClipKeepsNothingAndIsReadThroughAWindow) {
+  int reads = 0, rewinds = 0;
+  auto clip = AudioClip::CreateStreamed(
+      "piece", 10000, 2, 44100, [&] { return std::make_unique<RampReader>(reads, rewinds); });
+  EXPECT_TRUE(clip->Streamed());
   ASSERT_TRUE(clip->LoadAudioData());
-  EXPECT_EQ(clip->Data(), kept);
-  clip->UnloadAudioData();
-  ASSERT_TRUE(clip->LoadAudioData());
-  EXPECT_EQ(clip->Data(), kept);
+  EXPECT_EQ(clip->Data(), nullptr);
+  auto reader = clip->OpenReader();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reads, 0) << "nothing is made before it is asked for";
+
+  AudioClipWindow window(std::move(reader), 2);
+  const std::size_t n = AudioClipWindow::kFrames;
+  struct Ask {
+    std::size_t at, count;
+    bool reads;   // the reader is asked for more
+    int rewinds;  // in all, after it
+  };
+  const Ask asks[] = {
+      {0, 1, true, 0},      {n - 1, 1, false, 0},     // within the first window
+      {n - 1, 2, true, 0},                            // across its end
+      {n + 5, 1, false, 0}, {3 * n + 7, 2, true, 0},  // skipping ahead reads what it skips
+      {10, 1, true, 1},                               // back: the reader starts again
+  };
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.at);
+    const int before = reads;
+    const float* f = window.Frames(ask.at, ask.count);
+    for (std::size_t k = 0; k < ask.count; ++k) {
+      EXPECT_EQ(f[2 * k], static_cast<float>(ask.at + k));
+      EXPECT_EQ(f[2 * k + 1], -static_cast<float>(ask.at + k));
+    }
+    EXPECT_EQ(reads > before, ask.reads);
+    EXPECT_EQ(rewinds, ask.rewinds);
+  }
 
   Log::Capture capture;
-  auto none = AudioClip::CreateShared("missing", 4, 1, 4,
-                                      [] { return std::shared_ptr<const std::vector<float>>{}; });
-  EXPECT_FALSE(none->LoadAudioData());
-  EXPECT_TRUE(
-      capture.ContainsAt(LogLevel::Error, "Audio clip \"missing\": made 0 values, expected 4"));
-  EXPECT_THROW(AudioClip::CreateShared("no recipe", 4, 1, 4, nullptr), std::invalid_argument);
+  EXPECT_EQ(AudioSynth::ToClip("kept", AudioSynth::Silence(0.1f))->OpenReader(), nullptr);
+  auto broken = AudioClip::CreateStreamed(
+      "broken", 4, 1, 4,
+      []() -> std::unique_ptr<AudioClipReader> { throw std::runtime_error("no score"); });
+  EXPECT_EQ(broken->OpenReader(), nullptr);
+  EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "Audio clip \"kept\": not streamed"));
+  EXPECT_TRUE(capture.ContainsAt(LogLevel::Error,
+                                 "Audio clip \"broken\": opening its reader failed: no score"));
+  EXPECT_THROW(AudioClip::CreateStreamed("no reader", 4, 1, 4, nullptr), std::invalid_argument);
 }
 
 TEST(AudioClipTest, BrokenRecipeFailsWithAnErrorLine) {

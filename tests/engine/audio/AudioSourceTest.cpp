@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
@@ -248,6 +251,51 @@ TEST_F(AudioSourceTest, UnloadedClipLoadsOnPlayAndUnloadingKeepsThePlayingVoice)
   world.Step(6);
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_NEAR(source->Time(), 0.1f, 1e-4);
+}
+
+// A tone's frames handed out as a stream.
+class StreamedTone final : public AudioClipReader {
+ public:
+  explicit StreamedTone(std::shared_ptr<const std::vector<float>> frames)
+      : frames_(std::move(frames)) {}
+  void Read(std::span<float> out) override {
+    for (float& v : out) v = next_ < frames_->size() ? (*frames_)[next_++] : 0.0f;
+  }
+  void Rewind() override { next_ = 0; }
+
+ private:
+  std::shared_ptr<const std::vector<float>> frames_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(AudioSourceTest, AStreamedClipIsHeardLikeTheSameFramesKept) {
+  const AudioClipPtr kept = Tone(440, 0.3f);
+  const auto frames = kept->Data();
+  auto streamed = AudioClip::CreateStreamed("streamed", kept->Samples(), 1, 44100, [frames] {
+    return std::make_unique<StreamedTone>(frames);
+  });
+  AudioSource* other = CreateObject("Other").AddComponent<AudioSource>();
+  for (AudioSource* s : {source, other}) s->SetLoop(true);
+  source->SetClip(kept);
+  other->SetClip(streamed);
+  source->Play();
+  other->Play();
+  std::vector<float> a(1024), b(1024);
+  float loudest = 0;
+  // Past the loop's end (0.3 s), through a pause and on.
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame == 20)
+      for (AudioSource* s : {source, other}) s->Pause();
+    if (frame == 25)
+      for (AudioSource* s : {source, other}) s->UnPause();
+    world.Step();
+    source->GetOutputData(a, 0);
+    other->GetOutputData(b, 0);
+    ASSERT_EQ(a, b) << "frame " << frame;
+    for (float v : a) loudest = std::max(loudest, v);
+  }
+  EXPECT_GT(loudest, 0.4f) << "the tone was heard";
+  EXPECT_FLOAT_EQ(other->Time(), source->Time());
 }
 
 }  // namespace

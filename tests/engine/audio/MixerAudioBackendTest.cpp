@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.hpp"
@@ -122,6 +125,49 @@ TEST(MixerAudioBackendTest, RefusesWhatItCannotPlay) {
   for (int i = 0; i < MixerAudioBackend::kMaxVoices; ++i) ASSERT_GE(m.Play(clip, true), 0);
   EXPECT_EQ(m.Play(clip), -1) << "every voice is taken";
   EXPECT_TRUE(capture.ContainsAt(LogLevel::Warning, "no free voice"));
+}
+
+// Plays kept frames as a stream: the same frames, made as they are asked for.
+class KeptReader final : public AudioClipReader {
+ public:
+  explicit KeptReader(std::vector<float> values) : values_(std::move(values)) {}
+  void Read(std::span<float> out) override {
+    for (float& v : out) v = next_ < values_.size() ? values_[next_++] : 0.0f;
+  }
+  void Rewind() override { next_ = 0; }
+
+ private:
+  std::vector<float> values_;
+  std::size_t next_ = 0;
+};
+
+TEST(MixerAudioBackendTest, AStreamedClipSoundsLikeItsFramesKept) {
+  // Longer than the stream's window, pulled in uneven stretches across its ends and the loop's.
+  std::vector<float> values(5000);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = std::sin(0.01f * static_cast<float>(i));
+  for (const int frequency : {100, 50}) {  // the device's rate; half of it is read in between
+    for (const bool loop : {false, true}) {
+      SCOPED_TRACE(std::to_string(frequency) + (loop ? " Hz, looping" : " Hz"));
+      MixerAt100Hz kept, streamed;
+      ASSERT_GE(kept.Play(MixerAt100Hz::Clip(values, 1, frequency), loop), 0);
+      auto clip = AudioClip::CreateStreamed("stream", static_cast<int>(values.size()), 1, frequency,
+                                            [&] { return std::make_unique<KeptReader>(values); });
+      ASSERT_GE(streamed.mixer.Start(*clip, nullptr, loop, 1), 0);
+      std::size_t pulled = 0;
+      for (const std::size_t n : {1, 333, 2047, 4000, 3000, 1500}) {
+        const auto a = kept.Pull(n), b = streamed.Pull(n);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          const std::size_t frame = pulled + i / 2;
+          // A stream goes forward only: past its last frame it is not read into its first.
+          const bool seam = loop && frequency == 50 && frame % 10000 == 9999;
+          if (seam) continue;
+          ASSERT_NEAR(a[i], b[i], 1e-6) << "device frame " << frame;
+        }
+        pulled += n;
+      }
+    }
+  }
 }
 
 // On a machine without a sound card this goes through the dummy-driver fallback.
