@@ -44,7 +44,8 @@ async function swipe(page, from, to) {
 async function startLevel(page, log) {
   await untilLobby(page);
   await page.touchscreen.tap(playButton.x, playButton.y);
-  await until('the level starts', 20, () => log.lines.some((l) => /Set Gameplay state Game/.test(l)));
+  await until('the level starts', 20,
+              () => log.lines.some((l) => /Set Gameplay state Game/.test(l)));
   const cardShown = async () => isPlayGreen(await colourAt(page, cardButton.x, cardButton.y));
   await until('the first card of the level', 10, cardShown);
   await page.touchscreen.tap(cardButton.x, cardButton.y);

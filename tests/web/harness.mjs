@@ -66,7 +66,7 @@ export async function serve(dir = site, port = 0) {
     origin,
     port,
     stop: () => new Promise((resolve) => {
-      if (server.exitCode !== null) return resolve();
+      if (server.exitCode !== null || server.signalCode !== null) return resolve();
       server.once('exit', resolve);
       server.kill();
     }),
