@@ -96,7 +96,8 @@ export async function openGame(browser, url, {language} = {}) {
   const log = {lines: [], errors: []};
   page.on('console', (m) => {
     log.lines.push(m.text());
-    if (m.type() === 'error') log.errors.push(m.text());
+    // With ?verbose every line of the game comes as information; its error lines keep their red.
+    if (m.type() === 'error' || m.text().startsWith('\x1b[31m')) log.errors.push(m.text());
   });
   page.on('pageerror', (e) => log.errors.push('page error: ' + e.message));
   page.on('requestfailed', (r) => log.errors.push('request failed: ' + r.url()));
