@@ -1,137 +1,171 @@
 // Plays the site that scripts/web assembled (build/web/site) in headless Chromium with a phone's
-// screen and touch: the lobby comes up with nothing on the console's error channel, and the bot
-// plays levels in the page and prints its summary line to the console.
+// screen and touch: the lobby comes up with nothing on the console's error channel, a level is
+// played with the fingers (taps fire, a swipe swaps the towers, a hidden page pauses it), the
+// game speaks the browser's language, the boss fight and the duel come up, and the bot plays
+// levels in the page. The pictures land in /work/shots/web (VARDO_WEB_SHOTS).
 // Run: scripts/web && (cd tests/web && npm ci && npm test)
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync} from 'node:fs';
-import {createServer} from 'node:net';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.join(root, 'build/web/site');
-const shots = process.env.VARDO_WEB_SHOTS || '/work/shots/web';
-
-const phone = {
-  viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
-};
+import {colourAt, isPlayGreen, launch, openGame, playButton, serve, shots, sleep, until,
+        untilLobby} from './harness.mjs';
 
 let server;
 let browser;
-let origin;
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForServer(url) {
-  for (let i = 0; i < 50; ++i) {
-    try {
-      if ((await fetch(url)).ok) return;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the site server did not come up at ' + url);
-}
 
 before(async () => {
-  assert.ok(existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/web first`);
-  mkdirSync(shots, {recursive: true});
-  const port = await freePort();
-  server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-                 {cwd: site, stdio: 'ignore'});
-  origin = `http://127.0.0.1:${port}`;
-  await waitForServer(origin + '/index.html');
-  const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--use-gl=swiftshader',
-                '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  server = await serve();
+  browser = await launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  if (server) await server.stop();
 });
 
-// A page of the game with what its console and its errors say.
-async function openGame(query) {
-  const page = await browser.newPage();
-  await page.emulate(phone);
-  const log = {lines: [], errors: []};
-  page.on('console', (m) => {
-    log.lines.push(m.text());
-    if (m.type() === 'error') log.errors.push(m.text());
-  });
-  page.on('pageerror', (e) => log.errors.push('page error: ' + e.message));
-  page.on('requestfailed', (r) => log.errors.push('request failed: ' + r.url()));
-  await page.goto(origin + '/' + query);
-  return {page, log};
-}
+// Where the fingers go on a 390x844 phone: the three tanks across the bottom, the green button
+// of the first card the level shows.
+const tanks = [{x: 65, y: 673}, {x: 195, y: 673}, {x: 325, y: 673}];
+const cardButton = {x: 195, y: 350};
 
-// The colour at a place of the page (CSS pixels), read from a screenshot: the WebGL canvas keeps
-// no picture of its own for the page to read back.
-async function colourAt(page, x, y) {
-  const png = await page.screenshot({encoding: 'base64', clip: {x, y, width: 1, height: 1}});
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
-  }, png);
-}
+const lineAfter = (log, from, pattern) => log.lines.slice(from).some((l) => pattern.test(l));
 
-async function until(what, seconds, check) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await check()) return;
-    await new Promise((r) => setTimeout(r, 250));
+async function swipe(page, from, to) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 8; ++i) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 8,
+                                     from.y + (to.y - from.y) * i / 8);
+    await sleep(16);
   }
-  assert.fail(`${what} within ${seconds} s`);
+  await page.touchscreen.touchEnd();
 }
 
-// The lobby's PLAY button: a green band across the middle of the screen, two thirds down.
-const playButton = {x: 195, y: 562};
-const isPlayGreen = ([r, g, b]) => g > 150 && r < 120 && b < 140;
-
-test('the lobby comes up on a phone, and a tap on PLAY starts a level', async () => {
-  const {page, log} = await openGame('');
-  await until('the lobby shows its PLAY button', 60,
-              async () => isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
-  await page.screenshot({path: path.join(shots, 'lobby.png')});
-  assert.deepEqual(log.errors, []);
-  // A finger on the canvas reaches the game as a touch (and lets the page's sound start).
+// From the lobby into a level by a tap on PLAY, past the card the first level opens with.
+async function startLevel(page, log) {
+  await untilLobby(page);
   await page.touchscreen.tap(playButton.x, playButton.y);
-  await until('the level replaces the lobby', 20,
-              async () => !isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
-  // The browser held the sound back until that touch; now it plays.
+  await until('the level starts', 20,
+              () => log.lines.some((l) => /Set Gameplay state Game/.test(l)));
+  const cardShown = async () => isPlayGreen(await colourAt(page, cardButton.x, cardButton.y));
+  await until('the first card of the level', 10, cardShown);
+  await page.touchscreen.tap(cardButton.x, cardButton.y);
+  await until('the card closes', 5, async () => !await cardShown());
+}
+
+test('the lobby comes up on a phone with no error and nothing but the game on screen',
+     async () => {
+       const {page, log} = await openGame(browser, server.origin + '/');
+       await untilLobby(page);
+       await page.screenshot({path: path.join(shots, 'lobby.png')});
+       // The page itself: drawn at the phone's pixel density, kept inside the safe area, and
+       // none of the browser's own gestures on the game.
+       const shell = await page.evaluate(() => {
+         const canvas = document.getElementById('canvas');
+         const style = getComputedStyle(canvas);
+         const box = canvas.getBoundingClientRect();
+         return {
+           pixels: [canvas.width, canvas.height],
+           css: [box.width, box.height],
+           touchAction: style.touchAction,
+           userSelect: getComputedStyle(document.body).userSelect,
+           overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+           viewport: document.querySelector('meta[name=viewport]').content,
+           menuKept: !canvas.dispatchEvent(new MouseEvent('contextmenu', {cancelable: true})),
+         };
+       });
+       assert.deepEqual(shell.pixels, shell.css.map((v) => Math.round(v * 3)));
+       assert.equal(shell.css[0], 390);  // the full width of a portrait phone
+       assert.equal(shell.touchAction, 'none');
+       assert.equal(shell.userSelect, 'none');
+       assert.equal(shell.overscroll, 'none');
+       assert.match(shell.viewport, /viewport-fit=cover/);
+       assert.ok(shell.menuKept, 'a long press opens no menu on the canvas');
+       assert.deepEqual(log.errors, []);
+       await page.close();
+     });
+
+test('a level played by touch: taps fire, a swipe swaps, a hidden page pauses it', async () => {
+  const {page, log} = await openGame(browser, server.origin + '/?verbose');
+  await startLevel(page, log);
+  // The browser held the sound back until the first touch; now it plays.
   await until('the sound starts', 5, () => page.evaluate(
       () => typeof AL !== 'undefined' && AL.currentCtx?.audioCtx?.state === 'running'));
-  await new Promise((r) => setTimeout(r, 1500));
-  await page.screenshot({path: path.join(shots, 'level.png')});
+
+  let from = log.lines.length;
+  for (const [lane, tank] of tanks.entries()) {
+    await page.touchscreen.tap(tank.x, tank.y);
+    await until(`a tap on tank ${lane} fires it`, 5,
+                () => lineAfter(log, from, new RegExp(`^Shot from VS\\.Tank\\.${lane}$`)));
+  }
+  from = log.lines.length;
+  await swipe(page, {x: 100, y: 600}, {x: 300, y: 600});
+  await until('the swipe is handled', 5,
+              () => lineAfter(log, from, /^InstanceOnSwiped .*SwipeDirection\(1, 0\)/));
+  await page.screenshot({path: path.join(shots, 'play.png')});
+
+  // Another tab in front hides the page: the level pauses at once and stays paused when the
+  // page comes back, with its sound stopped meanwhile.
+  from = log.lines.length;
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await until('the hidden page pauses the level', 5,
+              () => lineAfter(log, from, /Set Ui State PauseGame/));
+  assert.equal(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'suspended');
+  await page.bringToFront();
+  await other.close();
+  await until('the sound is back', 5,
+              () => page.evaluate(() => AL.currentCtx.audioCtx.state === 'running'));
+  await sleep(500);
+  assert.ok(!lineAfter(log, from, /Set Ui State Gameplay/), 'the level stays paused');
+  await page.screenshot({path: path.join(shots, 'pause.png')});
   assert.deepEqual(log.errors, []);
   await page.close();
 });
 
+test('the game speaks the browser\'s language', async () => {
+  for (const [browserLanguage, game] of [['ru-RU', 'ru'], ['en-GB', 'en'], ['de-DE', 'en']]) {
+    const {page, log} = await openGame(browser, server.origin + '/?verbose',
+                                       {language: browserLanguage});
+    await until(`a game in ${game} for a browser in ${browserLanguage}`, 60,
+                () => log.lines.some((l) => l.startsWith('Language: ')));
+    assert.ok(log.lines.includes('Language: ' + game), log.lines.filter((l) => /^Lang/.test(l)));
+    if (game === 'ru') {
+      await untilLobby(page);
+      await page.screenshot({path: path.join(shots, 'lobby-ru.png')});
+    }
+    await page.close();
+  }
+});
+
+// The developer keys (with ?dev) win a level into either cut-scene at once.
+test('the boss fight and the duel on a phone', async () => {
+  for (const [key, name, started] of [['KeyS', 'boss', /\[BossBattle\] Set state/],
+                                      ['KeyD', 'duel', /^WinScene Started!$/]]) {
+    const {page, log} = await openGame(browser, server.origin + '/?verbose&dev');
+    await startLevel(page, log);
+    await page.keyboard.press(key);
+    await until(`the ${name} starts`, 10, () => log.lines.some((l) => started.test(l)));
+    await sleep(3500);
+    if (name === 'boss') {
+      // Past the card that tells how the fight goes, then a few fast taps.
+      await page.touchscreen.tap(195, 404);
+      for (let i = 0; i < 6; ++i) {
+        await page.touchscreen.tap(195, 500);
+        await sleep(120);
+      }
+    }
+    await page.screenshot({path: path.join(shots, name + '.png')});
+    // A developer key ends the level with a wall still due, which the spawner may then report;
+    // that line is the gameplay's own, not the page's.
+    const unexpected = log.errors.filter(
+        (e) => !/Level object without an instance: VS\.Wall\.\d+/.test(e));
+    assert.deepEqual(unexpected, []);
+    await page.close();
+  }
+});
+
 test('the bot plays three levels in the page and prints its summary', async () => {
-  const {page, log} = await openGame('?autoplay&levels=3&seed=1');
+  const {page, log} = await openGame(browser, server.origin + '/?autoplay&levels=3&seed=1');
   const summary = () => log.lines.find((line) => line.startsWith('summary: '));
   await until('the bot\'s summary line', 240, async () => summary() !== undefined);
   assert.match(summary(), /^summary: 3 levels, \d+ won, \d+ lost, \d+ coins$/);

@@ -1,5 +1,6 @@
 #include "game/tanks/Tanks.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/Time.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/Renderer.hpp"
@@ -106,6 +107,7 @@ void Tanks::Shoot() {
     sound->PlayFirst(sound->tankShootingClips);
   }
   ++shotCount_;
+  if (engine::Log::Verbose()) engine::Log::Info("Shot from " + Owner().Name());
 }
 
 }  // namespace vs

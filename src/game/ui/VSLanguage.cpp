@@ -120,7 +120,10 @@ Language VSLanguage::Current() {
                            "\", neither \"en\" nor \"ru\"; the system's language is used");
   }
   // Without an engine nothing is remembered: the store may come with the next one.
-  if (engine::Engine::Exists()) ChosenLanguage() = language;
+  if (engine::Engine::Exists()) {
+    ChosenLanguage() = language;
+    engine::Log::Info(std::string("Language: ") + Code(language));
+  }
   return language;
 }
 

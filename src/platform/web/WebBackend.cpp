@@ -1,14 +1,28 @@
 #include "platform/web/WebBackend.hpp"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/input/GamepadSystem.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/render/Screen.hpp"
+
+// The page's sound (OpenAL's audio context) stops and starts again with the page's visibility.
+// (clang-format takes JavaScript for C++ and breaks it: this stays as written.)
+// clang-format off
+EM_JS(void, vardo_set_sound_running, (int running), {
+  if (typeof AL == "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return;
+  var context = AL.currentCtx.audioCtx;
+  if (running && context.state == "suspended") context.resume();
+  else if (!running && context.state == "running") context.suspend();
+});
+// clang-format on
 
 namespace web {
 
@@ -16,6 +30,8 @@ using engine::Key;
 using engine::Log;
 
 namespace {
+
+void SetPageSoundRunning(bool running) { vardo_set_sound_running(running ? 1 : 0); }
 
 struct WebKeyName {
   std::string_view code;
@@ -265,8 +281,16 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
 
 EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
   auto& b = *static_cast<WebBackend*>(self);
-  b.windowEvents_.push_back(e->hidden ? engine::WindowEvent::Minimised
-                                      : engine::WindowEvent::Restored);
+  const engine::WindowEvent event =
+      e->hidden ? engine::WindowEvent::Minimised : engine::WindowEvent::Restored;
+  Log::Info(e->hidden ? "Page: hidden, the game pauses" : "Page: shown again");
+  // A hidden page gets no frames, so the pause is told now, not at the next frame; the sound
+  // stops with it (the page's timer that feeds it slows to a crawl in the background).
+  if (engine::Engine::Exists())
+    engine::DeliverWindowEvent(event);
+  else
+    b.windowEvents_.push_back(event);
+  SetPageSoundRunning(!e->hidden);
   return EM_FALSE;
 }
 
