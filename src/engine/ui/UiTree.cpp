@@ -1,7 +1,7 @@
 #include "engine/ui/UiTree.hpp"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
@@ -76,9 +76,10 @@ void CollectUiInto(std::vector<UiElement>& out, std::vector<Canvas*>& roots) {
   roots.clear();
   for (Canvas* c : ComponentRegistry<Canvas>::Items())
     if (c->IsActiveAndEnabled() && RectTransform::IsRootCanvas(c->Owner())) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // Stable, in place: a few canvases, and std::stable_sort would take a buffer every walk.
+  for (std::size_t i = 1; i < roots.size(); ++i)
+    for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
   Walk walk{out};
   for (Canvas* c : roots) {
     c->PlaceOnScreen();

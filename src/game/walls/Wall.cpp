@@ -33,6 +33,24 @@ namespace vs {
 
 std::string_view ToString(Wall::TypeDamage type) { return engine::NameOf(type); }
 
+engine::Transform* Wall::LabelParent() {
+  VSUiManager* ui = VSUiManager::Instance();
+  return ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
+}
+
+namespace {
+// Labels of earlier hits still showing when every wall shows one at once (three tanks firing
+// five shots a second, each label up for a second).
+constexpr std::size_t kLabelsStillShowing = 16;
+}  // namespace
+
+void Wall::Awake() {
+  Essence::Awake();
+  if (!textDamage || !VSUiManager::Instance()) return;
+  const std::size_t walls = engine::Engine::Get().FindObjectsOfType<Wall>(true).size();
+  VSDamageText::KeepReady(textDamage, LabelParent(), walls + kLabelsStillShowing);
+}
+
 void Wall::Init() {
   SetHeals(defaultHeals);
   isMove = true;
@@ -126,11 +144,8 @@ engine::Routine Wall::DamageEffect(TypeDamage typeDamage) {
 void Wall::ShowLabel(char sign, int amount) {
   engine::Camera* camera = engine::Camera::Main();
   if (!camera || !textDamage) return;
-  VSUiManager* ui = VSUiManager::Instance();
-  engine::Transform* parent =
-      ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
   const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
-  engine::SceneObject* label = VSDamageText::Take(textDamage, parent);
+  engine::SceneObject* label = VSDamageText::Take(textDamage, LabelParent());
   if (!label) return;
   VSDamageText::PlaceClear(*label, {screen.x, screen.y, 0});
   const std::string text = std::string(1, sign) + VSFormatNum::Format(amount);

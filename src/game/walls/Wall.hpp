@@ -56,6 +56,9 @@ class Wall : public Essence {
   // Takes the colour's material.
   void SetColorValue(VSColor value);
 
+  // A wall made (while a level is laid out) has its damage label made ready too, one for each
+  // wall there is: a heal reaching every wall at once then finds them all waiting.
+  void Awake() override;
   void Init() override;
   void Damage(TypeDamage typeDamage, int damage);
   // Takes the lane's colour and starts the wall's ability.
@@ -68,6 +71,8 @@ class Wall : public Essence {
  private:
   engine::Routine DamageEffect(TypeDamage typeDamage);
   void ShowLabel(char sign, int amount);
+  // Where damage labels go: the UI's spawn layer, or null when there is none.
+  static engine::Transform* LabelParent();
 
   int heals = 0;
   bool isMove = false;
