@@ -21,13 +21,23 @@ struct Walk {
   void Visit(SceneObject& o, const RectTransform::Frame& parentFrame, const Rect& parentRect,
              float alpha, bool interactable, bool blocks, bool root) {
     if (!o.ActiveSelf()) return;
+    // One look through the components: the canvas groups, and whether there is a rect
+    // transform to lay out or a graphic to list (most objects have one and not the other).
+    bool anyRect = false, anyGraphic = false;
     for (auto& c : o.Components()) {
-      auto* g = ComponentAs<CanvasGroup>(c.get());
-      if (!g || !g->Enabled() || g->Destroying()) continue;
-      alpha *= Clamp01(g->alpha);
-      interactable = interactable && g->interactable;
-      blocks = blocks && g->blocksRaycasts;
+      Component& component = *c;
+      if (auto* g = ComponentAs<CanvasGroup>(&component)) {
+        if (!g->Enabled() || g->Destroying()) continue;
+        alpha *= Clamp01(g->alpha);
+        interactable = interactable && g->interactable;
+        blocks = blocks && g->blocksRaycasts;
+      } else if (ComponentIsA<RectTransform>(component)) {
+        anyRect = true;
+      } else if (ComponentIsA<Graphic>(component)) {
+        anyGraphic = true;
+      }
     }
+    RectTransform* rt = anyRect && !root ? o.GetComponent<RectTransform>() : nullptr;
     RectTransform::Frame frame = parentFrame;
     Rect rect = parentRect;
     bool flipX = false, flipY = false;
@@ -35,20 +45,22 @@ struct Walk {
     if (root) {
       frame = RectTransform::ScreenFrame();
       rect = {0, 0, frame.size.x, frame.size.y};
-    } else if (auto* rt = o.GetComponent<RectTransform>()) {
+    } else if (rt) {
       rt->SyncIn(parentFrame);
-      rect = rt->ScreenRectIn(parentFrame);
-      frame = {rt->SizeIn(parentFrame), rt->pivot};
-      Vec3 s = o.GetTransform().LossyScale();
+      const Vec2 size = rt->SizeIn(parentFrame);
+      const Vec3 s = o.GetTransform().LossyScale();
+      rect = rt->ScreenRectOf(size, s);
+      frame = {size, rt->pivot};
       flipX = s.x < 0;
       flipY = s.y < 0;
       scale = {std::fabs(s.x), std::fabs(s.y)};
     }
-    for (auto& c : o.Components()) {
-      auto* g = ComponentAs<Graphic>(c.get());
-      if (!g || !g->IsActiveAndEnabled()) continue;
-      out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
-    }
+    if (anyGraphic)
+      for (auto& c : o.Components()) {
+        auto* g = ComponentAs<Graphic>(c.get());
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
+      }
     for (Transform* child : o.GetTransform().Children())
       Visit(child->Owner(), frame, rect, alpha, interactable, blocks, false);
   }
