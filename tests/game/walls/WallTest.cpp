@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"OtherColourHasNoLimit", VSColor::Yellow, VSColor::Blue, 3.0f, 8, 3.1f, "+3"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Each hit's effect goes off three seconds on, and takes down whatever shows then.
+TEST_F(WallWorld, AHitsEffectEndsThreeSecondsOnAndTakesALaterOneDownWithIt) {
+  Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
+  wall.Damage(Wall::TypeDamage::Damage, 1);
+  world.StepSeconds(2);
+  wall.Damage(Wall::TypeDamage::Heal, 1);
+  EXPECT_FALSE(wall.particleDamage->ActiveSelf()) << "the newest effect shows alone";
+  EXPECT_TRUE(wall.particleHeal->ActiveSelf());
+  world.StepSeconds(1.05);
+  EXPECT_FALSE(wall.particleHeal->ActiveSelf()) << "the first hit's end";
+  wall.Damage(Wall::TypeDamage::Damage, 1);
+  world.StepSeconds(1.5);
+  EXPECT_TRUE(wall.particleDamage->ActiveSelf());
+  world.StepSeconds(0.5);
+  EXPECT_FALSE(wall.particleDamage->ActiveSelf()) << "the heal's end, five seconds in";
+}
+
 TEST_F(WallWorld, HealThenHitReturnsToScaleOneAndStopsThere) {
   Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
   for (int i = 0; i < 3; ++i) wall.Damage(Wall::TypeDamage::Heal, 1);
