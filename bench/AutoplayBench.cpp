@@ -1,6 +1,7 @@
 // The bot playing ten levels headless, start-up included, as `--autoplay --levels 10` runs:
 // simulated time per second of wall time (goal: at least 3000 times real time), and the
-// allocations of every frame of that run (counted by the benchmark binary's allocator).
+// allocations of every frame of that run (counted by the benchmark binary's allocator; with
+// VARDO_ALLOC_TRACE=1 the worst frame's call stacks go to the standard error).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,10 +47,11 @@ void BM_HeadlessAutoplayTenLevels(benchmark::State& state) {
 }
 
 void BM_AllocationsAutoplayThreeLevels(benchmark::State& state) {
-  app::SetRunAllocationCounter(&bench::AllocationCount);
+  app::SetRunAllocationCounter(&bench::AllocationCountPerFrame);
   engine::FrameStats::Summary stats;
   for (auto _ : state) state.SetIterationTime(RunAutoplayOnce(3, 1, stats));
   app::SetRunAllocationCounter(nullptr);
+  std::cerr << bench::AllocationTraceReport();
   state.counters["frames"] = static_cast<double>(stats.frames);
   state.counters["allocs_mean"] = stats.allocationsMean;
   state.counters["allocs_p99"] = stats.allocationsP99;

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ class BusyGame {
     SetUp();
     engine_->RunFrames(2);
     if (options.countAllocations)
-      engine_->GetFrameStats().SetAllocationCounter(&bench::AllocationCount);
+      engine_->GetFrameStats().SetAllocationCounter(&bench::AllocationCountPerFrame);
     engine_->GetFrameStats().Enable();
   }
 
@@ -222,6 +223,7 @@ void RunBusyFrames(benchmark::State& state, const BusyOptions& options) {
     state.counters["allocs_mean"] = stats.allocationsMean;
     state.counters["allocs_p99"] = stats.allocationsP99;
     state.counters["allocs_max"] = stats.allocationsMax;
+    std::cerr << bench::AllocationTraceReport();
   }
 }
 

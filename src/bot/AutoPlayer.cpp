@@ -3,7 +3,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
+#include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -38,17 +40,17 @@ constexpr float kSwipeDistance = 180;
 constexpr int kButtonSettleFrames = 20;
 // The buttons that go on, the first visible one wins.
 // An interstitial's close button comes first.
-constexpr std::initializer_list<const char*> kGoOnButtons = {
+const std::initializer_list<std::string_view> kGoOnButtons = {
     "AdCloseButton", "CloseOnBoard", "NextButton", "RetryButton", "ResumeButton", "StartButton"};
-constexpr std::initializer_list<const char*> kRewardedAdButton = {"WatchAdButton"};
+const std::initializer_list<std::string_view> kRewardedAdButton = {"WatchAdButton"};
 // The bot takes the rewarded ad after every this many levels won, so the runs between meet
 // the interstitials too (a rewarded ad holds them off for a while).
 constexpr int kLevelsPerRewardedAd = 4;
 
 // The button's place in the list, or the list's size for any other button.
-std::size_t GoOnRank(std::initializer_list<const char*> names, const std::string& name) {
+std::size_t GoOnRank(std::initializer_list<std::string_view> names, std::string_view name) {
   std::size_t i = 0;
-  for (const char* n : names) {
+  for (std::string_view n : names) {
     if (name == n) return i;
     ++i;
   }
@@ -168,13 +170,22 @@ void AutoPlayer::LateFrame() {
 
 // ---- lobby and panels ---------------------------------------------------------------------------
 
-bool AutoPlayer::PressButtons(std::initializer_list<const char*> names) {
+const std::vector<engine::ui::Button*>& AutoPlayer::Buttons() {
+  // Within a frame nothing the bot does adds or removes a button: its touches land next frame.
+  const std::int64_t frame = engine::Time::FrameCount();
+  if (buttonsFrame_ != frame) {
+    engine::Engine::Get().FindObjectsOfType(buttons_);
+    buttonsFrame_ = frame;
+  }
+  return buttons_;
+}
+
+bool AutoPlayer::PressButtons(std::initializer_list<std::string_view> names) {
   // The visible button whose name comes earliest in the list.
   engine::ui::Button* found = nullptr;
   engine::Vec2 centre;
   std::size_t foundRank = names.size();
-  engine::Engine::Get().FindObjectsOfType(buttons_);
-  for (auto* button : buttons_) {
+  for (auto* button : Buttons()) {
     // The name first: asking whether a button is interactable walks its parents.
     const std::size_t rank = GoOnRank(names, button->Owner().Name());
     if (rank >= foundRank || !button->IsInteractable()) continue;
@@ -223,7 +234,7 @@ vs::UpgradeUI* LeastUpgradedRow(std::vector<vs::UpgradeUI*>& rows) {
 
 }  // namespace
 
-bool AutoPlayer::PressNamedButton(const char* name) { return PressButtons({name}); }
+bool AutoPlayer::PressNamedButton(std::string_view name) { return PressButtons({name}); }
 
 bool AutoPlayer::BuyUpgrades() {
   if (!buysUpgrades_) return false;
@@ -331,8 +342,7 @@ bool AutoPlayer::WatchRewardedAd() {
 bool AutoPlayer::InterstitialCloseShown() { return ButtonShown("AdCloseButton"); }
 
 bool AutoPlayer::ButtonShown(std::string_view name) {
-  engine::Engine::Get().FindObjectsOfType(buttons_);
-  for (auto* button : buttons_)
+  for (auto* button : Buttons())
     if (button->Owner().Name() == name && button->IsInteractable()) return true;
   return false;
 }

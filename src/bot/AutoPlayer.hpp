@@ -12,6 +12,7 @@
 // next object it would hurt or collect. Decisions depend only on game state and the frame count.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -70,13 +71,13 @@ class AutoPlayer : public engine::EngineSystem {
   void Touch(engine::PointerEvent::Kind kind, engine::Vec2 position);
   void Release();
   void Press(engine::Vec2 position, int holdFrames);
-  bool PressButtons(std::initializer_list<const char*> names);
+  bool PressButtons(std::initializer_list<std::string_view> names);
   bool TapBoss();
   // Between levels, with coins for a purchase: the lobby instead of NEXT or RETRY, the upgrade
   // drawer opened, the least upgraded gun bought until the coins run short, the drawer closed.
   bool BuyUpgrades();
   // Presses a visible, interactable button of that name once it has settled; false if none.
-  bool PressNamedButton(const char* name);
+  bool PressNamedButton(std::string_view name);
   // The duel: a tap when the swinging needle is about to point at the best zone.
   bool TapDuel();
   bool SitThroughAd();
@@ -101,7 +102,10 @@ class AutoPlayer : public engine::EngineSystem {
   int holdLane_ = -1;
   int idleFrames_ = 0;  // frames to wait before the next decision
   engine::Ref<engine::ui::Button> seenButton_;
+  // The buttons there are, found once a frame (every search of one frame shares them).
+  const std::vector<engine::ui::Button*>& Buttons();
   std::vector<engine::ui::Button*> buttons_;  // the button search's buffer, kept between frames
+  std::int64_t buttonsFrame_ = -1;            // the frame buttons_ was filled in
   std::vector<vs::UpgradeUI*> rows_;          // the drawer's rows, likewise
   int seenFrames_ = 0;
   bool shopping_ = false;  // on the way to the lobby to buy upgrades

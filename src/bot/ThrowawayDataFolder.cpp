@@ -1,8 +1,8 @@
 #include "bot/ThrowawayDataFolder.hpp"
 
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,10 +14,24 @@ namespace bot {
 
 namespace fs = std::filesystem;
 
-ThrowawayDataFolder::ThrowawayDataFolder() {
+namespace {
+// Where the folder goes: the temporary folder the environment names, or else one in memory
+// where there is one. Nothing in it outlives the run, so the store's syncs to the disk (dozens
+// in ten levels, each a wait on the drive) buy nothing there.
+fs::path ThrowawayBase() {
   std::error_code ec;
+  const char* named = std::getenv("TMPDIR");
+  if (!(named && *named)) {
+    fs::path memory = "/dev/shm";
+    if (fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+  }
   fs::path base = fs::temp_directory_path(ec);
-  if (ec) base = "/tmp";
+  return ec ? fs::path("/tmp") : base;
+}
+}  // namespace
+
+ThrowawayDataFolder::ThrowawayDataFolder() {
+  const fs::path base = ThrowawayBase();
   std::string pattern = (base / "vardo-run-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -8,8 +8,8 @@ namespace bot {
 
 class ThrowawayDataFolder {
  public:
-  // Makes the folder (a unique name in the system's temporary folder) and makes it the
-  // engine's data folder.
+  // Makes the folder (a unique name in TMPDIR when that is set, else in /dev/shm where it can
+  // be written, else in the system's temporary folder) and makes it the engine's data folder.
   ThrowawayDataFolder();
   ~ThrowawayDataFolder();
   ThrowawayDataFolder(const ThrowawayDataFolder&) = delete;

@@ -32,7 +32,7 @@ PointerInput PointerInputComposite::Read(
   return out;
 }
 
-std::any PointerInputComposite::ReadValue(
+engine::input::CompositeValue PointerInputComposite::ReadValue(
     const engine::input::InputBindingCompositeContext& context) {
   return Read(context);
 }

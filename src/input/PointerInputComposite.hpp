@@ -23,7 +23,8 @@ class PointerInputComposite : public engine::input::InputBindingComposite {
   static void Register();
 
   std::vector<std::pair<std::string_view, int*>> Parts() override;
-  std::any ReadValue(const engine::input::InputBindingCompositeContext& context) override;
+  engine::input::CompositeValue ReadValue(
+      const engine::input::InputBindingCompositeContext& context) override;
   // A pointer counts as actuated while it touches.
   float EvaluateMagnitude(const engine::input::InputBindingCompositeContext& context) override;
 

@@ -1,5 +1,6 @@
 #include "input/TovuGestureController.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +14,15 @@ namespace {
 using PointerHandler = engine::Delegate<void(const PointerInput&, double)>;
 }
 
+namespace {
+// Contacts at once before the lists grow: ten fingers.
+constexpr std::size_t kGestureRoom = 10;
+}  // namespace
+
 void TovuGestureController::Start() {
   TovuSingleton::Start();
+  activeGestures.reserve(kGestureRoom);
+  spareGestures_.reserve(kGestureRoom);
   Subscribe(true);
 }
 
@@ -54,24 +62,46 @@ bool TovuGestureController::IsValidTap(const ActiveGesture& gesture) const {
          gesture.EndTime - gesture.StartTime() <= maxTapDuration;
 }
 
+std::vector<std::shared_ptr<ActiveGesture>>::iterator TovuGestureController::FindActive(
+    int inputId) {
+  return std::find_if(activeGestures.begin(), activeGestures.end(),
+                      [inputId](const auto& g) { return g->InputId == inputId; });
+}
+
 const ActiveGesture* TovuGestureController::FindGesture(int inputId) const {
-  auto it = activeGestures.find(inputId);
-  return it == activeGestures.end() ? nullptr : it->second.get();
+  for (const auto& g : activeGestures)
+    if (g->InputId == inputId) return g.get();
+  return nullptr;
+}
+
+std::shared_ptr<ActiveGesture> TovuGestureController::NewGesture(int inputId, engine::Vec2 position,
+                                                                 double time) {
+  // A listener may keep a finished gesture (a tap's RawGesture): only one nobody holds is used
+  // again.
+  for (auto it = spareGestures_.begin(); it != spareGestures_.end(); ++it)
+    if (it->use_count() == 1) {
+      std::shared_ptr<ActiveGesture> g = std::move(*it);
+      spareGestures_.erase(it);
+      *g = ActiveGesture(inputId, position, time);
+      return g;
+    }
+  return std::make_shared<ActiveGesture>(inputId, position, time);
 }
 
 void TovuGestureController::OnPressed(const PointerInput& input, double time) {
-  auto gesture = std::make_shared<ActiveGesture>(input.InputId, input.Position, time);
-  if (!activeGestures.emplace(input.InputId, gesture).second)
+  if (FindActive(input.InputId) != activeGestures.end())
     throw std::invalid_argument("TovuGestureController: input " + std::to_string(input.InputId) +
                                 " is already pressed");
+  activeGestures.push_back(NewGesture(input.InputId, input.Position, time));
+  std::shared_ptr<ActiveGesture> gesture = activeGestures.back();
   UpdateDebugLabel(*gesture);
   Pressed.Invoke(TapInput(gesture));
 }
 
 void TovuGestureController::OnDragged(const PointerInput& input, double time) {
-  auto it = activeGestures.find(input.InputId);
+  auto it = FindActive(input.InputId);
   if (it == activeGestures.end()) return;
-  std::shared_ptr<ActiveGesture> gesture = it->second;
+  std::shared_ptr<ActiveGesture> gesture = *it;
   gesture->SubmitPoint(input.Position, time);
   UpdatePressed.Invoke(TapInput(gesture));
   if (IsValidSwipe(*gesture)) PotentiallySwiped.Invoke(SwipeInput(gesture));
@@ -79,9 +109,9 @@ void TovuGestureController::OnDragged(const PointerInput& input, double time) {
 }
 
 void TovuGestureController::OnReleased(const PointerInput& input, double time) {
-  auto it = activeGestures.find(input.InputId);
+  auto it = FindActive(input.InputId);
   if (it == activeGestures.end()) return;
-  std::shared_ptr<ActiveGesture> gesture = it->second;
+  std::shared_ptr<ActiveGesture> gesture = std::move(*it);
   activeGestures.erase(it);
   gesture->SubmitPoint(input.Position, time);
   if (IsValidSwipe(*gesture))
@@ -91,6 +121,10 @@ void TovuGestureController::OnReleased(const PointerInput& input, double time) {
   else
     Released.Invoke(TapInput(gesture));
   UpdateDebugLabel(*gesture);
+  // Those a listener still holds are its own now; the rest wait for the next press.
+  if (spareGestures_.size() >= kGestureRoom)
+    std::erase_if(spareGestures_, [](const auto& g) { return g.use_count() > 1; });
+  if (spareGestures_.size() < kGestureRoom) spareGestures_.push_back(std::move(gesture));
 }
 
 void TovuGestureController::UpdateDebugLabel(const ActiveGesture& g) const {

@@ -3,8 +3,8 @@
 // ActiveGesture; drags update it, and the release ends it with exactly one of Swiped, Tapped
 // or Released. The swipe test goes first: with the defaults at least 10 pixels of straight
 // travel within 0.5 s is a swipe, at most 5 pixels within 0.2 s a tap, anything else a release.
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/TovuSingleton.hpp"
 #include "engine/Event.hpp"
@@ -55,8 +55,13 @@ class TovuGestureController : public TovuSingleton<TovuGestureController> {
  private:
   void Subscribe(bool on);
   void UpdateDebugLabel(const ActiveGesture& gesture) const;
+  std::vector<std::shared_ptr<ActiveGesture>>::iterator FindActive(int inputId);
+  std::shared_ptr<ActiveGesture> NewGesture(int inputId, engine::Vec2 position, double time);
 
-  std::map<int, std::shared_ptr<ActiveGesture>> activeGestures;
+  // The contacts in progress (a handful at most: looked through, not indexed), and finished
+  // ones nobody holds any more, kept to be used again: a press makes nothing new.
+  std::vector<std::shared_ptr<ActiveGesture>> activeGestures;
+  std::vector<std::shared_ptr<ActiveGesture>> spareGestures_;
   engine::Ref<PointerInputManager> subscribed_;
 };
 

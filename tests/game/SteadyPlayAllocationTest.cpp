@@ -1,12 +1,17 @@
 // A level in steady play allocates nothing a frame: walls and pick-ups coming down their lanes,
 // every shot of the three tanks in flight, walls taking hits (their labels and hit effects), the
-// physics, animators, tweens, routines, the UI walk and the sound running. Counted by the test
-// binary's allocator on the main thread, not timed.
+// physics, animators, tweens, routines, the UI walk and the sound running; and the same with a
+// finger pressing, dragging and swiping through the pointer bindings, the gestures and the UI's
+// hit tests. Counted by the test binary's allocator on the main thread, not timed.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "content/game/GameLook.hpp"
 #include "content/game/GameScene.hpp"
 #include "engine/SceneObject.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/render/Screen.hpp"
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/VSLevelConstruct.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
@@ -95,27 +100,83 @@ class SteadyLevel : public ::testing::Test, public testing_support::TestWorld {
     return sum;
   }
 
+  // A few rounds of warming up, then 60 frames that must not allocate; `eachFrame` runs before
+  // every frame (its number from the first), `counting` as the count starts.
+  void ExpectASteadyStretchAllocatesNothing(const std::function<void(int)>& eachFrame = {},
+                                            const std::function<void()>& counting = {});
+
   static constexpr int kSteadyWallHeals = 1000000;
   vs::ZRGameManager* manager = nullptr;
   vs::Level* level = nullptr;
 };
 
-TEST_F(SteadyLevel, AllocatesNothingAFrame) {
+TEST_F(SteadyLevel, AllocatesNothingAFrame) { ExpectASteadyStretchAllocatesNothing(); }
+
+// A finger on the field as a player plays, every 40 frames: a press held and dragged a little
+// on a tank (the gestures and the UI's hit test at each step), then a swipe across the tanks.
+TEST_F(SteadyLevel, AllocatesNothingAFrameWithAFingerPlaying) {
+  auto* input = InputSystem::Current();
+  ASSERT_NE(input, nullptr);
+  int touches = 0;
+  input->pointerEvent += [&touches](const PointerEvent&) { ++touches; };
+  using Kind = PointerEvent::Kind;
+  auto finger = [input](int frame) {
+    const float x = Screen::kWidth * 0.5f, y = Screen::kHeight * 0.2f;
+    switch (frame % 40) {
+      case 0:
+        input->InjectTouch(Kind::Down, 1, {x, y});
+        break;
+      case 3:
+        input->InjectTouch(Kind::Move, 1, {x + 3, y});
+        break;
+      case 12:
+        input->InjectTouch(Kind::Up, 1, {x + 3, y});
+        break;
+      case 20:
+        input->InjectTouch(Kind::Down, 1, {x - 90, y + 200});
+        break;
+      case 21:
+        input->InjectTouch(Kind::Move, 1, {x - 30, y + 200});
+        break;
+      case 22:
+        input->InjectTouch(Kind::Move, 1, {x + 30, y + 200});
+        break;
+      case 23:
+        input->InjectTouch(Kind::Up, 1, {x + 90, y + 200});
+        break;
+      default:
+        break;
+    }
+  };
+  ExpectASteadyStretchAllocatesNothing(finger, [&touches] { touches = 0; });
+  EXPECT_GE(touches, 7) << "the finger's presses, drags and swipe in the counted stretch";
+}
+
+void SteadyLevel::ExpectASteadyStretchAllocatesNothing(const std::function<void(int)>& eachFrame,
+                                                       const std::function<void()>& counting) {
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(manager->CurrentGameplayState(), vs::GameplayState::Game);
+  int frames = 0;
+  auto step = [&] {
+    if (eachFrame) eachFrame(frames);
+    ++frames;
+    Step();
+  };
   // Buffers and kept objects grow to what the level needs: a few rounds of the same play, longer
   // than a hit's effect lasts.
   for (int round = 0; round < 4; ++round) {
     PlaceEverything();
-    Step(60);
+    for (int i = 0; i < 60; ++i) step();
   }
   PlaceEverything();
-  Step(2);
+  step();
+  step();
   const long long healsBefore = WallHeals();
+  if (counting) counting();
   testing_support::CountedAllocations counted;
   for (int frame = 0; frame < 60; ++frame) {
     const auto before = counted.Count();
-    Step();
+    step();
     EXPECT_EQ(counted.Count() - before, 0u) << "frame " << frame << " of the steady stretch";
   }
   EXPECT_EQ(manager->CurrentGameplayState(), vs::GameplayState::Game);

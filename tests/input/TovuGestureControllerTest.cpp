@@ -98,6 +98,35 @@ TEST_F(TovuGestureControllerTest, QuickStillPressIsATap) {
   EXPECT_EQ(controller->ActiveCount(), 0u);
 }
 
+// Finished gestures are used again for later presses, but never one a listener still holds.
+TEST_F(TovuGestureControllerTest, APressStartsAFreshGestureAndLeavesAKeptOneAlone) {
+  Down({200, 300}, 1.0);
+  Move({260, 300}, 1.05);
+  Up({260, 300}, 1.7);  // too slow for a swipe: a release
+  ASSERT_EQ(Names().back(), "Released");
+  const std::shared_ptr<const ActiveGesture> kept = seen.back().tap.RawGesture;
+  ASSERT_NE(kept, nullptr);
+  seen.clear();  // the listener lets go of every other copy
+
+  for (int round = 0; round < 2; ++round) {
+    const Vec2 at{50.0f + 10.0f * static_cast<float>(round), 80};
+    const double t = 2.0 + round;
+    Down(at, t);
+    const ActiveGesture* fresh = controller->FindGesture(-1);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, kept.get());
+    EXPECT_EQ(fresh->StartPosition(), at);
+    EXPECT_DOUBLE_EQ(fresh->StartTime(), t);
+    EXPECT_EQ(fresh->Samples, 1);
+    EXPECT_FLOAT_EQ(fresh->TravelDistance, 0);
+    Up(at, t + 0.05);
+    EXPECT_EQ(Names().back(), "Tapped") << "round " << round;
+    seen.clear();
+  }
+  EXPECT_EQ(kept->StartPosition(), (Vec2{200, 300})) << "the kept gesture is as it ended";
+  EXPECT_EQ(kept->EndPosition, (Vec2{260, 300}));
+}
+
 TEST_F(TovuGestureControllerTest, StillHoldTooLongForATapIsARelease) {
   Down({200, 300}, 1.0);
   Up({200, 300}, 1.3);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Log.hpp"
 
@@ -17,9 +18,23 @@ Texture2D::Texture2D(int width, int height, Color fill)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               Color32::From(fill)) {}
 
+void Texture2D::PaintLater(std::function<void(Texture2D&)> paint) {
+  paint_ = std::move(paint);
+  std::vector<Color32>().swap(pixels_);  // made again, transparent, when the paint runs
+  ++version_;
+}
+
+void Texture2D::RunPaint() const {
+  std::function<void(Texture2D&)> paint = std::move(paint_);
+  paint_ = nullptr;
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
+  paint(const_cast<Texture2D&>(*this));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+}
+
 Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
+  Realise();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                  static_cast<std::size_t>(x)];
@@ -28,12 +43,14 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
+  Realise();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(x)] = c;
 }
 
 bool Texture2D::SetPixels32(std::vector<Color32> pixels) {
+  Realise();
   if (pixels.size() != pixels_.size()) {
     Log::Error("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " +
                std::to_string(width_) + " x " + std::to_string(height_) + " texture");
@@ -43,9 +60,13 @@ bool Texture2D::SetPixels32(std::vector<Color32> pixels) {
   return true;
 }
 
-void Texture2D::Fill(Color c) { std::fill(pixels_.begin(), pixels_.end(), Color32::From(c)); }
+void Texture2D::Fill(Color c) {
+  Realise();
+  std::fill(pixels_.begin(), pixels_.end(), Color32::From(c));
+}
 
 void Texture2D::Reinitialize(int width, int height) {
+  paint_ = nullptr;  // a new, transparent texture
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{});
@@ -54,6 +75,7 @@ void Texture2D::Reinitialize(int width, int height) {
 }
 
 DeviceTexture* Texture2D::Upload(RenderDevice& device) {
+  Realise();
   DeviceTexture* t = gpu_.On(device);
   if (!t) {
     auto made = device.CreateTexture(width_, height_, RenderDevice::TextureUse::Sampled);

@@ -2,6 +2,7 @@
 // A texture whose pixels live in memory: sprites drawn in code, screenshots, resized images.
 // Rows run bottom to top, like the screen: pixel (x, y) is element y * width + x.
 // Pixel changes reach the screen after Apply().
+#include <functional>
 #include <vector>
 
 #include "engine/Math.hpp"
@@ -16,11 +17,19 @@ class Texture2D : public Texture {
   // Sizes below 1 are raised to 1; a texture always has a pixel.
   Texture2D(int width, int height, Color fill = Color::Clear());
 
+  // Pixels made when first wanted: `paint` fills the texture (transparent before it) the first
+  // time its pixels are read, changed or uploaded. Sprites drawn in code are made so, and a run
+  // that never draws them spends neither the time nor the memory.
+  void PaintLater(std::function<void(Texture2D&)> paint);
+
   Color GetPixel(int x, int y) const;  // outside the texture: transparent black
   Color32 GetPixel32(int x, int y) const;
   void SetPixel(int x, int y, Color c);  // outside the texture: ignored
   void SetPixel32(int x, int y, Color32 c);
-  const std::vector<Color32>& GetPixels32() const { return pixels_; }
+  const std::vector<Color32>& GetPixels32() const {
+    Realise();
+    return pixels_;
+  }
   // Must hold width * height pixels; anything else is refused with an error line.
   bool SetPixels32(std::vector<Color32> pixels);
   void Fill(Color c);
@@ -32,7 +41,14 @@ class Texture2D : public Texture {
   DeviceTexture* Upload(RenderDevice& device) override;
 
  private:
-  std::vector<Color32> pixels_;
+  // Runs a paint still pending (the pixels are the texture's state, however late they come).
+  void Realise() const {
+    if (paint_) RunPaint();
+  }
+  void RunPaint() const;
+
+  mutable std::vector<Color32> pixels_;
+  mutable std::function<void(Texture2D&)> paint_;
   unsigned version_ = 1;
   unsigned uploadedVersion_ = 0;
   GpuTexture gpu_;

@@ -93,9 +93,11 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 }
 
 Rect RectTransform::ScreenRectIn(const Frame& parent) const {
-  Vec2 size = SizeIn(parent);
+  return ScreenRectOf(SizeIn(parent), GetTransform().LossyScale());
+}
+
+Rect RectTransform::ScreenRectOf(Vec2 size, Vec3 scale) const {
   Vec3 pos = GetTransform().Position();
-  Vec3 scale = GetTransform().LossyScale();
   float w = size.x * scale.x, h = size.y * scale.y;
   float x0 = pos.x - pivot.x * w, y0 = pos.y - pivot.y * h;
   return {std::min(x0, x0 + w), std::min(y0, y0 + h), std::fabs(w), std::fabs(h)};

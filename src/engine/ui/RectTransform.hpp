@@ -45,6 +45,8 @@ class RectTransform : public Component {
   void SyncIn(const Frame& parent);
   Vec2 SizeIn(const Frame& parent) const;
   Rect ScreenRectIn(const Frame& parent) const;  // after SyncIn
+  // The same for the size and scale already worked out (SizeIn, the transform's LossyScale).
+  Rect ScreenRectOf(Vec2 size, Vec3 lossyScale) const;
 
   // The rect a UI object lays itself out in: its parent's, or the screen for children of a
   // root canvas and for objects under no canvas at all.

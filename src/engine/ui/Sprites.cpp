@@ -45,12 +45,14 @@ std::shared_ptr<Sprite> Sprites::FromCoverage(int w, int h,
                                               const std::function<float(float, float)>& coverage,
                                               Vec4 border) {
   auto tex = std::make_shared<Texture2D>(w, h);
-  for (int y = 0; y < tex->Height(); ++y)
-    for (int x = 0; x < tex->Width(); ++x) {
-      float a = Clamp01(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-      tex->SetPixel(x, y, {1, 1, 1, a});
-    }
-  tex->Apply();
+  // Painted when first drawn or read: a headless run never spends the time.
+  tex->PaintLater([coverage](Texture2D& t) {
+    for (int y = 0; y < t.Height(); ++y)
+      for (int x = 0; x < t.Width(); ++x) {
+        float a = Clamp01(coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        t.SetPixel(x, y, {1, 1, 1, a});
+      }
+  });
   return Sprite::Create(std::move(tex), {}, border);
 }
 

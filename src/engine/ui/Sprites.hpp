@@ -20,7 +20,8 @@ class Sprites {
   static std::shared_ptr<Sprite> Star(int size = 64);
 
   // A w x h sprite whose coverage at each pixel centre (x, y from the bottom-left, in pixels)
-  // is given by the function (0 transparent .. 1 opaque).
+  // is given by the function (0 transparent .. 1 opaque). The function is kept and run when the
+  // pixels are first wanted (drawn or read), so it must hold what it needs by value.
   static std::shared_ptr<Sprite> FromCoverage(
       int w, int h, const std::function<float(float x, float y)>& coverage, Vec4 border = {});
 };

@@ -1,7 +1,7 @@
 #include "engine/ui/UiTree.hpp"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.hpp"
 #include "engine/SceneObject.hpp"
@@ -21,13 +21,23 @@ struct Walk {
   void Visit(SceneObject& o, const RectTransform::Frame& parentFrame, const Rect& parentRect,
              float alpha, bool interactable, bool blocks, bool root) {
     if (!o.ActiveSelf()) return;
+    // One look through the components: the canvas groups, and whether there is a rect
+    // transform to lay out or a graphic to list (most objects have one and not the other).
+    bool anyRect = false, anyGraphic = false;
     for (auto& c : o.Components()) {
-      auto* g = ComponentAs<CanvasGroup>(c.get());
-      if (!g || !g->Enabled() || g->Destroying()) continue;
-      alpha *= Clamp01(g->alpha);
-      interactable = interactable && g->interactable;
-      blocks = blocks && g->blocksRaycasts;
+      Component& component = *c;
+      if (auto* g = ComponentAs<CanvasGroup>(&component)) {
+        if (!g->Enabled() || g->Destroying()) continue;
+        alpha *= Clamp01(g->alpha);
+        interactable = interactable && g->interactable;
+        blocks = blocks && g->blocksRaycasts;
+      } else if (ComponentIsA<RectTransform>(component)) {
+        anyRect = true;
+      } else if (ComponentIsA<Graphic>(component)) {
+        anyGraphic = true;
+      }
     }
+    RectTransform* rt = anyRect && !root ? o.GetComponent<RectTransform>() : nullptr;
     RectTransform::Frame frame = parentFrame;
     Rect rect = parentRect;
     bool flipX = false, flipY = false;
@@ -35,20 +45,22 @@ struct Walk {
     if (root) {
       frame = RectTransform::ScreenFrame();
       rect = {0, 0, frame.size.x, frame.size.y};
-    } else if (auto* rt = o.GetComponent<RectTransform>()) {
+    } else if (rt) {
       rt->SyncIn(parentFrame);
-      rect = rt->ScreenRectIn(parentFrame);
-      frame = {rt->SizeIn(parentFrame), rt->pivot};
-      Vec3 s = o.GetTransform().LossyScale();
+      const Vec2 size = rt->SizeIn(parentFrame);
+      const Vec3 s = o.GetTransform().LossyScale();
+      rect = rt->ScreenRectOf(size, s);
+      frame = {size, rt->pivot};
       flipX = s.x < 0;
       flipY = s.y < 0;
       scale = {std::fabs(s.x), std::fabs(s.y)};
     }
-    for (auto& c : o.Components()) {
-      auto* g = ComponentAs<Graphic>(c.get());
-      if (!g || !g->IsActiveAndEnabled()) continue;
-      out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
-    }
+    if (anyGraphic)
+      for (auto& c : o.Components()) {
+        auto* g = ComponentAs<Graphic>(c.get());
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        out.push_back({g, rect, flipX, flipY, scale, alpha, interactable, blocks});
+      }
     for (Transform* child : o.GetTransform().Children())
       Visit(child->Owner(), frame, rect, alpha, interactable, blocks, false);
   }
@@ -76,9 +88,10 @@ void CollectUiInto(std::vector<UiElement>& out, std::vector<Canvas*>& roots) {
   roots.clear();
   for (Canvas* c : ComponentRegistry<Canvas>::Items())
     if (c->IsActiveAndEnabled() && RectTransform::IsRootCanvas(c->Owner())) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // Stable, in place: a few canvases, and std::stable_sort would take a buffer every walk.
+  for (std::size_t i = 1; i < roots.size(); ++i)
+    for (std::size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j)
+      std::swap(roots[j], roots[j - 1]);
   Walk walk{out};
   for (Canvas* c : roots) {
     c->PlaceOnScreen();

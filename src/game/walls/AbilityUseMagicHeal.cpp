@@ -25,8 +25,8 @@ engine::Routine AbilityUseMagicHeal::Use(Wall& wall) {
     co_await engine::wait::Seconds(CastSeconds);
     if (!self || !me) co_return;
     // Every wall standing now, the caster included; the list is made once per cast.
-    for (Wall* other : engine::Engine::Get().FindObjectsOfType<Wall>())
-      other->Damage(Wall::TypeDamage::Heal, sizeHeal);
+    engine::Engine::Get().FindObjectsOfType(walls_);  // into a list kept between casts
+    for (Wall* other : walls_) other->Damage(Wall::TypeDamage::Heal, sizeHeal);
     ++castCount_;
     co_await engine::wait::Seconds(RecoverSeconds);
     if (!self || !me) co_return;

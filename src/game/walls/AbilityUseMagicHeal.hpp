@@ -2,6 +2,8 @@
 // The healer: every speedUse seconds the wall stops, casts ("UseMagic") and, a second later,
 // heals every wall on the field, itself too, by sizeHeal; two seconds on it moves again. One
 // cycle lasts speedUse + 3 seconds and a frame.
+#include <vector>
+
 #include "engine/Ref.hpp"
 #include "engine/SceneObject.hpp"
 #include "game/walls/Ability.hpp"
@@ -25,6 +27,7 @@ class AbilityUseMagicHeal : public Ability {
 
  private:
   int castCount_ = 0;
+  std::vector<Wall*> walls_;  // the walls a cast heals
 };
 
 }  // namespace vs

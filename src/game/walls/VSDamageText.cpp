@@ -77,6 +77,29 @@ void VSDamageText::PlaceClear(engine::SceneObject& label, engine::Vec3 at) {
   label.GetTransform().SetPosition(at);
 }
 
+void VSDamageText::KeepReady(const engine::TemplateRef& labelTemplate, engine::Transform* parent,
+                             std::size_t count) {
+  auto& kept = KeptDamageLabels();
+  std::erase_if(kept, [](const KeptDamageLabel& k) { return !k.label; });
+  std::size_t have = 0;
+  for (const auto& k : kept)
+    if (k.from == labelTemplate.name && !k.label->Owner().Destroying() &&
+        k.label->GetTransform().Parent() == parent)
+      ++have;
+  for (; have < count; ++have) {
+    engine::SceneObject* made = engine::Engine::Get().Instantiate(labelTemplate, parent);
+    if (!made) return;
+    auto* floating = made->GetComponent<VSDamageText>();
+    if (!floating) {
+      engine::Destroy(*made);  // not a label that can be kept
+      return;
+    }
+    made->SetActive(false);
+    floating->reused_ = true;
+    kept.push_back({labelTemplate.name, floating});
+  }
+}
+
 engine::SceneObject* VSDamageText::Take(const engine::TemplateRef& labelTemplate,
                                         engine::Transform* parent) {
   auto& kept = KeptDamageLabels();

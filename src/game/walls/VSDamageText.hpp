@@ -1,6 +1,7 @@
 #pragma once
 // The floating "+n" / "-n" label a wall shows when it is hit or healed: it rises, fades and
 // goes away.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/Component.hpp"
@@ -31,6 +32,10 @@ class VSDamageText : public engine::Component {
   // wall taking hit after hit allocates no new ones.
   static engine::SceneObject* Take(const engine::TemplateRef& labelTemplate,
                                    engine::Transform* parent);
+  // Makes hidden labels of the template under parent until `count` are kept there, shown or
+  // not: made ahead while a level is laid out, so the hits and heals of play find them ready.
+  static void KeepReady(const engine::TemplateRef& labelTemplate, engine::Transform* parent,
+                        std::size_t count);
   // Puts a taken label at that screen point, or above it as far as it takes to clear the
   // labels still showing: walls stacked in a lane, hit together, never print over each other.
   static void PlaceClear(engine::SceneObject& label, engine::Vec3 at);

@@ -6,6 +6,7 @@
 
 #include "engine/EnumNames.hpp"
 #include "engine/Random.hpp"
+#include "engine/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/VSSoundManager.hpp"
@@ -32,6 +33,28 @@ struct engine::EnumNames<vs::Wall::TypeDamage> {
 namespace vs {
 
 std::string_view ToString(Wall::TypeDamage type) { return engine::NameOf(type); }
+
+engine::Transform* Wall::LabelParent() {
+  VSUiManager* ui = VSUiManager::Instance();
+  return ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
+}
+
+namespace {
+// Labels of earlier hits still showing when every wall shows one at once (three tanks firing
+// five shots a second, each label up for a second).
+constexpr std::size_t kLabelsStillShowing = 16;
+// Hits a wall takes within one effect's time before its list of ends grows (five a second from
+// each of three tanks).
+constexpr std::size_t kEffectsAtOnce = 48;
+}  // namespace
+
+void Wall::Awake() {
+  Essence::Awake();
+  effectEnds_.reserve(kEffectsAtOnce);
+  if (!textDamage || !VSUiManager::Instance()) return;
+  const std::size_t walls = engine::Engine::Get().FindObjectsOfType<Wall>(true).size();
+  VSDamageText::KeepReady(textDamage, LabelParent(), walls + kLabelsStillShowing);
+}
 
 void Wall::Init() {
   SetHeals(defaultHeals);
@@ -74,7 +97,7 @@ void Wall::SetColor(VSColor value) {
 
 void Wall::Damage(TypeDamage typeDamage, int damage) {
   if (!Owner().ActiveInHierarchy()) return;
-  StartRoutine(DamageEffect(typeDamage));
+  ShowDamageEffect(typeDamage);
   engine::Transform& t = GetTransform();
   switch (typeDamage) {
     case TypeDamage::Heal: {
@@ -113,24 +136,39 @@ void Wall::Damage(TypeDamage typeDamage, int damage) {
   }
 }
 
-engine::Routine Wall::DamageEffect(TypeDamage typeDamage) {
+void Wall::ShowDamageEffect(TypeDamage typeDamage) {
   if (particleDamage) particleDamage->SetActive(false);
   if (particleHeal) particleHeal->SetActive(false);
   if (typeDamage == TypeDamage::Heal && particleHeal) particleHeal->SetActive(true);
   if (typeDamage == TypeDamage::Damage && particleDamage) particleDamage->SetActive(true);
-  co_await engine::wait::Seconds(DamageEffectSeconds);
+  effectEnds_.push_back(engine::Time::GameTime() + DamageEffectSeconds);
+}
+
+void Wall::Update() {
+  Essence::Update();
+  if (effectEnds_.empty()) return;
+  // The same slack as the scheduler's waits for game time.
+  const double now = engine::Time::GameTime() + 1e-6;
+  std::size_t ended = 0;
+  while (ended < effectEnds_.size() && now >= effectEnds_[ended]) ++ended;
+  if (ended == 0) return;
+  effectEnds_.erase(effectEnds_.begin(), effectEnds_.begin() + static_cast<std::ptrdiff_t>(ended));
   if (particleDamage) particleDamage->SetActive(false);
   if (particleHeal) particleHeal->SetActive(false);
+}
+
+void Wall::OnDisable() {
+  // Taken out of play (not merely switched off) the wall drops the effects' timing, as a
+  // routine of an object that goes inactive stops; what shows stays as it is.
+  if (!Owner().ActiveInHierarchy()) effectEnds_.clear();
+  Essence::OnDisable();
 }
 
 void Wall::ShowLabel(char sign, int amount) {
   engine::Camera* camera = engine::Camera::Main();
   if (!camera || !textDamage) return;
-  VSUiManager* ui = VSUiManager::Instance();
-  engine::Transform* parent =
-      ui && ui->contenSpawnUI ? &ui->contenSpawnUI->GetTransform() : nullptr;
   const engine::Vec3 screen = camera->WorldToScreenPoint(GetTransform().Position());
-  engine::SceneObject* label = VSDamageText::Take(textDamage, parent);
+  engine::SceneObject* label = VSDamageText::Take(textDamage, LabelParent());
   if (!label) return;
   VSDamageText::PlaceClear(*label, {screen.x, screen.y, 0});
   const std::string text = std::string(1, sign) + VSFormatNum::Format(amount);

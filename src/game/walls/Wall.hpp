@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/Ref.hpp"
@@ -56,6 +57,12 @@ class Wall : public Essence {
   // Takes the colour's material.
   void SetColorValue(VSColor value);
 
+  // A wall made (while a level is laid out) has its damage label made ready too, one for each
+  // wall there is: a heal reaching every wall at once then finds them all waiting.
+  void Awake() override;
+  // Besides moving: the damage effects whose time is up go off.
+  void Update() override;
+  void OnDisable() override;
   void Init() override;
   void Damage(TypeDamage typeDamage, int damage);
   // Takes the lane's colour and starts the wall's ability.
@@ -66,9 +73,15 @@ class Wall : public Essence {
   void Collision(engine::SceneObject& other) override;
 
  private:
-  engine::Routine DamageEffect(TypeDamage typeDamage);
+  // The hit's or the heal's effect on, and off again DamageEffectSeconds later.
+  void ShowDamageEffect(TypeDamage typeDamage);
   void ShowLabel(char sign, int amount);
+  // Where damage labels go: the UI's spawn layer, or null when there is none.
+  static engine::Transform* LabelParent();
 
+  // When the effects shown so far go off, soonest first (game time). Each hit's end takes down
+  // whatever shows then, a later hit's effect too, as a player has always seen it.
+  std::vector<double> effectEnds_;
   int heals = 0;
   bool isMove = false;
   VSColor color = VSColor::Blue;

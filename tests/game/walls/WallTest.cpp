@@ -34,10 +34,12 @@ class WallWorld : public GameplayWorld {
     vs::VSHaptics::ResetCounts();
   }
   vs::Level& CurrentLevel() { return *manager->CurrentGameLevel(); }
+  // The texts of the labels on screen (more wait hidden, made ahead for the walls).
   std::vector<std::string> Labels() {
     std::vector<std::string> out;
     for (Transform* c : damageLabels->GetTransform().Children())
-      if (auto* t = c->Owner().GetComponent<ui::Text>()) out.push_back(t->text);
+      if (auto* t = c->Owner().GetComponent<ui::Text>(); t && c->Owner().ActiveSelf())
+        out.push_back(t->text);
     return out;
   }
 };
@@ -87,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"OtherColourHasNoLimit", VSColor::Yellow, VSColor::Blue, 3.0f, 8, 3.1f, "+3"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Each hit's effect goes off three seconds on, and takes down whatever shows then.
+TEST_F(WallWorld, AHitsEffectEndsThreeSecondsOnAndTakesALaterOneDownWithIt) {
+  Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
+  wall.Damage(Wall::TypeDamage::Damage, 1);
+  world.StepSeconds(2);
+  wall.Damage(Wall::TypeDamage::Heal, 1);
+  EXPECT_FALSE(wall.particleDamage->ActiveSelf()) << "the newest effect shows alone";
+  EXPECT_TRUE(wall.particleHeal->ActiveSelf());
+  world.StepSeconds(1.05);
+  EXPECT_FALSE(wall.particleHeal->ActiveSelf()) << "the first hit's end";
+  wall.Damage(Wall::TypeDamage::Damage, 1);
+  world.StepSeconds(1.5);
+  EXPECT_TRUE(wall.particleDamage->ActiveSelf());
+  world.StepSeconds(0.5);
+  EXPECT_FALSE(wall.particleDamage->ActiveSelf()) << "the heal's end, five seconds in";
+}
+
 TEST_F(WallWorld, HealThenHitReturnsToScaleOneAndStopsThere) {
   Wall& wall = MakeWall({0, 0, 10}, VSColor::Blue, 50);
   for (int i = 0; i < 3; ++i) wall.Damage(Wall::TypeDamage::Heal, 1);
@@ -128,16 +147,30 @@ TEST_F(WallWorld, AFadedLabelIsShownAgainForTheNextHit) {
   wall.Collision(MakeShot(VSColor::Red, 2));
   EXPECT_EQ(Labels(), (std::vector<std::string>{"-3", "+2"})) << "hits close together: two";
   EXPECT_EQ(shownLabels(), 2);
+  const int made = damageLabels->GetTransform().ChildCount();
   world.StepSeconds(1.2);
   EXPECT_EQ(shownLabels(), 0) << "faded labels are hidden";
   wall.Collision(MakeShot(VSColor::Blue, 4));
-  ASSERT_EQ(damageLabels->GetTransform().ChildCount(), 2) << "no new label while one is free";
+  ASSERT_EQ(damageLabels->GetTransform().ChildCount(), made) << "no new label while one is free";
   EXPECT_EQ(shownLabels(), 1);
   for (Transform* c : damageLabels->GetTransform().Children())
     if (c->Owner().ActiveSelf()) {
       EXPECT_EQ(c->Owner().GetComponent<ui::Text>()->text, "-4");
       EXPECT_FLOAT_EQ(c->Owner().GetComponent<ui::Text>()->color.a, 1.0f) << "shown in full";
     }
+}
+
+TEST_F(WallWorld, LabelsAreMadeWithTheWallsSoAHealOfEveryWallMakesNone) {
+  std::vector<Wall*> walls;
+  walls.reserve(6);
+  for (int i = 0; i < 6; ++i)
+    walls.push_back(&MakeWall({static_cast<float>(i % 3) * 3 - 3, 0, 10.0f + i}, VSColor::Blue, 5));
+  const int ready = damageLabels->GetTransform().ChildCount();
+  EXPECT_GE(ready, static_cast<int>(walls.size()));
+  EXPECT_TRUE(Labels().empty()) << "made ahead, hidden until a hit";
+  for (Wall* wall : walls) wall->Damage(Wall::TypeDamage::Heal, 2);
+  EXPECT_EQ(Labels(), std::vector<std::string>(walls.size(), "+2"));
+  EXPECT_EQ(damageLabels->GetTransform().ChildCount(), ready);
 }
 
 TEST_F(WallWorld, DestroyedWallPaysCountsAndLeavesADecal) {

@@ -3,12 +3,12 @@
 // the button, position and pressure of a pointer). Each part field holds the part's number,
 // which the action map fills in when it resolves the bindings (0: the part is not bound);
 // reads go through the context, which knows the controls of every part.
-#include <any>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/input/actions/InputControl.hpp"
+#include "engine/input/actions/InputValue.hpp"
 
 namespace engine::input {
 
@@ -43,7 +43,7 @@ class InputBindingComposite {
   // The part fields by part name, as bindings name the parts.
   virtual std::vector<std::pair<std::string_view, int*>> Parts() = 0;
   // The composite's value; actions hand it out through ReadValue<T> with T its value type.
-  virtual std::any ReadValue(const InputBindingCompositeContext& context) = 0;
+  virtual CompositeValue ReadValue(const InputBindingCompositeContext& context) = 0;
   // Above 0 the composite actuates Value and Button actions.
   virtual float EvaluateMagnitude(const InputBindingCompositeContext& context) = 0;
 };

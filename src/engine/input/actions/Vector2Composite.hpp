@@ -15,7 +15,7 @@ class Vector2Composite : public InputBindingComposite {
   std::vector<std::pair<std::string_view, int*>> Parts() override {
     return {{"up", &up}, {"down", &down}, {"left", &left}, {"right", &right}};
   }
-  std::any ReadValue(const InputBindingCompositeContext& context) override {
+  CompositeValue ReadValue(const InputBindingCompositeContext& context) override {
     return Direction(context);
   }
   float EvaluateMagnitude(const InputBindingCompositeContext& context) override {
