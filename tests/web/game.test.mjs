@@ -2,7 +2,7 @@
 // screen and touch: the lobby comes up with nothing on the console's error channel, a level is
 // played with the fingers (taps fire, a swipe swaps the towers, a hidden page pauses it), the
 // game speaks the browser's language, the boss fight and the duel come up, and the bot plays
-// levels in the page. The pictures land in /work/shots/web (VARDO_WEB_SHOTS).
+// levels in the page. The pictures land in build/web/shots (or $VARDO_WEB_SHOTS).
 // Run: scripts/web && (cd tests/web && npm ci && npm test)
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';

@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = path.join(root, 'build/web/site');
-export const shots = process.env.VARDO_WEB_SHOTS || '/work/shots/web';
+export const shots = process.env.VARDO_WEB_SHOTS || path.join(root, 'build/web/shots');
 
 export const phone = {
   viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},

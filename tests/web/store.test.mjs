@@ -16,7 +16,7 @@ import puppeteer from 'puppeteer-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.join(root, 'build/web/site');
-const shots = process.env.VARDO_WEB_SHOTS || '/work/shots/webstore';
+const shots = path.join(process.env.VARDO_WEB_SHOTS || path.join(root, 'build/web/shots'), 'store');
 
 const phone = {
   viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
