@@ -73,20 +73,24 @@ export async function serve(dir = site, port = 0) {
   };
 }
 
-export async function launch() {
+// Headless Chromium; `userDataDir` keeps its profile in a folder the test owns (to start the
+// browser again on it), else a fresh one of its own.
+export async function launch({userDataDir} = {}) {
   mkdirSync(shots, {recursive: true});
   const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--use-gl=swiftshader',
                 '--enable-unsafe-swiftshader'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args, userDataDir});
 }
 
-// A page of the game with what its console and its errors say. `language` stands for the
-// browser's own (navigator.language and navigator.languages).
-export async function openGame(browser, url, {language} = {}) {
-  const page = await browser.newPage();
+// A page of the game (in a browser or a context of one) with what its console and its errors
+// say. `language` stands for the browser's own (navigator.language and navigator.languages);
+// `patch` runs in the page before any of its scripts.
+export async function openGame(where, url, {language, patch} = {}) {
+  const page = await where.newPage();
   await page.emulate(phone);
+  if (patch) await page.evaluateOnNewDocument(patch);
   if (language) {
     await page.evaluateOnNewDocument((l) => {
       Object.defineProperty(navigator, 'language', {get: () => l});

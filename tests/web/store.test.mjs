@@ -6,58 +6,23 @@
 // Run: scripts/web && (cd tests/web && npm ci && npm test)
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
-import {createServer} from 'node:net';
+import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const site = path.join(root, 'build/web/site');
-const shots = path.join(process.env.VARDO_WEB_SHOTS || path.join(root, 'build/web/shots'), 'store');
+import * as harness from './harness.mjs';
+import {colourAt, isPlayGreen, playButton, until, untilLobby as lobby} from './harness.mjs';
 
-const phone = {
-  viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
-};
+const shots = path.join(harness.shots, 'store');
 
 let server;
 let origin;
 const browsers = [];
 const profiles = [];
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForServer(url) {
-  for (let i = 0; i < 50; ++i) {
-    try {
-      if ((await fetch(url)).ok) return;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error('the site server did not come up at ' + url);
-}
-
 // A browser on its own profile folder (kept by the test that asks, to start the browser again).
 async function launch(userDataDir) {
-  const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--use-gl=swiftshader',
-                '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch(
-      {executablePath: '/usr/bin/chromium', headless: true, args, userDataDir});
+  const browser = await harness.launch({userDataDir});
   browsers.push(browser);
   return browser;
 }
@@ -69,71 +34,25 @@ function newProfile() {
 }
 
 before(async () => {
-  assert.ok(existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/web first`);
   mkdirSync(shots, {recursive: true});
-  const port = await freePort();
-  server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-                 {cwd: site, stdio: 'ignore'});
-  origin = `http://127.0.0.1:${port}`;
-  await waitForServer(origin + '/index.html');
+  server = await harness.serve();
+  origin = server.origin;
 });
 
 after(async () => {
   for (const browser of browsers) await browser.close().catch(() => {});
-  if (server) server.kill();
+  if (server) await server.stop();
   for (const dir of profiles) rmSync(dir, {recursive: true, force: true});
 });
 
-// A page of the game (in a browser or a context of one) with what its console says; `patch`
-// runs in the page before any of its scripts.
-async function openGame(where, query, patch) {
-  const page = await where.newPage();
-  await page.emulate(phone);
-  const log = {lines: [], errors: []};
-  page.on('console', (m) => {
-    log.lines.push(m.text());
-    if (m.type() === 'error') log.errors.push(m.text());
-  });
-  page.on('pageerror', (e) => log.errors.push('page error: ' + e.message));
-  if (patch) await page.evaluateOnNewDocument(patch);
-  await page.goto(origin + '/' + query);
-  return {page, log};
+// A page of the game at `query` of the site, with what its console says.
+function openGame(where, query, patch) {
+  return harness.openGame(where, origin + '/' + query, {patch});
 }
 
-async function until(what, seconds, check) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await check()) return;
-    await new Promise((r) => setTimeout(r, 200));
-  }
-  assert.fail(`${what} within ${seconds} s`);
-}
-
-async function colourAt(page, x, y) {
-  const png = await page.screenshot({encoding: 'base64', clip: {x, y, width: 1, height: 1}});
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return Array.from(context.getImageData(0, 0, 1, 1).data.slice(0, 3));
-  }, png);
-}
-
-// The lobby's PLAY button, and the red strip that says progress is not being saved.
-const playButton = {x: 195, y: 562};
-const isPlayGreen = ([r, g, b]) => g > 150 && r < 120 && b < 140;
+// The red strip that says progress is not being saved.
 const noticeStrip = {x: 60, y: 286};
 const isNoticeRed = ([r, g, b]) => r > 110 && r < 170 && g < 70 && b < 70;
-
-async function lobby(page) {
-  await until('the lobby shows its PLAY button', 60,
-              async () => isPlayGreen(await colourAt(page, playButton.x, playButton.y)));
-}
 
 // Every transaction the page started has ended.
 async function savesSettled(page) {
