@@ -189,12 +189,18 @@ void PhysicsSystem::UpdateProxies() {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].inProxy) continue;
     slots_[i].inProxy = true;
-    proxies_.push_back({0, 0, static_cast<int>(i)});
+    Proxy p;
+    p.slot = static_cast<int>(i);
+    proxies_.push_back(p);
   }
   for (auto& p : proxies_) {
     const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
     p.min = s.sweptMin[axis_];
     p.max = s.sweptMax[axis_];
+    p.sweptMin = s.sweptMin;
+    p.sweptMax = s.sweptMax;
+    p.meets = s.meets;
+    p.layer = s.layer;
   }
   // Insertion sort: the order barely changes from one step to the next.
   for (std::size_t i = 1; i < proxies_.size(); ++i) {
@@ -218,14 +224,13 @@ void PhysicsSystem::FindTouches() {
   if (n < 2) return;
   // Bands across the second axis, about two colliders wide, at most kMaxPhysicsBands.
   const int k = bandAxis_;
-  float lo = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMin[k];
-  float hi = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMax[k];
+  float lo = proxies_[0].sweptMin[k];
+  float hi = proxies_[0].sweptMax[k];
   float widths = 0;
   for (const Proxy& p : proxies_) {
-    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
-    lo = std::min(lo, s.sweptMin[k]);
-    hi = std::max(hi, s.sweptMax[k]);
-    widths += s.sweptMax[k] - s.sweptMin[k];
+    lo = std::min(lo, p.sweptMin[k]);
+    hi = std::max(hi, p.sweptMax[k]);
+    widths += p.sweptMax[k] - p.sweptMin[k];
   }
   const float band =
       std::max({2.0f * widths / static_cast<float>(n), (hi - lo) / kMaxPhysicsBands, 1e-3f});
@@ -243,24 +248,21 @@ void PhysicsSystem::FindTouches() {
   // Proxies are in sweep order, so each band's list is too.
   for (std::size_t i = 0; i < n; ++i) {
     Proxy& p = proxies_[i];
-    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
-    p.firstBand = bandOf(s.sweptMin[k]);
-    for (int b = p.firstBand, last = bandOf(s.sweptMax[k]); b <= last; ++b)
+    p.firstBand = bandOf(p.sweptMin[k]);
+    for (int b = p.firstBand, last = bandOf(p.sweptMax[k]); b <= last; ++b)
       bands_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
   }
   for (int b = 0; b < count; ++b) {
     const auto& list = bands_[static_cast<std::size_t>(b)];
     for (std::size_t x = 0; x < list.size(); ++x) {
       const Proxy& p = proxies_[static_cast<std::size_t>(list[x])];
-      const Slot& a = slots_[static_cast<std::size_t>(p.slot)];
       for (std::size_t y = x + 1; y < list.size(); ++y) {
         const Proxy& q = proxies_[static_cast<std::size_t>(list[y])];
         if (q.min > p.max) break;
         // A pair sharing several bands is taken in the first of them only.
         if (std::max(p.firstBand, q.firstBand) != b) continue;
-        const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
-        if (other.layer >= 0 && ((a.meets >> other.layer) & 1u) == 0) continue;
-        if (!BoxesOverlap(a.sweptMin, a.sweptMax, other.sweptMin, other.sweptMax)) continue;
+        if (q.layer >= 0 && ((p.meets >> q.layer) & 1u) == 0) continue;
+        if (!BoxesOverlap(p.sweptMin, p.sweptMax, q.sweptMin, q.sweptMax)) continue;
         Consider(p.slot, q.slot);
       }
     }

@@ -69,10 +69,15 @@ class PhysicsSystem : public EngineSystem {
     int layer = 0;              // -1 for a number outside 0..31
     bool trigger = false;
   };
+  // What the broad phase reads of a collider, copied from its slot each step so the sweep
+  // walks one small array.
   struct Proxy {
     float min, max;  // swept bounds along the sort axis
     int slot;
     int firstBand = 0;  // the band its swept bounds start in (this step)
+    Vec3 sweptMin, sweptMax;
+    std::uint32_t meets = ~0u;
+    int layer = 0;
   };
   struct Touch {
     std::uint64_t key;

@@ -11,7 +11,10 @@ WorldShape SphereCollider::ComputeShape() const {
   const Transform& t = GetTransform();
   Vec3 s = t.LossyScale();
   float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-  return WorldShape::Sphere(t.TransformPoint(Center()), radius_ * scale);
+  // Most spheres sit on their object's origin: no matrix is needed to place them.
+  const Vec3 c = Center();
+  const bool origin = c.x == 0 && c.y == 0 && c.z == 0;
+  return WorldShape::Sphere(origin ? t.Position() : t.TransformPoint(c), radius_ * scale);
 }
 
 }  // namespace engine
