@@ -19,7 +19,7 @@ class BoxCollider : public Collider {
   }
 
  protected:
-  WorldShape ComputeShape() const override;
+  void ComputeShape(WorldShape& shape) const override;
 
  private:
   Vec3 size_{1, 1, 1};

@@ -16,13 +16,11 @@ void Collider::SetCenter(Vec3 c) {
   shapeDirty_ = true;
 }
 
-const WorldShape& Collider::Shape() const {
-  unsigned v = GetTransform().Version();
-  if (shapeDirty_ || v != shapeVersion_) {
-    shape_ = ComputeShape();
-    shapeVersion_ = v;
-    shapeDirty_ = false;
-  }
+const WorldShape& Collider::RefreshShape() const {
+  transform_ = &GetTransform();
+  shapeVersion_ = transform_->Version();
+  ComputeShape(shape_);
+  shapeDirty_ = false;
   return shape_;
 }
 
