@@ -216,12 +216,28 @@ void PhysicsSystem::UpdateProxies() {
 
 namespace {
 constexpr int kMaxPhysicsBands = 32;
+// Below this many colliders one sweep along the sort axis costs less than building the bands
+// (a level's hundred or so; the bands pay from a couple of hundred). Both find the same pairs.
+constexpr std::size_t kBandedSweepFrom = 128;
 }  // namespace
 
 void PhysicsSystem::FindTouches() {
   touches_.clear();
   const std::size_t n = proxies_.size();
   if (n < 2) return;
+  if (n < kBandedSweepFrom) {
+    for (std::size_t x = 0; x < n; ++x) {
+      const Proxy& p = proxies_[x];
+      for (std::size_t y = x + 1; y < n; ++y) {
+        const Proxy& q = proxies_[y];
+        if (q.min > p.max) break;
+        if (q.layer >= 0 && ((p.meets >> q.layer) & 1u) == 0) continue;
+        if (!BoxesOverlap(p.sweptMin, p.sweptMax, q.sweptMin, q.sweptMax)) continue;
+        Consider(p.slot, q.slot);
+      }
+    }
+    return;
+  }
   // Bands across the second axis, about two colliders wide, at most kMaxPhysicsBands.
   const int k = bandAxis_;
   float lo = proxies_[0].sweptMin[k];
