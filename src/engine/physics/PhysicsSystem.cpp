@@ -161,6 +161,7 @@ void PhysicsSystem::PrepareSlots() {
   Vec3 sum, sumSq;
   for (auto& s : slots_) {
     const WorldShape& w = s.collider->Shape();
+    s.center = w.center;
     s.motion = s.fresh ? Vec3{} : w.center - s.prevCenter;
     s.sweptMin = Vec3::Min(w.boundsMin, w.boundsMin - s.motion);
     s.sweptMax = Vec3::Max(w.boundsMax, w.boundsMax - s.motion);
@@ -320,19 +321,19 @@ void PhysicsSystem::Consider(int ia, int ib) {
   touches_.push_back({PairKey(a.serial, b.serial), t, ia, ib});
 }
 
-void PhysicsSystem::Resolve(const Touch& touch) {
+bool PhysicsSystem::Resolve(const Touch& touch) {
   // Solid against solid: push the movable side(s) out along the axis of least overlap and take
   // away the velocity that drives them into each other. No bounce, no friction.
   Slot& a = slots_[static_cast<std::size_t>(touch.a)];
   Slot& b = slots_[static_cast<std::size_t>(touch.b)];
-  if (a.trigger || b.trigger) return;
+  if (a.trigger || b.trigger) return false;
   float wa = a.body ? a.body->InverseMass() : 0;
   float wb = b.body ? b.body->InverseMass() : 0;
   float total = wa + wb;
-  if (total <= 0) return;
+  if (total <= 0) return false;
   Vec3 normal;
   float depth = 0;
-  if (!geometry::Penetration(a.collider->Shape(), b.collider->Shape(), normal, depth)) return;
+  if (!geometry::Penetration(a.collider->Shape(), b.collider->Shape(), normal, depth)) return false;
   if (depth > 0) {
     if (wa > 0) {
       Transform& t = a.body->GetTransform();
@@ -351,6 +352,7 @@ void PhysicsSystem::Resolve(const Touch& touch) {
     if (wa > 0) a.body->velocity -= normal * (j * wa);
     if (wb > 0) b.body->velocity += normal * (j * wb);
   }
+  return depth > 0;
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -365,10 +367,11 @@ void PhysicsSystem::FixedStep(float dt) {
   std::sort(touches_.begin(), touches_.end(),
             [](const Touch& x, const Touch& y) { return x.key < y.key; });
   enters_.clear();
+  bool pushed = false;
   for (const Touch& t : touches_) {
     if (!std::binary_search(touchingKeys_.begin(), touchingKeys_.end(), t.key))
       enters_.push_back(t);
-    Resolve(t);
+    pushed = Resolve(t) || pushed;
   }
   touchingKeys_.clear();
   for (const Touch& t : touches_) touchingKeys_.push_back(t.key);
@@ -379,10 +382,13 @@ void PhysicsSystem::FixedStep(float dt) {
   for (const Touch& t : enters_) Dispatch(t);
 
   // The next step sweeps from here. Colliders that joined during the callbacks start fresh.
+  // Nothing can have moved a shape since the step began unless a body was pushed or someone
+  // was told of a contact.
+  const bool stillSince = !pushed && enters_.empty();
   for (std::size_t i = 0; i < existing && i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.collider) continue;
-    s.prevCenter = s.collider->Shape().center;
+    s.prevCenter = stillSince ? s.center : s.collider->Shape().center;
     s.fresh = false;
   }
 }

@@ -58,6 +58,7 @@ class PhysicsSystem : public EngineSystem {
     Collider* collider = nullptr;  // null once unregistered; the slot goes at the next step
     std::uint64_t serial = 0;      // never reused, so an old pair never matches a new collider
     Vec3 prevCenter;
+    Vec3 center;        // where the shape was at the start of this step
     bool fresh = true;  // no position from a previous step yet: nothing to sweep from
     bool inProxy = false;
     // Filled at the start of each step.
@@ -90,7 +91,8 @@ class PhysicsSystem : public EngineSystem {
   void UpdateProxies();
   void FindTouches();
   void Consider(int a, int b);
-  void Resolve(const Touch& touch);
+  // Whether it pushed a body (so a shape may have moved since the step began).
+  bool Resolve(const Touch& touch);
   void Dispatch(const Touch& touch);
   static void Notify(Collider& self, Collider& other, bool trigger);
   static void NotifyObject(SceneObject& o, Collider& other, bool trigger);

@@ -162,6 +162,21 @@ TEST_F(PhysicsWorld, CallbacksMayDeactivateDestroyAndCreate) {
   EXPECT_EQ(System().ColliderCount(), 4);  // WallA, WallB, Zone, Spark
 }
 
+// A callback that puts its object somewhere else: the next step sweeps it from there, not along
+// the jump (which would cross the wall in between).
+TEST_F(PhysicsWorld, AnObjectPutElsewhereByACallbackIsSweptFromThere) {
+  auto& ball = Ball("Ball", {0, 0, 0}, 0.2f, true);
+  Box("Pad", {0, 0, 0}, {1, 1, 1}, true).AddComponent<ContactLog>()->onContact =
+      [](Collider& other) {
+        other.GetTransform().SetPosition({0, 0, 10});
+      };
+  auto* wallLog = Box("Wall", {0, 0, 5}, {3, 1, 0.2f}, true).AddComponent<ContactLog>();
+
+  world.Step(3);
+  EXPECT_EQ(ball.GetTransform().Position().z, 10);
+  EXPECT_TRUE(wallLog->contacts.empty());
+}
+
 // Random spheres and turned boxes spread along one axis, then along another: the sort-and-sweep
 // must find exactly the pairs that checking every pair finds, both as one sweep (a level's
 // worth of colliders) and in bands (many more).
