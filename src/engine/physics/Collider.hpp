@@ -9,11 +9,11 @@
 #include "engine/Math.hpp"
 #include "engine/Transform.hpp"
 #include "engine/physics/Geometry.hpp"
+#include "engine/physics/Rigidbody.hpp"
 
 namespace engine {
 
 class PhysicsSystem;
-class Rigidbody;
 
 class Collider : public Component {
  public:
@@ -26,7 +26,11 @@ class Collider : public Component {
   void SetCenter(Vec3 c);
 
   // The nearest live rigid body on this object or one of its parents, or null.
-  Rigidbody* AttachedRigidbody() const;
+  Rigidbody* AttachedRigidbody() const {
+    if (transform_ && bodyEpoch_ == Rigidbody::Epoch() && bodyParent_ == transform_->Parent())
+      return body_;
+    return FindRigidbody();
+  }
   // The collider's shape in world space, brought up to date with the transform.
   const WorldShape& Shape() const {
     if (transform_ && !shapeDirty_ && transform_->Version() == shapeVersion_) return shape_;
@@ -47,6 +51,7 @@ class Collider : public Component {
   bool isTrigger_ = false;
 
   const WorldShape& RefreshShape() const;
+  Rigidbody* FindRigidbody() const;
 
   mutable const Transform* transform_ = nullptr;  // the owner's, kept once first read
   mutable WorldShape shape_;
