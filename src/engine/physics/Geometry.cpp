@@ -67,7 +67,8 @@ bool BoxBox(const WorldShape& a, Vec3 aCenter, const WorldShape& b, Vec3* normal
   auto test = [&](Vec3 axis) {
     float len2 = axis.SqrLength();
     if (len2 < kParallel) return true;  // parallel edges: the face axes cover it
-    Vec3 n = axis / std::sqrt(len2);
+    // Face axes and crosses of square edges are unit already: dividing by 1 changes nothing.
+    Vec3 n = len2 == 1.0f ? axis : axis / std::sqrt(len2);
     float dist = Vec3::Dot(t, n);
     float overlap = Project(a, n) + Project(b, n) - std::fabs(dist);
     if (overlap < 0) return false;
