@@ -23,6 +23,8 @@ class BoxCollider : public Collider {
 
  private:
   Vec3 size_{1, 1, 1};
+  mutable Quat axesOf_;  // the rotation axes_ were worked out for
+  mutable Vec3 axes_[3];
 };
 
 }  // namespace engine
