@@ -227,7 +227,10 @@ void RunBusyFrames(benchmark::State& state, const BusyOptions& options) {
   }
 }
 
-void BM_GameFrameBusiestLevel(benchmark::State& state) { RunBusyFrames(state, {}); }
+// Counted as well: reading the count twice a frame costs nothing next to the frame.
+void BM_GameFrameBusiestLevel(benchmark::State& state) {
+  RunBusyFrames(state, {.countAllocations = true});
+}
 void BM_GameFrameBusiestLevelWithBot(benchmark::State& state) {
   RunBusyFrames(state, {.bot = true});
 }

@@ -12,8 +12,10 @@ namespace engine {
 void Transform::MarkDirty() {
   // A dirty transform has not been read since it last changed, and neither has anything under
   // it (reading a child reads its parents): the version a reader saw has moved on already.
-  if (dirty_) return;
+  if (dirty_ && !positionRead_) return;
   ++version_;
+  positionRead_ = false;
+  if (dirty_) return;  // the children have not been read since the matrix was: dirty already
   dirty_ = true;
   for (auto* c : children_) c->MarkDirty();
 }
@@ -62,12 +64,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
           (c20 * d.x + c21 * d.y + c22 * d.z) * inv};
 }
 
-// Setting what is already there changes nothing, so it moves nothing on.
-void Transform::SetLocalPosition(Vec3 p) {
-  if (p.x == localPosition_.x && p.y == localPosition_.y && p.z == localPosition_.z) return;
-  localPosition_ = p;
-  MarkDirty();
-}
+// Setting what is already there changes nothing, so it moves nothing on (as for the position).
 void Transform::SetLocalRotation(Quat q) {
   q = q.Normalized();
   const Quat& o = localRotation_;
@@ -81,25 +78,21 @@ void Transform::SetLocalScale(Vec3 s) {
   MarkDirty();
 }
 
-Vec3 Transform::Position() const {
+Vec3 Transform::ChildPosition() const {
   const Mat4& m = LocalToWorld();
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-Quat Transform::Rotation() const {
+Quat Transform::ChildRotation() const {
   Quat q = localRotation_;
   for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
   return q;
 }
 
-Vec3 Transform::LossyScale() const {
+Vec3 Transform::ChildLossyScale() const {
   Vec3 s = localScale_;
   for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
   return s;
-}
-
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(Quat q) {

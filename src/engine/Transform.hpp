@@ -24,16 +24,26 @@ class Transform {
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p);
+  void SetLocalPosition(Vec3 p) {
+    // Setting what is already there changes nothing, so it moves nothing on.
+    if (p.x == localPosition_.x && p.y == localPosition_.y && p.z == localPosition_.z) return;
+    localPosition_ = p;
+    MarkDirty();
+  }
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 
-  Vec3 Position() const;
-  Quat Rotation() const;
-  Vec3 LossyScale() const;
+  // A root's world placement is its local one: read without the matrix or a call.
+  Vec3 Position() const {
+    if (parent_) return ChildPosition();
+    positionRead_ = true;
+    return localPosition_;
+  }
+  Quat Rotation() const { return parent_ ? ChildRotation() : localRotation_; }
+  Vec3 LossyScale() const { return parent_ ? ChildLossyScale() : localScale_; }
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
-  void SetPosition(Vec3 p);
+  void SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
   void SetRotation(Quat q);
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   void SetPositionAndRotation(Vec3 p, Quat q);
@@ -78,6 +88,9 @@ class Transform {
  private:
   friend class SceneObject;
   void MarkDirty();
+  Vec3 ChildPosition() const;
+  Quat ChildRotation() const;
+  Vec3 ChildLossyScale() const;
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -86,6 +99,9 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_;
   mutable bool dirty_ = true;
+  // A root's world position is its local one: reading it leaves the matrix dirty but must
+  // still move the version on at the next change.
+  mutable bool positionRead_ = false;
   unsigned version_ = 0;
 };
 

@@ -154,6 +154,23 @@ TEST(TransformTest, VersionMovesWhenThePlacementDoes) {
   seen = child.Version();
   p.GetTransform().SetRotation(Quat::Euler(0, 90, 0));
   EXPECT_NE(child.Version(), seen);
+
+  // A root's position is read without its matrix: the next move must still count, every time,
+  // and a read of the child (which builds the root's matrix) must not hide the root's moves.
+  Transform& root = p.GetTransform();
+  for (float x : {5.0f, 6.0f}) {
+    (void)root.Position();
+    const unsigned before = root.Version();
+    root.SetPosition({x, 0, 0});
+    EXPECT_NE(root.Version(), before) << x;
+    EXPECT_EQ(root.Position().x, x);
+  }
+  (void)child.Position();
+  seen = child.Version();
+  const unsigned rootSeen = root.Version();
+  root.SetPosition({7, 0, 0});
+  EXPECT_NE(root.Version(), rootSeen);
+  EXPECT_NE(child.Version(), seen);
 }
 
 }  // namespace

@@ -19,10 +19,12 @@ class BoxCollider : public Collider {
   }
 
  protected:
-  WorldShape ComputeShape() const override;
+  void ComputeShape(WorldShape& shape) const override;
 
  private:
   Vec3 size_{1, 1, 1};
+  mutable Quat axesOf_;  // the rotation axes_ were worked out for
+  mutable Vec3 axes_[3];
 };
 
 }  // namespace engine

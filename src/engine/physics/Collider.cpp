@@ -16,32 +16,27 @@ void Collider::SetCenter(Vec3 c) {
   shapeDirty_ = true;
 }
 
-const WorldShape& Collider::Shape() const {
-  unsigned v = GetTransform().Version();
-  if (shapeDirty_ || v != shapeVersion_) {
-    shape_ = ComputeShape();
-    shapeVersion_ = v;
-    shapeDirty_ = false;
-  }
+const WorldShape& Collider::RefreshShape() const {
+  transform_ = &GetTransform();
+  shapeVersion_ = transform_->Version();
+  ComputeShape(shape_);
+  shapeDirty_ = false;
   return shape_;
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-  const Transform* parent = GetTransform().Parent();
-  std::uint64_t epoch = Rigidbody::Epoch();
-  if (bodyEpoch_ != epoch || bodyParent_ != parent) {
-    // Bodies come and go rarely (the epoch moves), and a reparented collider changes its
-    // parent; an ancestor further up being moved elsewhere is not noticed until either happens.
-    body_ = nullptr;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-      if (auto* b = t->Owner().GetComponent<Rigidbody>(); b && b->IsActiveAndEnabled()) {
-        body_ = b;
-        break;
-      }
+Rigidbody* Collider::FindRigidbody() const {
+  // Bodies come and go rarely (the epoch moves), and a reparented collider changes its parent;
+  // an ancestor further up being moved elsewhere is not noticed until either happens.
+  transform_ = &GetTransform();
+  body_ = nullptr;
+  for (const Transform* t = transform_; t; t = t->Parent()) {
+    if (auto* b = t->Owner().GetComponent<Rigidbody>(); b && b->IsActiveAndEnabled()) {
+      body_ = b;
+      break;
     }
-    bodyEpoch_ = epoch;
-    bodyParent_ = parent;
   }
+  bodyEpoch_ = Rigidbody::Epoch();
+  bodyParent_ = transform_->Parent();
   return body_;
 }
 

@@ -7,12 +7,13 @@
 
 #include "engine/Component.hpp"
 #include "engine/Math.hpp"
+#include "engine/Transform.hpp"
 #include "engine/physics/Geometry.hpp"
+#include "engine/physics/Rigidbody.hpp"
 
 namespace engine {
 
 class PhysicsSystem;
-class Rigidbody;
 
 class Collider : public Component {
  public:
@@ -25,15 +26,23 @@ class Collider : public Component {
   void SetCenter(Vec3 c);
 
   // The nearest live rigid body on this object or one of its parents, or null.
-  Rigidbody* AttachedRigidbody() const;
+  Rigidbody* AttachedRigidbody() const {
+    if (transform_ && bodyEpoch_ == Rigidbody::Epoch() && bodyParent_ == transform_->Parent())
+      return body_;
+    return FindRigidbody();
+  }
   // The collider's shape in world space, brought up to date with the transform.
-  const WorldShape& Shape() const;
+  const WorldShape& Shape() const {
+    if (transform_ && !shapeDirty_ && transform_->Version() == shapeVersion_) return shape_;
+    return RefreshShape();
+  }
 
   void OnEnable() final;
   void OnDisable() final;
 
  protected:
-  virtual WorldShape ComputeShape() const = 0;
+  // Writes the shape in world space over the last one.
+  virtual void ComputeShape(WorldShape& shape) const = 0;
   void MarkShapeDirty() { shapeDirty_ = true; }
 
  private:
@@ -41,6 +50,10 @@ class Collider : public Component {
   Vec3 center_;
   bool isTrigger_ = false;
 
+  const WorldShape& RefreshShape() const;
+  Rigidbody* FindRigidbody() const;
+
+  mutable const Transform* transform_ = nullptr;  // the owner's, kept once first read
   mutable WorldShape shape_;
   mutable unsigned shapeVersion_ = 0;
   mutable bool shapeDirty_ = true;

@@ -7,33 +7,43 @@ namespace engine {
 
 WorldShape WorldShape::Sphere(Vec3 center, float radius) {
   WorldShape s;
-  s.type = ShapeType::Sphere;
-  s.center = center;
-  s.radius = std::fabs(radius);
-  Vec3 r{s.radius, s.radius, s.radius};
-  s.boundsMin = center - r;
-  s.boundsMax = center + r;
-  s.thinnest = s.radius;
+  s.SetSphere(center, radius);
   return s;
 }
 
 WorldShape WorldShape::Box(Vec3 center, const Vec3 axes[3], Vec3 half) {
   WorldShape s;
-  s.type = ShapeType::Box;
-  s.center = center;
-  s.half = {std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)};
+  s.SetBox(center, axes, half);
+  return s;
+}
+
+void WorldShape::SetSphere(Vec3 c, float r) {
+  // A sphere has no axes or half extents: they keep the values a new shape has.
+  if (type != ShapeType::Sphere) *this = WorldShape{};
+  center = c;
+  radius = std::fabs(r);
+  Vec3 e{radius, radius, radius};
+  boundsMin = c - e;
+  boundsMax = c + e;
+  thinnest = radius;
+}
+
+void WorldShape::SetBox(Vec3 c, const Vec3 axes[3], Vec3 h) {
+  type = ShapeType::Box;
+  center = c;
+  half = {std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
+  radius = 0;
   Vec3 extent;
   for (int i = 0; i < 3; ++i) {
-    s.axis[i] = axes[i];
-    float h = s.half[i];
-    extent.x += std::fabs(axes[i].x) * h;
-    extent.y += std::fabs(axes[i].y) * h;
-    extent.z += std::fabs(axes[i].z) * h;
+    axis[i] = axes[i];
+    float hi = half[i];
+    extent.x += std::fabs(axes[i].x) * hi;
+    extent.y += std::fabs(axes[i].y) * hi;
+    extent.z += std::fabs(axes[i].z) * hi;
   }
-  s.boundsMin = center - extent;
-  s.boundsMax = center + extent;
-  s.thinnest = std::min({s.half.x, s.half.y, s.half.z});
-  return s;
+  boundsMin = c - extent;
+  boundsMax = c + extent;
+  thinnest = std::min({half.x, half.y, half.z});
 }
 
 namespace geometry {
@@ -57,7 +67,8 @@ bool BoxBox(const WorldShape& a, Vec3 aCenter, const WorldShape& b, Vec3* normal
   auto test = [&](Vec3 axis) {
     float len2 = axis.SqrLength();
     if (len2 < kParallel) return true;  // parallel edges: the face axes cover it
-    Vec3 n = axis / std::sqrt(len2);
+    // Face axes and crosses of square edges are unit already: dividing by 1 changes nothing.
+    Vec3 n = len2 == 1.0f ? axis : axis / std::sqrt(len2);
     float dist = Vec3::Dot(t, n);
     float overlap = Project(a, n) + Project(b, n) - std::fabs(dist);
     if (overlap < 0) return false;

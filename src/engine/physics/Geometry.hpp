@@ -20,6 +20,9 @@ struct WorldShape {
 
   static WorldShape Sphere(Vec3 center, float radius);
   static WorldShape Box(Vec3 center, const Vec3 axes[3], Vec3 half);
+  // The same, written over this shape: a moving collider refreshes its shape where it is.
+  void SetSphere(Vec3 center, float radius);
+  void SetBox(Vec3 center, const Vec3 axes[3], Vec3 half);
 };
 
 namespace geometry {

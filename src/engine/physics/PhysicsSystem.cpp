@@ -161,6 +161,7 @@ void PhysicsSystem::PrepareSlots() {
   Vec3 sum, sumSq;
   for (auto& s : slots_) {
     const WorldShape& w = s.collider->Shape();
+    s.center = w.center;
     s.motion = s.fresh ? Vec3{} : w.center - s.prevCenter;
     s.sweptMin = Vec3::Min(w.boundsMin, w.boundsMin - s.motion);
     s.sweptMax = Vec3::Max(w.boundsMax, w.boundsMax - s.motion);
@@ -189,12 +190,18 @@ void PhysicsSystem::UpdateProxies() {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (slots_[i].inProxy) continue;
     slots_[i].inProxy = true;
-    proxies_.push_back({0, 0, static_cast<int>(i)});
+    Proxy p;
+    p.slot = static_cast<int>(i);
+    proxies_.push_back(p);
   }
   for (auto& p : proxies_) {
     const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
     p.min = s.sweptMin[axis_];
     p.max = s.sweptMax[axis_];
+    p.sweptMin = s.sweptMin;
+    p.sweptMax = s.sweptMax;
+    p.meets = s.meets;
+    p.layer = s.layer;
   }
   // Insertion sort: the order barely changes from one step to the next.
   for (std::size_t i = 1; i < proxies_.size(); ++i) {
@@ -210,22 +217,37 @@ void PhysicsSystem::UpdateProxies() {
 
 namespace {
 constexpr int kMaxPhysicsBands = 32;
+// Below this many colliders one sweep along the sort axis costs less than building the bands
+// (a level's hundred or so; the bands pay from a couple of hundred). Both find the same pairs.
+constexpr std::size_t kBandedSweepFrom = 128;
 }  // namespace
 
 void PhysicsSystem::FindTouches() {
   touches_.clear();
   const std::size_t n = proxies_.size();
   if (n < 2) return;
+  if (n < kBandedSweepFrom) {
+    for (std::size_t x = 0; x < n; ++x) {
+      const Proxy& p = proxies_[x];
+      for (std::size_t y = x + 1; y < n; ++y) {
+        const Proxy& q = proxies_[y];
+        if (q.min > p.max) break;
+        if (q.layer >= 0 && ((p.meets >> q.layer) & 1u) == 0) continue;
+        if (!BoxesOverlap(p.sweptMin, p.sweptMax, q.sweptMin, q.sweptMax)) continue;
+        Consider(p.slot, q.slot);
+      }
+    }
+    return;
+  }
   // Bands across the second axis, about two colliders wide, at most kMaxPhysicsBands.
   const int k = bandAxis_;
-  float lo = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMin[k];
-  float hi = slots_[static_cast<std::size_t>(proxies_[0].slot)].sweptMax[k];
+  float lo = proxies_[0].sweptMin[k];
+  float hi = proxies_[0].sweptMax[k];
   float widths = 0;
   for (const Proxy& p : proxies_) {
-    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
-    lo = std::min(lo, s.sweptMin[k]);
-    hi = std::max(hi, s.sweptMax[k]);
-    widths += s.sweptMax[k] - s.sweptMin[k];
+    lo = std::min(lo, p.sweptMin[k]);
+    hi = std::max(hi, p.sweptMax[k]);
+    widths += p.sweptMax[k] - p.sweptMin[k];
   }
   const float band =
       std::max({2.0f * widths / static_cast<float>(n), (hi - lo) / kMaxPhysicsBands, 1e-3f});
@@ -243,24 +265,21 @@ void PhysicsSystem::FindTouches() {
   // Proxies are in sweep order, so each band's list is too.
   for (std::size_t i = 0; i < n; ++i) {
     Proxy& p = proxies_[i];
-    const Slot& s = slots_[static_cast<std::size_t>(p.slot)];
-    p.firstBand = bandOf(s.sweptMin[k]);
-    for (int b = p.firstBand, last = bandOf(s.sweptMax[k]); b <= last; ++b)
+    p.firstBand = bandOf(p.sweptMin[k]);
+    for (int b = p.firstBand, last = bandOf(p.sweptMax[k]); b <= last; ++b)
       bands_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
   }
   for (int b = 0; b < count; ++b) {
     const auto& list = bands_[static_cast<std::size_t>(b)];
     for (std::size_t x = 0; x < list.size(); ++x) {
       const Proxy& p = proxies_[static_cast<std::size_t>(list[x])];
-      const Slot& a = slots_[static_cast<std::size_t>(p.slot)];
       for (std::size_t y = x + 1; y < list.size(); ++y) {
         const Proxy& q = proxies_[static_cast<std::size_t>(list[y])];
         if (q.min > p.max) break;
         // A pair sharing several bands is taken in the first of them only.
         if (std::max(p.firstBand, q.firstBand) != b) continue;
-        const Slot& other = slots_[static_cast<std::size_t>(q.slot)];
-        if (other.layer >= 0 && ((a.meets >> other.layer) & 1u) == 0) continue;
-        if (!BoxesOverlap(a.sweptMin, a.sweptMax, other.sweptMin, other.sweptMax)) continue;
+        if (q.layer >= 0 && ((p.meets >> q.layer) & 1u) == 0) continue;
+        if (!BoxesOverlap(p.sweptMin, p.sweptMax, q.sweptMin, q.sweptMax)) continue;
         Consider(p.slot, q.slot);
       }
     }
@@ -302,19 +321,19 @@ void PhysicsSystem::Consider(int ia, int ib) {
   touches_.push_back({PairKey(a.serial, b.serial), t, ia, ib});
 }
 
-void PhysicsSystem::Resolve(const Touch& touch) {
+bool PhysicsSystem::Resolve(const Touch& touch) {
   // Solid against solid: push the movable side(s) out along the axis of least overlap and take
   // away the velocity that drives them into each other. No bounce, no friction.
   Slot& a = slots_[static_cast<std::size_t>(touch.a)];
   Slot& b = slots_[static_cast<std::size_t>(touch.b)];
-  if (a.trigger || b.trigger) return;
+  if (a.trigger || b.trigger) return false;
   float wa = a.body ? a.body->InverseMass() : 0;
   float wb = b.body ? b.body->InverseMass() : 0;
   float total = wa + wb;
-  if (total <= 0) return;
+  if (total <= 0) return false;
   Vec3 normal;
   float depth = 0;
-  if (!geometry::Penetration(a.collider->Shape(), b.collider->Shape(), normal, depth)) return;
+  if (!geometry::Penetration(a.collider->Shape(), b.collider->Shape(), normal, depth)) return false;
   if (depth > 0) {
     if (wa > 0) {
       Transform& t = a.body->GetTransform();
@@ -333,6 +352,7 @@ void PhysicsSystem::Resolve(const Touch& touch) {
     if (wa > 0) a.body->velocity -= normal * (j * wa);
     if (wb > 0) b.body->velocity += normal * (j * wb);
   }
+  return depth > 0;
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -347,10 +367,11 @@ void PhysicsSystem::FixedStep(float dt) {
   std::sort(touches_.begin(), touches_.end(),
             [](const Touch& x, const Touch& y) { return x.key < y.key; });
   enters_.clear();
+  bool pushed = false;
   for (const Touch& t : touches_) {
     if (!std::binary_search(touchingKeys_.begin(), touchingKeys_.end(), t.key))
       enters_.push_back(t);
-    Resolve(t);
+    pushed = Resolve(t) || pushed;
   }
   touchingKeys_.clear();
   for (const Touch& t : touches_) touchingKeys_.push_back(t.key);
@@ -361,10 +382,13 @@ void PhysicsSystem::FixedStep(float dt) {
   for (const Touch& t : enters_) Dispatch(t);
 
   // The next step sweeps from here. Colliders that joined during the callbacks start fresh.
+  // Nothing can have moved a shape since the step began unless a body was pushed or someone
+  // was told of a contact.
+  const bool stillSince = !pushed && enters_.empty();
   for (std::size_t i = 0; i < existing && i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.collider) continue;
-    s.prevCenter = s.collider->Shape().center;
+    s.prevCenter = stillSince ? s.center : s.collider->Shape().center;
     s.fresh = false;
   }
 }

@@ -58,6 +58,7 @@ class PhysicsSystem : public EngineSystem {
     Collider* collider = nullptr;  // null once unregistered; the slot goes at the next step
     std::uint64_t serial = 0;      // never reused, so an old pair never matches a new collider
     Vec3 prevCenter;
+    Vec3 center;        // where the shape was at the start of this step
     bool fresh = true;  // no position from a previous step yet: nothing to sweep from
     bool inProxy = false;
     // Filled at the start of each step.
@@ -69,10 +70,15 @@ class PhysicsSystem : public EngineSystem {
     int layer = 0;              // -1 for a number outside 0..31
     bool trigger = false;
   };
+  // What the broad phase reads of a collider, copied from its slot each step so the sweep
+  // walks one small array.
   struct Proxy {
     float min, max;  // swept bounds along the sort axis
     int slot;
     int firstBand = 0;  // the band its swept bounds start in (this step)
+    Vec3 sweptMin, sweptMax;
+    std::uint32_t meets = ~0u;
+    int layer = 0;
   };
   struct Touch {
     std::uint64_t key;
@@ -85,7 +91,8 @@ class PhysicsSystem : public EngineSystem {
   void UpdateProxies();
   void FindTouches();
   void Consider(int a, int b);
-  void Resolve(const Touch& touch);
+  // Whether it pushed a body (so a shape may have moved since the step began).
+  bool Resolve(const Touch& touch);
   void Dispatch(const Touch& touch);
   static void Notify(Collider& self, Collider& other, bool trigger);
   static void NotifyObject(SceneObject& o, Collider& other, bool trigger);

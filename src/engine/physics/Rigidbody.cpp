@@ -7,17 +7,14 @@
 
 namespace engine {
 namespace {
-std::uint64_t gBodyEpoch = 1;
 // Moment of inertia per unit of mass: a unit cube's. Debris only has to look right.
 constexpr float kInertiaPerMass = 1.0f / 6.0f;
 constexpr float kMinMass = 1e-6f;
 }  // namespace
 
-std::uint64_t Rigidbody::Epoch() { return gBodyEpoch; }
-
 Rigidbody::~Rigidbody() {
   if (system_ && system_ == PhysicsSystem::Current()) system_->Unregister(*this);
-  ++gBodyEpoch;
+  ++epoch_;
 }
 
 float Rigidbody::InverseMass() const {
@@ -129,12 +126,12 @@ void Rigidbody::Integrate(float dt, Vec3 gravity) {
 }
 
 void Rigidbody::OnEnable() {
-  ++gBodyEpoch;
+  ++epoch_;
   if (auto* s = PhysicsSystem::Current()) s->Register(*this);
 }
 
 void Rigidbody::OnDisable() {
-  ++gBodyEpoch;
+  ++epoch_;
   ClearPending();
   if (system_) system_->Unregister(*this);
 }

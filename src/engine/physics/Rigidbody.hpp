@@ -47,7 +47,7 @@ class Rigidbody : public Component {
   Quat Rotation() const;
 
   // Bumped whenever a body comes alive or leaves, so colliders re-find theirs.
-  static std::uint64_t Epoch();
+  static std::uint64_t Epoch() { return epoch_; }
 
   void OnEnable() final;
   void OnDisable() final;
@@ -66,6 +66,7 @@ class Rigidbody : public Component {
 
   PhysicsSystem* system_ = nullptr;
   int slot_ = -1;
+  static inline std::uint64_t epoch_ = 1;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class SphereCollider : public Collider {
   }
 
  protected:
-  WorldShape ComputeShape() const override;
+  void ComputeShape(WorldShape& shape) const override;
 
  private:
   float radius_ = 0.5f;

@@ -22,10 +22,17 @@ void VSFire::Init(VSColor c) {
 void VSFire::Deactivate() { Owner().SetActive(false); }
 
 void VSFire::Update() {
-  const float bonus = VSMyBuff::Instance ? VSMyBuff::Instance->SpeedFire() : 0.0f;
+  const VSMyBuff* buff = VSMyBuff::Instance.Get();
+  const float bonus = buff ? buff->SpeedFire() : 0.0f;
   engine::Transform& t = GetTransform();
+  // A shot turns only when it is fired: its heading is worked out again only then.
+  const engine::Quat r = t.Rotation();
+  if (r.x != headingOf_.x || r.y != headingOf_.y || r.z != headingOf_.z || r.w != headingOf_.w) {
+    headingOf_ = r;
+    heading_ = r * engine::Vec3::Forward();
+  }
   const engine::Vec3 to =
-      t.Position() + t.Forward() * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime());
+      t.Position() + heading_ * ((BaseSpeed + bonus) * engine::Time::SmoothDeltaTime());
   t.SetPosition(to);
   if (to.z > MaxDepth) Deactivate();
 }

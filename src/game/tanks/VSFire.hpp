@@ -29,6 +29,10 @@ class VSFire : public engine::Component {
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnDisable() override;
+
+ private:
+  engine::Quat headingOf_{0, 0, 0, 0};  // no rotation: the first frame works the heading out
+  engine::Vec3 heading_;
 };
 
 }  // namespace vs

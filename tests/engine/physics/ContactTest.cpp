@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Random.hpp"
@@ -161,16 +162,32 @@ TEST_F(PhysicsWorld, CallbacksMayDeactivateDestroyAndCreate) {
   EXPECT_EQ(System().ColliderCount(), 4);  // WallA, WallB, Zone, Spark
 }
 
+// A callback that puts its object somewhere else: the next step sweeps it from there, not along
+// the jump (which would cross the wall in between).
+TEST_F(PhysicsWorld, AnObjectPutElsewhereByACallbackIsSweptFromThere) {
+  auto& ball = Ball("Ball", {0, 0, 0}, 0.2f, true);
+  Box("Pad", {0, 0, 0}, {1, 1, 1}, true).AddComponent<ContactLog>()->onContact =
+      [](Collider& other) {
+        other.GetTransform().SetPosition({0, 0, 10});
+      };
+  auto* wallLog = Box("Wall", {0, 0, 5}, {3, 1, 0.2f}, true).AddComponent<ContactLog>();
+
+  world.Step(3);
+  EXPECT_EQ(ball.GetTransform().Position().z, 10);
+  EXPECT_TRUE(wallLog->contacts.empty());
+}
+
 // Random spheres and turned boxes spread along one axis, then along another: the sort-and-sweep
-// must find exactly the pairs that checking every pair finds.
+// must find exactly the pairs that checking every pair finds, both as one sweep (a level's
+// worth of colliders) and in bands (many more).
 TEST_F(PhysicsWorld, BroadPhaseFindsEveryTouchingPair) {
   Random::Seed(7);
-  for (int axis : {0, 2, 1}) {
+  for (auto [count, axis] : {std::pair{150, 0}, {150, 2}, {150, 1}, {60, 0}, {60, 2}}) {
     std::vector<Collider*> all;
     std::vector<SceneObject*> objects;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < count; ++i) {
       Vec3 p{Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f), Random::Range(-2.0f, 2.0f)};
-      p[axis] *= 10;
+      p[axis] *= 10.0f * static_cast<float>(count) / 150;  // as dense along it either way
       SceneObject& o =
           i % 2 ? Ball("s", p, Random::Range(0.2f, 1.0f), true)
                 : Box("b", p, {Random::Range(0.2f, 2.0f), Random::Range(0.2f, 2.0f), 0.3f}, true);
@@ -183,8 +200,8 @@ TEST_F(PhysicsWorld, BroadPhaseFindsEveryTouchingPair) {
     for (std::size_t i = 0; i < all.size(); ++i)
       for (std::size_t j = i + 1; j < all.size(); ++j)
         expected += geometry::Overlap(all[i]->Shape(), Vec3{}, all[j]->Shape()) ? 1 : 0;
-    EXPECT_GT(expected, 20) << "the cloud is dense enough to mean something";
-    EXPECT_EQ(System().TouchingPairCount(), expected) << "spread along axis " << axis;
+    EXPECT_GT(expected, count / 8) << "the cloud is dense enough to mean something";
+    EXPECT_EQ(System().TouchingPairCount(), expected) << count << " spread along axis " << axis;
     world.Step();
     EXPECT_EQ(System().TouchingPairCount(), expected) << "standing still keeps the same pairs";
     for (auto* o : objects) Destroy(*o);

@@ -77,6 +77,7 @@ class RayShapeTest : public PhysicsWorld, public ::testing::WithParamInterface<S
 TEST_P(RayShapeTest, HitsWhereTheShapeIs) {
   const ShapeCase& c = GetParam();
   SceneObject& o = c.sphere ? Ball("S", {0, 0, 5}, 1) : Box("B", {0, 0, 5}, {2, 2, 2});
+  (void)o.GetComponent<Collider>()->Shape();  // read unturned: the turn must still count
   o.GetTransform().SetEulerAngles({0, c.yaw, 0});
   RaycastHit hit;
   ASSERT_EQ(Physics::Raycast(Ray{c.origin, {0, 0, 1}}, hit), c.hits);
