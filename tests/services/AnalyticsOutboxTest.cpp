@@ -15,6 +15,7 @@
 #include "services/analytics/AnalyticsOutbox.hpp"
 #include "support/LocalServer.hpp"
 #include "support/TestWorld.hpp"
+#include "support/ThreadlessPlatform.hpp"
 
 using services::AnalyticsOutbox;
 using testing_support::LocalServer;
@@ -225,6 +226,55 @@ TEST_F(AnalyticsOutboxTest, EachEventReachesTheCollectorOnceThroughAnOutage) {
   // Forgotten in the store too: a new run has nothing left to send.
   outbox.reset();
   EXPECT_TRUE(MakeOutbox("")->Pending().empty());
+}
+
+// A page has no thread to post from: batches go through the platform's fetch from the main
+// thread, one out at a time; one not taken waits for the next event and goes again with it.
+TEST_F(AnalyticsOutboxTest, WithoutThreadsBatchesGoOneAtATimeAndOneNotTakenGoesWithTheNext) {
+  testing_support::ThreadlessPlatform platform;
+  auto& sent = platform.Http().sent;
+  auto numbersIn = [&](std::size_t i) {
+    std::vector<int> numbers;
+    const nlohmann::json body = nlohmann::json::parse(sent.at(i).request.body);
+    for (const auto& event : body["events"]) {
+      const std::string id = event["id"];
+      numbers.push_back(std::stoi(id.substr(id.rfind('-') + 1)));
+    }
+    return numbers;
+  };
+  const engine::HttpResponse took{engine::HttpResponse::Failure::None, 200, "{}", {}};
+  auto outbox = MakeOutbox("http://collector.example:9000/events");
+  for (int n = 0; n < 3; ++n) ASSERT_TRUE(outbox->Record({{"n", n}}));
+  ASSERT_EQ(sent.size(), 1u) << "one batch out at a time";
+  EXPECT_EQ(sent[0].request.origin, "http://collector.example:9000");
+  EXPECT_EQ(sent[0].request.target, "/events");
+  EXPECT_EQ(numbersIn(0), (std::vector<int>{0}));  // out with the first event
+
+  sent[0].done(took);
+  ASSERT_EQ(sent.size(), 2u) << "the next batch follows the answer";
+  EXPECT_EQ(numbersIn(1), (std::vector<int>{1, 2}));
+  EXPECT_EQ(outbox->Pending().size(), 2u);
+  EXPECT_FALSE(store->HasKey("tovu.analytics.gameanalytics.event.0"));
+
+  sent[1].done({engine::HttpResponse::Failure::NoAnswer, 0, {}, "Connection refused"});
+  EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
+  EXPECT_EQ(outbox->Pending().size(), 2u) << "kept for the next try";
+  ASSERT_EQ(sent.size(), 2u) << "no retry until there is a reason to";
+
+  ASSERT_TRUE(outbox->Record({{"n", 3}}));
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(numbersIn(2), (std::vector<int>{1, 2}));
+  sent[2].done(took);
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(numbersIn(3), (std::vector<int>{3}));
+  sent[3].done(took);
+  EXPECT_TRUE(outbox->Pending().empty());
+
+  // An answer that comes back after the outbox is gone touches nothing.
+  ASSERT_TRUE(outbox->Record({{"n", 4}}));
+  ASSERT_EQ(sent.size(), 5u);
+  outbox.reset();
+  sent[4].done(took);
 }
 
 }  // namespace

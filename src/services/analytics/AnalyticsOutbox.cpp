@@ -70,9 +70,6 @@ AnalyticsOutbox::AnalyticsOutbox(Options options, StoreFinder store,
   options_.batchSize = std::max<std::size_t>(1, options_.batchSize);
   SetCollectorUrl(options_.collectorUrl);
   worker_ = engine::platform::Background().Start([this] { WorkerLoop(); });
-  if (!worker_ && !schemeHostPort_.empty())
-    engine::Log::Info("Analytics " + options_.service +
-                      ": no thread to post from on this platform; the events are kept");
 }
 
 AnalyticsOutbox::~AnalyticsOutbox() {
@@ -126,6 +123,7 @@ void AnalyticsOutbox::LoadKept(engine::KeyValueStore& store) {
     return;
   }
   wake_.notify_all();
+  PostWithoutWaiting();
 }
 
 void AnalyticsOutbox::DropUnsent() {
@@ -200,6 +198,7 @@ bool AnalyticsOutbox::Record(nlohmann::json event) {
     queue_.push_back({number, std::move(text)});
   }
   wake_.notify_all();
+  PostWithoutWaiting();
   if (droppedNow > 0) {
     dropped_ += droppedNow;
     engine::Log::Warning("Analytics " + options_.service + ": the outbox is full (" +
@@ -238,6 +237,7 @@ void AnalyticsOutbox::SetCollectorUrl(const std::string& url) {
     ++generation_;
   }
   wake_.notify_all();
+  PostWithoutWaiting();
 }
 
 std::vector<std::string> AnalyticsOutbox::Pending() {
@@ -319,8 +319,30 @@ void AnalyticsOutbox::WorkerLoop() {
   }
 }
 
-bool AnalyticsOutbox::PostBatch(const std::string& schemeHostPort, const std::string& path,
-                                const std::vector<Queued>& batch, std::string& problem) {
+namespace {
+
+// Whether the collector took a batch: a 2xx answer whose body, if any, is JSON.
+bool CollectorTook(const engine::HttpResponse& result, std::string& problem) {
+  if (result.status == 0) {
+    problem = "no answer: " + result.error;
+    return false;
+  }
+  if (result.status < 200 || result.status >= 300) {
+    problem = "HTTP " + std::to_string(result.status);
+    return false;
+  }
+  if (!result.body.empty() && !nlohmann::json::accept(result.body)) {
+    problem = "an answer that is not JSON";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+engine::HttpRequest AnalyticsOutbox::BatchRequest(const std::string& schemeHostPort,
+                                                  const std::string& path,
+                                                  const std::vector<Queued>& batch) {
   std::string body = "{\"events\":[";
   for (std::size_t i = 0; i < batch.size(); ++i) {
     if (i) body += ',';
@@ -336,24 +358,62 @@ bool AnalyticsOutbox::PostBatch(const std::string& schemeHostPort, const std::st
   request.connectTimeout = options_.connectTimeout;
   request.readTimeout = options_.readTimeout;
   request.cancel = &stop_;
+  return request;
+}
+
+bool AnalyticsOutbox::PostBatch(const std::string& schemeHostPort, const std::string& path,
+                                const std::vector<Queued>& batch, std::string& problem) {
+  const engine::HttpRequest request = BatchRequest(schemeHostPort, path, batch);
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
   }
-  const engine::HttpResponse result = engine::platform::Http().Send(request);
-  if (result.status == 0) {
-    problem = "no answer: " + result.error;
-    return false;
+  return CollectorTook(engine::platform::Http().Send(request), problem);
+}
+
+void AnalyticsOutbox::PostWithoutWaiting() {
+  if (worker_ || engine::platform::Background().HasThreads()) return;  // the worker posts
+  std::vector<Queued> batch;
+  std::string schemeHostPort;
+  std::string path;
+  {
+    std::lock_guard lock(mutex_);
+    if (postOut_ || stopping_ || queue_.empty() || schemeHostPort_.empty()) return;
+    const std::size_t count = std::min(options_.batchSize, queue_.size());
+    batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
+    schemeHostPort = schemeHostPort_;
+    path = path_;
+    postOut_ = true;
   }
-  if (result.status < 200 || result.status >= 300) {
-    problem = "HTTP " + std::to_string(result.status);
-    return false;
-  }
-  if (!result.body.empty() && !nlohmann::json::accept(result.body)) {
-    problem = "an answer that is not JSON";
-    return false;
-  }
-  return true;
+  const int last = batch.back().number;
+  const std::size_t count = batch.size();
+  engine::platform::Http().SendAsync(
+      BatchRequest(schemeHostPort, path, batch),
+      [alive = std::weak_ptr<bool>(alive_), this, last, count](const engine::HttpResponse& answer) {
+        if (alive.expired()) return;  // the outbox went away while the batch was out
+        std::string problem;
+        const bool taken = CollectorTook(answer, problem);
+        {
+          std::lock_guard lock(mutex_);
+          postOut_ = false;
+          if (taken)
+            while (!queue_.empty() && queue_.front().number <= last) queue_.pop_front();
+        }
+        if (!taken) {
+          if (!postFailing_)
+            engine::Log::Warning("Analytics " + options_.service + ": " + urlForLog_ +
+                                 " did not take " + std::to_string(count) + " events (" + problem +
+                                 "); they stay in the outbox and go again with the " +
+                                 "next event");
+          postFailing_ = true;
+          return;
+        }
+        if (postFailing_)
+          engine::Log::Info("Analytics " + options_.service + ": collector reached again");
+        postFailing_ = false;
+        Acknowledge(last);
+        PostWithoutWaiting();
+      });
 }
 
 }  // namespace services

@@ -100,6 +100,12 @@ class AnalyticsOutbox {
   // Worker: one post of the given events; true when the collector took them.
   bool PostBatch(const std::string& schemeHostPort, const std::string& path,
                  const std::vector<Queued>& batch, std::string& problem);
+  engine::HttpRequest BatchRequest(const std::string& schemeHostPort, const std::string& path,
+                                   const std::vector<Queued>& batch);
+  // Main thread, on a platform without threads (a page): posts the next batch through the
+  // platform's asynchronous HTTP unless one is out already. A batch not taken waits for the
+  // next event (or the next start) to go again.
+  void PostWithoutWaiting();
 
   Options options_;
   StoreFinder findStore_;
@@ -122,9 +128,11 @@ class AnalyticsOutbox {
   std::string urlForLogLocked_;
   engine::HttpCancel stop_;  // cancelled on the way out: the post in flight gives up
   bool stopping_ = false;
+  bool postOut_ = false;          // without threads: a batch is out and its answer not yet back
+  bool postFailing_ = false;      // without threads: the last batch was not taken (said once)
   std::uint64_t generation_ = 0;  // bumped when the address or the queue is replaced
   // Last: starts once everything above exists. Null where the platform has no threads: the
-  // events are then kept, and not posted, on that platform.
+  // main thread then posts through PostWithoutWaiting.
   std::unique_ptr<engine::BackgroundWork::Job> worker_;
 };
 
