@@ -1,5 +1,6 @@
 #include "platform/desktop/SdlRenderDevice.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.hpp"
@@ -42,6 +43,8 @@ void SdlRenderDevice::UpdateTexture(engine::DeviceTexture& texture, std::span<co
               static_cast<Uint32>(from[x].g) << 8 | static_cast<Uint32>(from[x].b);
   }
   SDL_UpdateTexture(Sdl(&texture), nullptr, upload_.data(), w * 4);
+  // Textured faces are filled from a copy of their pixels where the frame may be written.
+  if (pixels_) static_cast<SdlTexture&>(texture).KeepTexels(upload_);
 }
 
 void SdlRenderDevice::SetScaleMode(engine::DeviceTexture& texture, engine::ScaleMode mode) {
@@ -76,12 +79,35 @@ void SdlRenderDevice::DrawTexture(engine::DeviceTexture& texture, const engine::
   SDL_Rect src{};
   if (source) src = {source->x, source->y, source->width, source->height};
   const SDL_FRect d{dest.x, dest.y, dest.width, dest.height};
+  // Where every pixel copied is opaque, blending changes nothing, and the software renderer
+  // copies (and stretches) unblended pixels several times faster.
+  const bool opaque = tint.a == 255 && Opaque(static_cast<const SdlTexture&>(texture), source);
+  if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip)
     SDL_RenderCopyExF(renderer_, t, source ? &src : nullptr, &d, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   else
     SDL_RenderCopyF(renderer_, t, source ? &src : nullptr, &d);
+  if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderDevice::Opaque(const SdlTexture& texture, const engine::PixelRect* source) {
+  const std::vector<Uint32>& texels = texture.Texels();
+  if (texels.empty()) return false;
+  const int w = texture.Width(), h = texture.Height();
+  const int x0 = source ? std::max(0, source->x) : 0, y0 = source ? std::max(0, source->y) : 0;
+  const int x1 = source ? std::min(w, source->x + source->width) : w;
+  const int y1 = source ? std::min(h, source->y + source->height) : h;
+  if (x1 <= x0 || y1 <= y0) return false;
+  if (!source || (x1 - x0) * (y1 - y0) == w * h) return texture.AllOpaque();
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if ((texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                  static_cast<std::size_t>(x)] >>
+           24) != 0xff)
+        return false;
+  return true;
 }
 
 const SDL_Vertex* SdlRenderDevice::ToSdl(std::span<const engine::Vertex> vertices) {
@@ -127,6 +153,7 @@ int SdlRenderDevice::DrawGeometry(std::span<const engine::Vertex> vertices,
       }
       continue;
     }
+    if (pixels && FillTexturedRun(*pixels, sdl, run)) continue;
     SDL_Texture* tex = Sdl(run.texture);
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     if (SDL_RenderGeometry(renderer_, tex, sdl + run.first, static_cast<int>(run.count), nullptr,
@@ -141,6 +168,16 @@ int SdlRenderDevice::DrawGeometry(std::span<const engine::Vertex> vertices,
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   return calls;
+}
+
+bool SdlRenderDevice::FillTexturedRun(SDL_Surface& pixels, const SDL_Vertex* sdl,
+                                      const engine::GeometryRun& run) {
+  const auto& texture = *static_cast<SdlTexture*>(run.texture);
+  const TexelGrid grid{texture.Texels(), texture.Width(), texture.Height()};
+  if (grid.texels.empty()) return false;
+  for (std::size_t i = run.first; i + 2 < run.first + run.count; i += 3)
+    FillTexturedTriangle(pixels, sdl + i, grid, pixels.format->Amask);
+  return true;
 }
 
 bool SdlRenderDevice::ReadPixels(engine::DeviceTexture* target, int width, int height,

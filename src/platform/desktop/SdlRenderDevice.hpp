@@ -1,8 +1,9 @@
 #pragma once
 // The render device on an SDL renderer: into a window's frame texture, or straight into a
-// software surface, whose flat 3D faces are then filled span by span (SdlSpanFill).
+// software surface, whose 3D faces are then filled span by span (SdlSpanFill).
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -21,9 +22,20 @@ class SdlTexture : public engine::DeviceTexture {
     if (texture_ && !life_.expired()) SDL_DestroyTexture(texture_);
   }
   SDL_Texture* Sdl() const { return texture_; }
+  // The pixels last uploaded, kept where the device fills textured faces itself; empty
+  // otherwise (and for render targets, whose pixels only the renderer has).
+  const std::vector<Uint32>& Texels() const { return texels_; }
+  void KeepTexels(const std::vector<Uint32>& argb) {
+    texels_ = argb;
+    allOpaque_ = std::all_of(argb.begin(), argb.end(), [](Uint32 p) { return p >> 24 == 0xff; });
+  }
+  // Whether every kept pixel is opaque (false with none kept).
+  bool AllOpaque() const { return allOpaque_ && !texels_.empty(); }
 
  private:
   SDL_Texture* texture_;
+  std::vector<Uint32> texels_;
+  bool allOpaque_ = false;
   std::weak_ptr<const void> life_;
 };
 
@@ -62,6 +74,12 @@ class SdlRenderDevice : public engine::RenderDevice {
   const SDL_Vertex* ToSdl(std::span<const engine::Vertex> vertices);
   // The frame's own pixels while the frame is the target and may be written directly.
   SDL_Surface* DirectPixels() const;
+  // Fills a textured run straight into the pixels; false when its texture's pixels are not
+  // kept here (it is then left to the renderer).
+  // Whether the source pixels (all without a source) are known to be opaque.
+  static bool Opaque(const SdlTexture& texture, const engine::PixelRect* source);
+  static bool FillTexturedRun(SDL_Surface& pixels, const SDL_Vertex* sdl,
+                              const engine::GeometryRun& run);
 
   SDL_Renderer* renderer_;
   SDL_Texture* frame_;

@@ -1,6 +1,8 @@
 #include "platform/desktop/SdlSpanFill.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace desktop {
@@ -39,9 +41,11 @@ class EdgeColumns {
   long stepColumns_ = 0, stepRest_ = 0;
 };
 
-}  // namespace
-
-void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
+// Calls span(row, x0, x1, y) for every row of the triangle's pixels inside the surface, the
+// pixels x0 .. x1 - 1 of it covered: corners cut to whole pixels (towards zero), a pixel counted
+// when its centre is inside, on a left or top edge, but not on a right or bottom one.
+template <typename Span>
+void ForEachTriangleSpan(SDL_Surface& surface, const SDL_Vertex* v, Span&& span) {
   struct Corner {
     long x, y;
   };
@@ -66,10 +70,7 @@ void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
       const long left = longOnLeft ? longEdge.Column() : shortEdge.Column();
       const long right = longOnLeft ? shortEdge.Column() : longEdge.Column();
       const long x0 = std::max(0L, left), x1 = std::min(width, right);
-      if (x1 > x0) {
-        auto* row = reinterpret_cast<Uint32*>(base + y * surface.pitch);
-        std::fill(row + x0, row + x1, argb);
-      }
+      if (x1 > x0) span(reinterpret_cast<Uint32*>(base + y * surface.pitch), x0, x1, y);
       longEdge.NextRow();
       shortEdge.NextRow();
     }
@@ -83,6 +84,77 @@ void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
     EdgeColumns lower(mid.x, mid.y, bottom.x, bottom.y, split);
     fillRows(lower, split, endRow);
   }
+}
+
+}  // namespace
+
+void FillFlatTriangle(SDL_Surface& surface, const SDL_Vertex* v, Uint32 argb) {
+  ForEachTriangleSpan(surface, v, [argb](Uint32* row, long x0, long x1, long) {
+    std::fill(row + x0, row + x1, argb);
+  });
+}
+
+void FillTexturedTriangle(SDL_Surface& surface, const SDL_Vertex* v, const TexelGrid& texels,
+                          Uint32 alphaMask) {
+  if (texels.width <= 0 || texels.height <= 0 ||
+      texels.texels.size() <
+          static_cast<std::size_t>(texels.width) * static_cast<std::size_t>(texels.height))
+    return;
+  // The texture coordinates run linearly over the screen (no perspective): their steps per
+  // pixel come from the corners, cut to whole pixels as the covered pixels are.
+  double x[3], y[3];
+  for (int i = 0; i < 3; ++i) {
+    x[i] = static_cast<double>(static_cast<long>(v[i].position.x));
+    y[i] = static_cast<double>(static_cast<long>(v[i].position.y));
+  }
+  const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (area == 0) return;
+  // In texels: 0..1 spreads from the first texel to the last, and each corner takes the whole
+  // texel it falls in, between which the pixels' coordinates run (as SDL's own sampler does).
+  const double tw = texels.width - 1, th = texels.height - 1;
+  double s[3], t[3];
+  for (int i = 0; i < 3; ++i) {
+    s[i] = std::floor(std::clamp(static_cast<double>(v[i].tex_coord.x), 0.0, 1.0) * tw);
+    t[i] = std::floor(std::clamp(static_cast<double>(v[i].tex_coord.y), 0.0, 1.0) * th);
+  }
+  auto gradient = [&](const double* q, double& ddx, double& ddy) {
+    ddx = ((q[1] - q[0]) * (y[2] - y[0]) - (q[2] - q[0]) * (y[1] - y[0])) / area;
+    ddy = ((q[2] - q[0]) * (x[1] - x[0]) - (q[1] - q[0]) * (x[2] - x[0])) / area;
+  };
+  double dsdx = 0, dsdy = 0, dtdx = 0, dtdy = 0;
+  gradient(s, dsdx, dsdy);
+  gradient(t, dtdx, dtdy);
+  // Each channel of a texel is scaled by the corner colour (one colour for a flat-lit face).
+  const Uint32 mr = v[0].color.r, mg = v[0].color.g, mb = v[0].color.b;
+  const bool plain = mr == 255 && mg == 255 && mb == 255;
+  constexpr double kOne = 65536.0;  // 16.16 fixed point along a span
+  // A pixel's texel stays among the corners' ones, however thin the triangle.
+  auto fixed = [](double q) { return std::lround(q * kOne); };
+  const long minS = fixed(std::min({s[0], s[1], s[2]}));
+  const long maxS = fixed(std::max({s[0], s[1], s[2]}) + 1) - 1;
+  const long minT = fixed(std::min({t[0], t[1], t[2]}));
+  const long maxT = fixed(std::max({t[0], t[1], t[2]}) + 1) - 1;
+  const Uint32* grid = texels.texels.data();
+  const int gridWidth = texels.width;
+  ForEachTriangleSpan(surface, v, [&](Uint32* row, long x0, long x1, long py) {
+    const double cx = static_cast<double>(x0) + 0.5 - x[0];
+    const double cy = static_cast<double>(py) + 0.5 - y[0];
+    long fs = fixed(s[0] + dsdx * cx + dsdy * cy);
+    long ft = fixed(t[0] + dtdx * cx + dtdy * cy);
+    const long stepS = fixed(dsdx), stepT = fixed(dtdx);
+    for (long px = x0; px < x1; ++px, fs += stepS, ft += stepT) {
+      const long cs = std::clamp(fs, minS, maxS), ct = std::clamp(ft, minT, maxT);
+      const Uint32 texel = grid[(ct >> 16) * gridWidth + (cs >> 16)];
+      if (plain) {
+        row[px] = texel | alphaMask;
+        continue;
+      }
+      const Uint32 r = ((texel >> 16) & 0xff) * mr / 255;
+      const Uint32 g = ((texel >> 8) & 0xff) * mg / 255;
+      const Uint32 b = (texel & 0xff) * mb / 255;
+      row[px] = (texel & 0xff000000u) | alphaMask | r << 16 | g << 8 | b;
+    }
+  });
 }
 
 bool WritableFrame(const SDL_Surface* s) {
