@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "platform/web/BrowserKeyedHash.hpp"
 
 // ---- the page's JavaScript, each call small ----------------------------------------------------
 // (clang-format takes JavaScript for C++ and breaks it: these stay as written.)
@@ -437,8 +438,8 @@ void AddServices(engine::Platform& p) {
   p.shell = std::make_shared<BrowserShell>();
   p.rumble = std::make_shared<VibrationRumble>();
   p.notifications = std::make_shared<BrowserNotifications>();
-  // No HMAC: the browser's (WebCrypto) answers only asynchronously, and the key's callers want
-  // the digest at once; the engine's stand-in refuses.
+  // Not WebCrypto: it answers only asynchronously, and the key's callers want the digest at once.
+  p.hash = std::make_shared<BrowserKeyedHash>();
 }
 
 }  // namespace web
