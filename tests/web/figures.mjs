@@ -3,7 +3,8 @@
 // the game's own work per frame and the page's frame rate under the bot, the wasm heap's peak,
 // and the bot's results in the page beside the desktop's for the same seeds.
 // Run: scripts/web-figures (it builds nothing: scripts/web and the release preset first).
-// VARDO_FIGURES_RUNS (startups, default 5), VARDO_FIGURES_LEVELS (default 10) and
+// VARDO_FIGURES_RUNS (startups, default 5), VARDO_FIGURES_LEVELS (default 10),
+// VARDO_FIGURES_FRAME_LEVELS (levels of each run the frame figures come from, default 2) and
 // VARDO_FIGURES_SEEDS (default "1,2,3") shorten a run while trying something out.
 import {execFileSync} from 'node:child_process';
 import {existsSync, mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
@@ -171,14 +172,21 @@ for (let i = 0; i < runs; ++i) {
 
 // ---- the bot: the seeds side by side in pages of their own -----------------------------------
 
-async function botInPage(seed) {
+async function botInPage(seed, levels) {
   const context = await browser.createBrowserContext();
   const summary = '/tmp/summary.json';
   const {page, errors} = await openPage(
-      context, `?autoplay&levels=${levels}&seed=${seed}&frame-stats&summary-json=${summary}`);
+      context,
+      `?autoplay&levels=${levels}&seed=${seed}&frame-stats&verbose&summary-json=${summary}`);
   const started = Date.now();
-  await until(`end of the bot's run for seed ${seed}`, 60 + levels * 90, () => page.evaluate(
-      () => window.__vardoFigures.lines.some((l) => l.text.startsWith('Vardo Siege ended'))));
+  // A run that does not end is a figure too: how far it came and what it said last.
+  let finished = true;
+  try {
+    await until(`end of the bot's run for seed ${seed}`, 60 + levels * 60, () => page.evaluate(
+        () => window.__vardoFigures.lines.some((l) => l.text.startsWith('Vardo Siege ended'))));
+  } catch {
+    finished = false;
+  }
   const result = await page.evaluate((file) => {
     const s = window.__vardoFigures;
     let json = null;
@@ -191,14 +199,23 @@ async function botInPage(seed) {
       summary: s.lines.find((l) => l.text.startsWith('summary: '))?.text ?? null,
       fps: frames.length > 1 ? (frames.length - 1) * 1000 / (frames.at(-1) - frames[0]) : 0,
       heapPeak: s.heapPeak,
+      states: s.lines.filter((l) => /Set Gameplay state (Win|Lose)/.test(l.text)).map(
+          (l) => l.text.match(/state (\w+)/)[1][0]).join(''),
+      lastLines: s.lines.slice(-4).map((l) => `${(l.at / 1000).toFixed(1)} s: ${l.text.slice(0, 160)}`),
     };
   }, summary);
   await context.close();
   const number = (name) => Number(result.stats?.match(new RegExp(name + ' ([\\d.]+)'))?.[1]);
-  return {seed, ...result, errors, minutes: (Date.now() - started) / 60000,
+  return {seed, ...result, finished, errors, minutes: (Date.now() - started) / 60000,
           p50: number('p50'), p99: number('p99')};
 }
-const bots = await Promise.all(seeds.map(botInPage));
+// The frame figures from pages played one at a time: the pages of one browser share its GPU
+// process (a software one here), so pages side by side slow each other's frames.
+const frameLevels = Number(process.env.VARDO_FIGURES_FRAME_LEVELS || 2);
+const framed = [];
+for (let i = 0; i < 3; ++i) framed.push(await botInPage(1, frameLevels));
+// The results: every seed at once, as the page's clock is the real one whatever the frame rate.
+const bots = await Promise.all(seeds.map((seed) => botInPage(seed, levels)));
 await browser.close();
 server.close();
 
@@ -235,14 +252,18 @@ row(`first frame after navigation (median of ${runs})`, `${firstFrame.toFixed(3)
     firstFrame <= 1.0);
 row(`lobby ready after navigation (median of ${runs})`, `${lobby.toFixed(3)} s`, '<= 2.0 s',
     lobby <= 2.0);
-const p50 = median(bots.map((b) => b.p50)), p99 = median(bots.map((b) => b.p99));
-row(`game work a frame under the bot, p50 (median of ${bots.length})`, `${p50.toFixed(2)} ms`,
+const p50 = median(framed.map((b) => b.p50)), p99 = median(framed.map((b) => b.p99));
+const alone = `${framed.length} runs of ${frameLevels} levels alone`;
+row(`game work a frame under the bot, p50 (median of ${alone})`, `${p50.toFixed(2)} ms`,
     '<= 4 ms', p50 <= 4);
-row(`game work a frame under the bot, p99 (median of ${bots.length})`, `${p99.toFixed(2)} ms`, '-');
-const fps = median(bots.map((b) => b.fps));
-row(`animation frames a second under the bot (median of ${bots.length})`, fps.toFixed(1), '>= 58',
+row(`game work a frame under the bot, p99 (median of ${alone})`, `${p99.toFixed(2)} ms`, '-');
+const fps = median(framed.map((b) => b.fps));
+row(`animation frames a second under the bot (median of ${alone})`, fps.toFixed(1), '>= 58',
     fps >= 58);
-const heap = Math.max(...bots.map((b) => b.heapPeak));
+const ended = bots.filter((b) => b.finished);
+row(`bot runs of ${levels} levels in the page that ended (side by side)`,
+    `${ended.length} of ${bots.length}`, '-');
+const heap = Math.max(...[...framed, ...bots].map((b) => b.heapPeak));
 row('wasm heap peak (memory buffer, largest)', `${mb(heap)} MB`, '<= 96 MB', heap <= 96e6);
 
 const width = [0, 1, 2, 3].map((c) => Math.max(...rows.map((r) => r[c].length)));
@@ -258,6 +279,8 @@ for (const name of [...names].sort()) {
       String(p.gzip.length).padStart(9)} ${String(p.br.length).padStart(9)} ${
       String(times[0].sent).padStart(9)}${times.length > 1 ? `  (fetched ${times.length}x)` : ''}`);
 }
+console.log('\nframe stats of the runs alone:');
+for (const b of framed) console.log(`  ${b.stats} (${b.fps.toFixed(1)} fps)`);
 console.log('\nstartups (first frame / lobby, s): ' +
             startups.map((s) => `${(s.firstFrame / 1000).toFixed(3)}/${(s.lobby / 1000).toFixed(3)}`)
                 .join(', '));
@@ -274,6 +297,11 @@ for (const b of bots) {
   console.log(`          desktop ${d.levels.map(levelLine).join(' ')}  (won ${d.won}, coins ${
       d.coins})`);
   console.log(`          ${same ? 'identical (but for the seconds)' : 'DIFFERENT'}; ${b.stats}`);
+  if (!b.finished) {
+    console.log(`          did not end within ${b.minutes.toFixed(1)} min; results so far ${
+        b.states || 'none'} (W won, L lost); its last lines:`);
+    for (const line of b.lastLines) console.log(`            ${line}`);
+  }
   for (const e of b.errors) console.log(`          page error: ${e}`);
 }
 for (const s of startups) for (const e of s.errors) console.log(`startup page error: ${e}`);
