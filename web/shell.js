@@ -12,7 +12,7 @@ var VardoShell = (function () {
   // (a bare name is a switch, name=value an option with its value).
   function argumentsFromAddress() {
     var allowed = ['autoplay', 'levels', 'seed', 'verbose', 'dev', 'frame-stats', 'clock-offset',
-                   'scene', 'bot-keeps-coins'];
+                   'scene', 'bot-keeps-coins', 'summary-json'];
     var args = [];
     new URLSearchParams(location.search).forEach(function (value, name) {
       if (allowed.indexOf(name) < 0) return;

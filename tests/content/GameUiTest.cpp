@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "game/gameplay/Level.hpp"
 #include "game/gameplay/LevelObject.hpp"
 #include "game/gameplay/VSDeveloperKeys.hpp"
+#include "game/notifications/VSNotifications.hpp"
 #include "game/onboarding/VSOnBoarding.hpp"
 #include "game/ui/VSLanguage.hpp"
 #include "game/upgrades/Upgrade.hpp"
@@ -46,6 +48,7 @@
 #include "platform/desktop/SdlTextRasteriser.hpp"
 #include "services/ads/HouseAds.hpp"
 #include "settings/TovuUsesGameSettings.hpp"
+#include "support/RecordingNotificationCenter.hpp"
 
 namespace content_test {
 namespace {
@@ -479,6 +482,40 @@ class GameUiStartedInRussian : public GameUi {
 
 TEST_F(GameUiStartedInRussian, EveryLabelFitsItsBoxAndFollowsTheSwitchToEnglishAndBack) {
   CheckEveryPanelThroughTheSwitch();
+}
+
+// In a web page, which cannot remind anyone once closed, the settings say so under the reminder
+// switch, in both languages and with room for it; the switch is stored and cancels what waits.
+class GameUiInAPage : public GameUi {
+ protected:
+  void SetUp() override { OpenGameWithUserSettings(); }
+  testing_support::RecordingNotificationsScope page_{false};
+};
+
+TEST_F(GameUiInAPage, TheSettingsSayUnderTheReminderSwitchThatAClosedPageCannotRemind) {
+  EXPECT_TRUE(AnyNamed("RemindersNote").ActiveSelf());
+  EXPECT_EQ(TextOf("RemindersNote"), "Reminders come only while this page is open in a tab");
+  CheckEveryPanelThroughTheSwitch();
+
+  vs::VSNotifications::Service().ScheduleNotification(
+      std::chrono::seconds(30), vs::VSNotifications::dailNotification(3), true);
+  Ui().OpenPanelSettings(true);
+  world.Step();
+  Click("RemindersToggle");
+  world.Step();
+  EXPECT_FALSE(world.Store().LoadBool(vs::VSNotifications::kRemindersKey, true));
+  std::size_t pending = 99;
+  vs::VSNotifications::Service().GetPendingNotifications(
+      [&](const auto& requests) { pending = requests.size(); });
+  EXPECT_EQ(pending, 0u);
+  Click("RemindersToggle");
+  world.Step();
+  EXPECT_TRUE(world.Store().LoadBool(vs::VSNotifications::kRemindersKey, false));
+  EXPECT_EQ(page_.center->asked, 1);
+}
+
+TEST_F(GameUi, OnTheDesktopTheReminderSwitchHasNoNote) {
+  EXPECT_FALSE(AnyNamed("RemindersNote").ActiveSelf());
 }
 
 // The loader's progress lines are the framework's Russian; the splash shows them in the

@@ -1,6 +1,7 @@
 // The desktop's local notifications: requests kept in the store across runs, delivered once when
 // due and again a day later, not shown late after the game was closed, a damaged stored list,
-// and a notification with no session bus.
+// a notification with no session bus, and the pending list handed to a platform that shows it on
+// its own while the game's frames stand still (a hidden web page).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "platform/desktop/DbusNotificationPresenter.hpp"
 #include "services/notifications/SessionReminders.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
+#include "support/RecordingNotificationCenter.hpp"
 #include "support/TestWorld.hpp"
 
 namespace local_notifications_test {
@@ -286,6 +288,37 @@ TEST(LocalNotifications, WithNoSessionBusTheDesktopPresenterLogsAndShowsNothing)
   EXPECT_TRUE(world.LogCapture().ContainsAt(
       LogLevel::Info, "\"Vardo Siege: We miss you\" is due; no notification service runs here"));
   EXPECT_EQ(world.LogCapture().Count(LogLevel::Error), 0);
+}
+
+// A page's hidden tab runs no frames: the platform keeps every pending reminder with its time to
+// go, and hears of each change, down to none.
+TEST(LocalNotifications, ThePlatformKeepsThePendingRemindersWithTheirTimeToGo) {
+  TestWorld world;
+  WallClock::Set(WallClock::FromLocal(2026, 9, 1, 12));
+  testing_support::RecordingNotificationsScope page(false);
+  StoredLocalNotifications service{std::make_shared<services::PlatformNotificationPresenter>(),
+                                   nullptr, [] { return false; }};
+  service.Open();
+  service.ScheduleNotification(30s, Reminder("daily"), true);
+  WallClock::Advance(10s);
+  service.ScheduleNotification(1h, Reminder("once"), false);
+  const auto& kept = page.center->kept;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].notification.body, "daily");
+  EXPECT_EQ(kept[0].in, 20s) << "from the moment of the latest change";
+  EXPECT_TRUE(kept[0].daily);
+  EXPECT_EQ(kept[1].notification.body, "once");
+  EXPECT_EQ(kept[1].in, 1h);
+  EXPECT_FALSE(kept[1].daily);
+
+  // Shown by the game itself once due (the player away): the daily one moves on a day.
+  WallClock::Advance(21s);
+  service.Update();
+  ASSERT_EQ(page.center->shown.size(), 1u);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].in, 24h - 1s);
+  service.CancelAllScheduledNotifications();
+  EXPECT_TRUE(kept.empty());
 }
 
 }  // namespace local_notifications_test

@@ -20,12 +20,14 @@
 #include "content/game/ThreatCues.hpp"
 #include "content/game/WallNumberSpacing.hpp"
 #include "engine/Application.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Sprites.hpp"
 #include "engine/ui/UiObjects.hpp"
 #include "game/camera/VSCameraState.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "game/gameplay/ZRGameManagerSO.hpp"
+#include "game/notifications/VSNotifications.hpp"
 #include "game/settings/VSSettings.hpp"
 #include "game/ui/VSLanguage.hpp"
 #include "game/ui/VSUIToggle.hpp"
@@ -79,6 +81,16 @@ class FullscreenToggleSync : public Component {
  public:
   Ref<vs::VSUIToggle> toggle;
   void OnEnable() override;
+};
+
+// Keeps the reminder switch showing the stored choice each time the settings open.
+class RemindersToggleSync : public Component {
+ public:
+  Ref<vs::VSUIToggle> toggle;
+  void OnEnable() override {
+    if (toggle && toggle->CurrentState() != vs::VSNotifications::RemindersOn())
+      toggle->SetCurrentState(vs::VSNotifications::RemindersOn());
+  }
 };
 
 // Keeps the language button naming the language in use, however it was chosen.
@@ -474,11 +486,12 @@ void FullscreenToggleSync::OnEnable() {
   if (toggle && toggle->CurrentState() != on) toggle->SetCurrentState(on);
 }
 
-// The settings card, top to bottom: the title, one row per switch or choice, the shop, then
-// the tutorial and about buttons side by side and the quit button. Rows are 76 high, 84 apart,
-// their captions 40 in from the card's left edge and their controls 40 in from its right.
+// The settings card, top to bottom: the title, one row per switch or choice (the reminder switch
+// last, with room for its one-line note), the shop, then the tutorial and about buttons side by
+// side and the quit button. Rows are 76 high, 84 apart, their captions 40 in from the card's left
+// edge and their controls 40 in from its right.
 constexpr float kSettingsRowStep = 84;
-constexpr float kSettingsFirstRow = 420;
+constexpr float kSettingsFirstRow = 462;
 
 float SettingsRowY(int row) {
   return kSettingsFirstRow - kSettingsRowStep * static_cast<float>(row);
@@ -487,9 +500,9 @@ float SettingsRowY(int row) {
 void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   Ref<vs::VSUiManager> manager(&ui);
   SceneObject& settingsPanel = Container(root, "panelSettingsGame");
-  Transform& card = Card(settingsPanel, {660, 1160});
+  Transform& card = Card(settingsPanel, {660, 1256});
   Label(card, "Title", "SETTINGS", 56,
-        {.anchor = {0.5f, 0.5f}, .size = {420, 80}, .pos = {0, 510}});
+        {.anchor = {0.5f, 0.5f}, .size = {420, 80}, .pos = {0, 556}});
   // The settings live on the canvas, which is always active, so the stored settings apply
   // at the scene's start while the panel is still hidden.
   auto* settings = root.Owner().AddComponent<vs::VSSettings>();
@@ -522,15 +535,31 @@ void BuildSettings(Transform& root, vs::VSUiManager& ui, GameUiParts& parts) {
   settingsPanel.AddComponent<FullscreenToggleSync>()->toggle = fullscreenRef;
   parts.settingsCard = &card;
 
+  // The daily reminder. Turning it on is the player's own action, the moment a browser lets the
+  // game ask for its leave to show notifications.
+  vs::VSUIToggle& reminders = ToggleRow(card, "RemindersToggle", "REMINDERS", SettingsRowY(6));
+  reminders.SetCurrentState(vs::VSNotifications::RemindersOn());
+  reminders.OnValueChanged += [](bool on) {
+    if (on != vs::VSNotifications::RemindersOn()) vs::VSNotifications::SetRemindersOn(on);
+  };
+  settingsPanel.AddComponent<RemindersToggleSync>()->toggle = Ref<vs::VSUIToggle>(&reminders);
+  // Where nothing can remind the player once the game is closed (a web page), the player reads
+  // so under the switch.
+  Text& remindersNote =
+      Label(card, "RemindersNote", "Reminders come only while this page is open in a tab", 20,
+            {.anchor = {0.5f, 0.5f}, .size = {580, 36}, .pos = {0, SettingsRowY(6) - 57}},
+            palette::kSubtitle, FontWeight::Regular);
+  remindersNote.Owner().SetActive(!engine::platform::Notifications().ShowsAfterClose());
+
   // Remove ads and the donation, on a section of their own under the rows.
-  BuildShopRows(card, {0, -195}, root);
+  BuildShopRows(card, {0, -272}, root);
 
   // The tutorial runs again at the next level start.
-  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {280, 84}, {-150, -400},
+  TextButton(card, "ReplayTutorialButton", "TUTORIAL \u21BB", {0.5f, 0.5f}, {280, 84}, {-150, -477},
              kBlueButton, ReplayTutorialAction(), 32);
-  BuildAboutButton(card, {150, -400}, {280, 84});
+  BuildAboutButton(card, {150, -477}, {280, 84});
   TextButton(
-      card, "QuitButton", "QUIT GAME", {0.5f, 0.5f}, {380, 84}, {0, -500}, palette::kRedButton,
+      card, "QuitButton", "QUIT GAME", {0.5f, 0.5f}, {380, 84}, {0, -577}, palette::kRedButton,
       [] { Application::Quit(); }, 32);
   TextButton(
       card, "CloseButton", "\u2716", {1, 1}, {90, 90}, {-16, -16}, palette::kRedButton,

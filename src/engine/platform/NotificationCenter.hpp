@@ -1,8 +1,10 @@
 #pragma once
 // The desktop's notifications: a notification shown now (the services decide when one is due).
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +14,13 @@ struct Notification {
   std::string body;
   std::string smallIcon;  // a resource name: "NAME.png" in the icons folder, or a theme's icon
   std::string largeIcon;  // preferred over the small one
+};
+
+// A notification still to come: due `in` from now, and every day after that when daily.
+struct TimedNotification {
+  Notification notification;
+  std::chrono::milliseconds in{0};
+  bool daily = false;
 };
 
 // What a notification may carry to the desktop: a title and a body of a few lines each. The
@@ -40,6 +49,14 @@ class NotificationCenter {
   virtual int Show(const Notification& notification) = 0;
   // Takes a shown notification down; one already gone, or a handle of 0, is let be.
   virtual void Close(int handle) = 0;
+  // Asks the player's leave to show notifications where the platform wants it asked (a browser
+  // does); where it was given or refused already, asks nothing.
+  virtual void AskPermission() {}
+  // Whether a notification can still come once the game is closed (a plain web page cannot).
+  virtual bool ShowsAfterClose() const { return true; }
+  // The notifications to come, for a platform that shows them on its own while the game's frames
+  // stand still (a page in a hidden tab gets none); in place of the list handed before.
+  virtual void KeepForLater(const std::vector<TimedNotification>&) {}
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include "game/notifications/VSNotifications.hpp"
 
+#include "engine/Engine.hpp"
+#include "engine/KeyValueStore.hpp"
 #include "engine/Log.hpp"
 #include "engine/RunState.hpp"
+#include "engine/platform/CurrentPlatform.hpp"
 #include "game/gameplay/ZRGameManager.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
 
@@ -54,6 +57,19 @@ services::LocalNotificationContent VSNotifications::dailNotificationBoss() {
   return ReminderContent("The boss is almost dead,  start the game to finish him off;");
 }
 
+bool VSNotifications::RemindersOn() {
+  auto* store = engine::Engine::CurrentStore();
+  return store ? store->LoadBool(kRemindersKey, true) : true;
+}
+
+void VSNotifications::SetRemindersOn(bool on) {
+  if (auto* store = engine::Engine::CurrentStore()) store->SaveBool(kRemindersKey, on);
+  if (on)
+    engine::platform::Notifications().AskPermission();
+  else
+    Service().CancelAllScheduledNotifications();
+}
+
 void VSNotifications::PushLocalNotifications(int reward) {
   services::ILocalNotifications& service = Service();
   service.CancelAllScheduledNotifications();
@@ -101,7 +117,10 @@ void VSNotifications::WatchLevel() {
   // The manager reads the stored level at its start; before that its number means nothing.
   if (!watched_ || !watched_->Started()) return;
   const int level = watched_->Level();
-  if (seenLevel_ && *seenLevel_ != level) PushLocalNotifications(level);
+  if (seenLevel_ && *seenLevel_ != level && RemindersOn()) {
+    PushLocalNotifications(level);
+    engine::platform::Notifications().AskPermission();
+  }
   seenLevel_ = level;
 }
 

@@ -14,10 +14,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Log.hpp"
+#include "platform/web/BrowserKeyedHash.hpp"
 
 // ---- the page's JavaScript, each call small ----------------------------------------------------
 // (clang-format takes JavaScript for C++ and breaks it: these stay as written.)
@@ -71,24 +73,75 @@ EM_JS(int, vardo_vibrate, (int ms), {
   try { return navigator.vibrate(ms) ? 1 : 0; } catch (e) { return 0; }
 });
 
-// Shows a notification when the player allowed them (asking once, on the first one); 1 when it
-// was handed to the browser.
+// The page's way of showing a notification, made once: a desktop browser's `new Notification`,
+// else (a phone's browser, which refuses that) through the service worker's registration. Both
+// only once the player has allowed them; false when nothing could be handed to the browser.
+EM_JS(void, vardo_notifications_install, (), {
+  var shown = {};
+  Module.vardoShowNotification = function (title, body, handle) {
+    if (typeof Notification == "undefined" || Notification.permission != "granted") return false;
+    var options = {body: body, icon: "icons/icon-192.png", tag: "vardo-" + handle};
+    try {
+      shown[handle] = new Notification(title, options);
+      return true;
+    } catch (e) {}
+    if (!navigator.serviceWorker) return false;
+    navigator.serviceWorker.getRegistration().then(function (r) {
+      if (r) return r.showNotification(title, options);
+    }).catch(function () {});
+    return true;
+  };
+  Module.vardoCloseNotification = function (handle) {
+    if (shown[handle]) { shown[handle].close(); delete shown[handle]; return; }
+    if (!navigator.serviceWorker) return;
+    navigator.serviceWorker.getRegistration().then(function (r) {
+      if (r) return r.getNotifications({tag: "vardo-" + handle});
+    }).then(function (list) {
+      (list || []).forEach(function (n) { n.close(); });
+    }).catch(function () {});
+  };
+});
+
+// Shows a notification now; 1 when it was handed to the browser. Never asks: asking is
+// vardo_ask_notification_permission's, at a moment the game chooses.
 EM_JS(int, vardo_notify, (const char* title, const char* body, int handle), {
-  if (typeof Notification == "undefined") return 0;
-  var t = UTF8ToString(title), b = UTF8ToString(body);
-  var shown = (Module.vardoNotifications = Module.vardoNotifications || {});
-  var show = function () { shown[handle] = new Notification(t, {body: b, icon: "icons/icon-192.png"}); };
-  if (Notification.permission == "granted") { show(); return 1; }
-  if (Notification.permission == "default") {
-    Notification.requestPermission().then(function (p) { if (p == "granted") show(); });
-    return 1;
-  }
-  return 0;
+  return Module.vardoShowNotification(UTF8ToString(title), UTF8ToString(body), handle) ? 1 : 0;
 });
 
 EM_JS(void, vardo_close_notification, (int handle), {
-  var shown = Module.vardoNotifications || {};
-  if (shown[handle]) { shown[handle].close(); delete shown[handle]; }
+  Module.vardoCloseNotification(handle);
+});
+
+// The browser's prompt, once a visit and only while the player's touch is fresh (browsers ignore
+// or hold back a prompt that no gesture led to); nothing when allowed or refused already.
+EM_JS(void, vardo_ask_notification_permission, (), {
+  if (typeof Notification == "undefined" || Notification.permission != "default") return;
+  if (Module.vardoAskedNotifications) return;
+  if (navigator.userActivation && !navigator.userActivation.isActive) return;
+  Module.vardoAskedNotifications = true;
+  try {
+    Notification.requestPermission().then(function (answer) {
+      console.info("Notifications: the player answered '" + answer + "'");
+    });
+  } catch (e) {}
+});
+
+// The notifications to come (JSON: [{title, body, in, daily}]), each on a timer of the page's:
+// a hidden tab gets no animation frames, so the game's own check stands still there, while the
+// page's timers still run. Shown only while the tab is hidden: in front, the game decides.
+EM_JS(void, vardo_keep_notifications, (const char* json), {
+  var timers = (Module.vardoNotificationTimers = Module.vardoNotificationTimers || []);
+  timers.forEach(clearTimeout);
+  timers.length = 0;
+  JSON.parse(UTF8ToString(json)).forEach(function (n) {
+    var arm = function (ms) {
+      timers.push(setTimeout(function () {
+        if (document.hidden) Module.vardoShowNotification(n.title, n.body, "later");
+        if (n.daily) arm(86400000);
+      }, ms));
+    };
+    arm(Math.min(n.in, 2147483647));
+  });
 });
 
 // Browsers start the page's sound suspended until the player touches it.
@@ -318,6 +371,7 @@ class VibrationRumble final : public engine::ControllerRumble {
 
 class BrowserNotifications final : public engine::NotificationCenter {
  public:
+  BrowserNotifications() { vardo_notifications_install(); }
   int Show(const engine::Notification& notification) override {
     const int handle = next_++;
     if (vardo_notify(notification.title.c_str(), notification.body.c_str(), handle)) {
@@ -330,6 +384,21 @@ class BrowserNotifications final : public engine::NotificationCenter {
   }
   void Close(int handle) override {
     if (handle != 0) vardo_close_notification(handle);
+  }
+  void AskPermission() override { vardo_ask_notification_permission(); }
+  // A page cannot wake itself once closed: that would take a push server.
+  bool ShowsAfterClose() const override { return false; }
+  void KeepForLater(const std::vector<engine::TimedNotification>& later) override {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& t : later)
+      list.push_back({{"title", engine::NotificationTextCut(t.notification.title,
+                                                            engine::kNotificationTitleBytes)},
+                      {"body", engine::NotificationTextCut(t.notification.body,
+                                                           engine::kNotificationBodyBytes)},
+                      {"in", t.in.count()},
+                      {"daily", t.daily}});
+    vardo_keep_notifications(
+        list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   }
 
  private:
@@ -437,8 +506,8 @@ void AddServices(engine::Platform& p) {
   p.shell = std::make_shared<BrowserShell>();
   p.rumble = std::make_shared<VibrationRumble>();
   p.notifications = std::make_shared<BrowserNotifications>();
-  // No HMAC: the browser's (WebCrypto) answers only asynchronously, and the key's callers want
-  // the digest at once; the engine's stand-in refuses.
+  // Not WebCrypto: it answers only asynchronously, and the key's callers want the digest at once.
+  p.hash = std::make_shared<BrowserKeyedHash>();
 }
 
 }  // namespace web

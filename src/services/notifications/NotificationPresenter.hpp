@@ -14,6 +14,9 @@ class INotificationPresenter {
   virtual ~INotificationPresenter() = default;
   // Never blocks: a presenter that talks to another process does so off the main thread.
   virtual void Show(const LocalNotificationContent& content) = 0;
+  // Everything pending, whenever it changes: for a presenter whose platform shows what falls due
+  // while the game's frames stand still.
+  virtual void KeepForLater(const std::vector<PendingNotificationRequest>&) {}
 };
 
 // No notification service (headless runs, tests, CI): says so in the log and shows nothing.
@@ -26,6 +29,7 @@ class LoggingNotificationPresenter : public INotificationPresenter {
 class PlatformNotificationPresenter : public INotificationPresenter {
  public:
   void Show(const LocalNotificationContent& content) override;
+  void KeepForLater(const std::vector<PendingNotificationRequest>& requests) override;
 };
 
 // For tests: keeps what it was asked to show.

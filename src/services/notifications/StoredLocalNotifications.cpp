@@ -256,6 +256,7 @@ void StoredLocalNotifications::Save() {
 void StoredLocalNotifications::NoteEarliest() {
   earliest_ = WallClock::TimePoint::max();
   for (const auto& r : requests_) earliest_ = std::min(earliest_, r.fireAt);
+  presenter_->KeepForLater(requests_);
 }
 
 void StoredLocalNotifications::CancelAllScheduledNotifications() {

@@ -4,7 +4,9 @@
 // while the game runs goes to the presenter, unless the game is in front (the player is playing):
 // then it is not shown, and moves on as if it had been. A request that fell due while the game
 // was not running is not shown late: a daily one moves on to its next time, a single one is
-// dropped. Where the desktop session can, it shows the pending ones while the game is closed.
+// dropped. Where the desktop session can, it shows the pending ones while the game is closed; a
+// page shows them itself at their times while its tab is hidden (the presenter hears of each
+// change).
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +56,7 @@ class StoredLocalNotifications : public ILocalNotifications {
   // Opens on first use when nobody did.
   void EnsureLoaded();
   void Save();
+  // Notes the next due time and tells the presenter what is pending now.
   void NoteEarliest();
 
   std::shared_ptr<INotificationPresenter> presenter_;

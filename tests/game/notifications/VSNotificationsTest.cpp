@@ -1,5 +1,5 @@
-// The daily reminder: what it says, one pending however often it is scheduled, and scheduled
-// by a change of the level number in the real game scene.
+// The daily reminder: what it says, one pending however often it is scheduled, scheduled by a
+// change of the level number in the real game scene, and the player's switch for it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include "engine/WallClock.hpp"
 #include "game/notifications/VSNotifications.hpp"
 #include "services/notifications/StoredLocalNotifications.hpp"
+#include "support/RecordingNotificationCenter.hpp"
 
 namespace content_test {
 namespace {
@@ -102,6 +103,35 @@ TEST_F(VSNotificationsTest, ALevelChangeSchedulesTheReminderShownOnlyToAPlayerWh
             "We miss you try to beat you maximum score of " + std::to_string(next));
   ASSERT_EQ(session->handed.size(), 1u) << "handed to the session as the game closes";
   EXPECT_EQ(session->handed[0].content.body, atQuit[0].content.body);
+}
+
+// Off, nothing is pending or scheduled; on again, the platform is asked for its leave, and again
+// after a level, a calm moment between two (a browser asks the player once).
+TEST_F(VSNotificationsTest, TheSwitchStopsTheReminderAndTurnedOnAsksThePlatformsLeave) {
+  testing_support::RecordingNotificationsScope page(false);
+  OpenGame();
+  Notifications();
+  world.Step(3);
+  EXPECT_TRUE(VSNotifications::RemindersOn()) << "on until turned off";
+  Manager().SetLevel(Manager().Level() + 1);
+  world.Step();
+  ASSERT_EQ(Pending().size(), 1u);
+  EXPECT_EQ(page.center->asked, 1) << "after the level";
+
+  VSNotifications::SetRemindersOn(false);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_FALSE(world.Store().LoadBool(VSNotifications::kRemindersKey, true));
+  Manager().SetLevel(Manager().Level() + 1);
+  world.Step();
+  EXPECT_TRUE(Pending().empty()) << "no reminder while switched off";
+  EXPECT_EQ(page.center->asked, 1);
+
+  VSNotifications::SetRemindersOn(true);
+  EXPECT_EQ(page.center->asked, 2) << "turning it on is the player's own action";
+  EXPECT_TRUE(VSNotifications::RemindersOn());
+  Manager().SetLevel(Manager().Level() + 1);
+  world.Step();
+  EXPECT_EQ(Pending().size(), 1u);
 }
 
 }  // namespace
