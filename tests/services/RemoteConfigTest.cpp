@@ -14,7 +14,6 @@
 
 #include "engine/DataFolder.hpp"
 #include "engine/Log.hpp"
-#include "engine/platform/CurrentPlatform.hpp"
 #include "services/remoteconfig/DesktopRemoteConfig.hpp"
 #include "services/remoteconfig/FakeRemoteConfig.hpp"
 #include "support/LocalServer.hpp"

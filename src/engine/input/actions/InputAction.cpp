@@ -79,7 +79,7 @@ void InputAction::Process(Source source, InputControl* control, InputValue value
                           double time) {
   if (!Enabled()) return;
   auto keep = [&] {
-    value_ = std::move(value);
+    value_ = value;
     control_ = control;
     source_ = source;
   };
@@ -144,7 +144,7 @@ void InputAction::Process(Source source, InputControl* control, InputValue value
 void InputAction::CancelInProgress(InputValue rest, double time) {
   if (!InProgress()) return;
   actuated_.clear();
-  value_ = std::move(rest);
+  value_ = rest;
   phase_ = InputActionPhase::Canceled;
   Raise(canceled, InputActionPhase::Canceled, time);
   if (phase_ == InputActionPhase::Canceled) phase_ = InputActionPhase::Waiting;

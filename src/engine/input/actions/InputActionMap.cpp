@@ -246,7 +246,7 @@ void InputActionMap::OnControlsChanged(const InputControlChange& change) {
       InputBindingCompositeContext context(r.parts, change.device, false);
       InputValue value = InputValue::Of(r.composite->ReadValue(context));
       float magnitude = r.composite->EvaluateMagnitude(context);
-      r.action->Process({r.binding, nullptr}, first, std::move(value), magnitude, change.time);
+      r.action->Process({r.binding, nullptr}, first, value, magnitude, change.time);
       if (generation != generation_ || !tree_) return;  // a callback changed the bindings
       continue;
     }
