@@ -57,7 +57,7 @@ test('the lobby comes up on a phone with no error and nothing but the game on sc
        const {page, log} = await openGame(browser, server.origin + '/');
        await untilLobby(page);
        await page.screenshot({path: path.join(shots, 'lobby.png')});
-       // The page itself: drawn at the phone's pixel density, kept inside the safe area, and
+       // The page itself: drawn as sharp as the game's frame, kept inside the safe area, and
        // none of the browser's own gestures on the game.
        const shell = await page.evaluate(() => {
          const canvas = document.getElementById('canvas');
@@ -73,7 +73,11 @@ test('the lobby comes up on a phone with no error and nothing but the game on sc
            menuKept: !canvas.dispatchEvent(new MouseEvent('contextmenu', {cancelable: true})),
          };
        });
-       assert.deepEqual(shell.pixels, shell.css.map((v) => Math.round(v * 3)));
+       // As many canvas pixels as show the game's 720x1280 frame one to one (fewer than the
+       // phone's three to one: finer would only cost fill for the same picture).
+       const ratio = Math.min(3, Math.max(1, 1 / Math.min(shell.css[0] / 720, shell.css[1] / 1280)));
+       assert.deepEqual(shell.pixels, shell.css.map((v) => Math.round(v * ratio)));
+       assert.ok(shell.pixels[0] >= 720 || shell.pixels[1] >= 1280, 'the frame is not shrunk');
        assert.equal(shell.css[0], 390);  // the full width of a portrait phone
        assert.equal(shell.touchAction, 'none');
        assert.equal(shell.userSelect, 'none');
