@@ -66,30 +66,48 @@ void Animator::OnDisable() {
   system_ = nullptr;
 }
 
-AnimatorParameter* Animator::Prepare(std::string_view name, AnimatorParameterType type) {
-  auto it = parameters_.find(name);
-  if (it == parameters_.end()) {
-    AnimatorParameter p;
-    p.type = type;
-    it = parameters_.emplace(std::string(name), p).first;
-  } else if (it->second.type != type) {
-    Log::Error("Animator on \"" + Owner().Name() + "\": parameter \"" + std::string(name) +
-               "\" is a " + KindName(it->second.type) + ", not a " + KindName(type));
-    return nullptr;
-  }
-  return &it->second;
+Animator::Animator() {
+  // Room for the changes of a frame, so the first ones made mid-game allocate nothing.
+  pending_.reserve(8);
+  stepping_.reserve(8);
 }
 
-void Animator::Changed(const std::string& name, const AnimatorParameter& value) {
-  if (std::find(pending_.begin(), pending_.end(), name) == pending_.end()) pending_.push_back(name);
-  parameterChanged.Invoke(name, value);
+std::size_t Animator::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].name == name) return i;
+  return kNone;
+}
+
+std::size_t Animator::Prepare(std::string_view name, AnimatorParameterType type) {
+  std::size_t i = Find(name);
+  if (i == kNone) {
+    Named& made = parameters_.emplace_back();
+    made.name = name;
+    made.value.type = type;
+    return parameters_.size() - 1;
+  }
+  const AnimatorParameterType was = parameters_[i].value.type;
+  if (was != type) {
+    Log::Error("Animator on \"" + Owner().Name() + "\": parameter \"" + std::string(name) +
+               "\" is a " + KindName(was) + ", not a " + KindName(type));
+    return kNone;
+  }
+  return i;
+}
+
+void Animator::Changed(std::size_t index) {
+  if (std::find(pending_.begin(), pending_.end(), index) == pending_.end())
+    pending_.push_back(index);
+  // The name lives in the parameter, which keeps its place whatever the listeners add.
+  const Named& p = parameters_[index];
+  parameterChanged.Invoke(p.name, p.value);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  auto* p = Prepare(name, AnimatorParameterType::Bool);
-  if (!p || p->boolValue == value) return;
-  p->boolValue = value;
-  Changed(std::string(name), *p);
+  const std::size_t i = Prepare(name, AnimatorParameterType::Bool);
+  if (i == kNone || parameters_[i].value.boolValue == value) return;
+  parameters_[i].value.boolValue = value;
+  Changed(i);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -98,18 +116,18 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  auto* p = Prepare(name, AnimatorParameterType::Trigger);
-  if (!p) return;
-  p->boolValue = true;
-  ++triggerCounts_[std::string(name)];
-  Changed(std::string(name), *p);
+  const std::size_t i = Prepare(name, AnimatorParameterType::Trigger);
+  if (i == kNone) return;
+  parameters_[i].value.boolValue = true;
+  ++parameters_[i].triggers;
+  Changed(i);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  auto* p = Prepare(name, AnimatorParameterType::Trigger);
-  if (!p || !p->boolValue) return;
-  p->boolValue = false;
-  Changed(std::string(name), *p);
+  const std::size_t i = Prepare(name, AnimatorParameterType::Trigger);
+  if (i == kNone || !parameters_[i].value.boolValue) return;
+  parameters_[i].value.boolValue = false;
+  Changed(i);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -118,10 +136,10 @@ bool Animator::GetTrigger(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  auto* p = Prepare(name, AnimatorParameterType::Float);
-  if (!p || p->floatValue == value) return;
-  p->floatValue = value;
-  Changed(std::string(name), *p);
+  const std::size_t i = Prepare(name, AnimatorParameterType::Float);
+  if (i == kNone || parameters_[i].value.floatValue == value) return;
+  parameters_[i].value.floatValue = value;
+  Changed(i);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -130,10 +148,10 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  auto* p = Prepare(name, AnimatorParameterType::Int);
-  if (!p || p->intValue == value) return;
-  p->intValue = value;
-  Changed(std::string(name), *p);
+  const std::size_t i = Prepare(name, AnimatorParameterType::Int);
+  if (i == kNone || parameters_[i].value.intValue == value) return;
+  parameters_[i].value.intValue = value;
+  Changed(i);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -145,16 +163,16 @@ void Animator::AddParameter(std::string_view name, AnimatorParameterType type) {
   Prepare(name, type);
 }
 
-bool Animator::HasParameter(std::string_view name) const { return FindParameter(name) != nullptr; }
+bool Animator::HasParameter(std::string_view name) const { return Find(name) != kNone; }
 
 const AnimatorParameter* Animator::FindParameter(std::string_view name) const {
-  auto it = parameters_.find(name);
-  return it == parameters_.end() ? nullptr : &it->second;
+  const std::size_t i = Find(name);
+  return i == kNone ? nullptr : &parameters_[i].value;
 }
 
 int Animator::TriggerCount(std::string_view name) const {
-  auto it = triggerCounts_.find(name);
-  return it == triggerCounts_.end() ? 0 : it->second;
+  const std::size_t i = Find(name);
+  return i == kNone ? 0 : parameters_[i].triggers;
 }
 
 void Animator::SetMotion(MotionCallback onChange, AdvanceCallback onAdvance) {
@@ -170,24 +188,24 @@ void Animator::ClearMotion() {
 void Animator::Step(float deltaTime) {
   if (!pending_.empty()) {
     // Callbacks may set parameters again: those changes go to the next step.
-    std::vector<std::string>& changes = stepping_;
+    std::vector<std::size_t>& changes = stepping_;
     changes.clear();
     changes.swap(pending_);           // both keep their capacity from step to step
     const auto onChange = onChange_;  // a callback may replace the motion
-    for (const auto& name : changes) {
-      auto* p = FindParameter(name);
-      if (!p || !onChange) continue;
+    for (const std::size_t i : changes) {
+      if (!onChange) continue;
+      const Named& p = parameters_[i];
       // A trigger reset before anyone saw it never happened, as far as motion goes.
-      if (p->type == AnimatorParameterType::Trigger && !p->boolValue) continue;
-      AnimatorParameter value = *p;
-      (*onChange)(name, value);
+      if (p.value.type == AnimatorParameterType::Trigger && !p.value.boolValue) continue;
+      AnimatorParameter value = p.value;
+      (*onChange)(p.name, value);
     }
-    for (const auto& name : changes) {
-      auto it = parameters_.find(name);
-      if (it == parameters_.end() || it->second.type != AnimatorParameterType::Trigger) continue;
+    for (const std::size_t i : changes) {
+      Named& p = parameters_[i];
+      if (p.value.type != AnimatorParameterType::Trigger) continue;
       // Set again by a callback: that one is for the next step.
-      if (std::find(pending_.begin(), pending_.end(), name) != pending_.end()) continue;
-      it->second.boolValue = false;
+      if (std::find(pending_.begin(), pending_.end(), i) != pending_.end()) continue;
+      p.value.boolValue = false;
     }
   }
   if (onAdvance_) {

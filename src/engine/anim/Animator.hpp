@@ -6,8 +6,9 @@
 // enabled animator's changes since the last step to its motion callback, then consumes the
 // triggers it delivered, then lets the motion advance. A disabled animator keeps its
 // parameters and pending triggers, and its motion stands still.
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class Animator : public Component {
       std::function<void(const std::string& name, const AnimatorParameter& value)>;
   using AdvanceCallback = std::function<void(float deltaTime)>;
 
+  Animator();
   ~Animator() override;
 
   // A parameter is made by its first set (or AddParameter). Setting it as another type is an
@@ -82,13 +84,23 @@ class Animator : public Component {
   void Step(float deltaTime);
 
  private:
-  AnimatorParameter* Prepare(std::string_view name, AnimatorParameterType type);
-  void Changed(const std::string& name, const AnimatorParameter& value);
+  struct Named {
+    std::string name;
+    AnimatorParameter value;
+    int triggers = 0;  // sets of a trigger so far
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t Find(std::string_view name) const;  // kNone when there is no such parameter
+  // The parameter's place, made on first use; kNone (after an error line) for another type.
+  std::size_t Prepare(std::string_view name, AnimatorParameterType type);
+  void Changed(std::size_t index);
 
-  std::map<std::string, AnimatorParameter, std::less<>> parameters_;
-  std::map<std::string, int, std::less<>> triggerCounts_;
-  std::vector<std::string> pending_;   // each changed name once, in order of first change
-  std::vector<std::string> stepping_;  // the names a step is working through (kept buffer)
+  // In order of first use. A deque: a parameter keeps its place while others are added (even
+  // from a change callback that holds its name), and the first few need no allocation of their
+  // own, so a trigger first set mid-game costs nothing.
+  std::deque<Named> parameters_;
+  std::vector<std::size_t> pending_;   // each changed parameter once, in order of first change
+  std::vector<std::size_t> stepping_;  // the ones a step is working through (kept buffer)
   // Shared, so a step holds the motion it runs without copying it, even when a callback
   // replaces it.
   std::shared_ptr<const MotionCallback> onChange_;

@@ -27,6 +27,8 @@ AnimatorMotion& AnimatorMotion::Map(std::string parameter, MotionKind kind, floa
       return *this;
     }
   mappings_.push_back({std::move(parameter), shape});
+  // At most one motion runs per mapping: room for all of them now, none to find mid-game.
+  active_.reserve(mappings_.size());
   return *this;
 }
 

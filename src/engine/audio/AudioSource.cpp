@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Log.hpp"
@@ -233,15 +234,18 @@ void AudioSource::Advance(std::size_t n, std::size_t m, float listenerGain,
     }
     return;
   }
-  // Main thread only, so one scratch buffer serves every source.
-  static std::vector<float> left, right;
-  left.assign(m, 0.0f);
-  right.assign(m, 0.0f);
+  // Main thread only, so one scratch buffer serves every source. A step mixes at most the
+  // ring's length, so the buffers never grow.
+  static std::array<float, AudioRing::kSize> leftBuffer, rightBuffer;
+  const std::span<float> left(leftBuffer.data(), m), right(rightBuffer.data(), m);
+  std::fill(left.begin(), left.end(), 0.0f);
+  std::fill(right.begin(), right.end(), 0.0f);
   const std::int64_t frame = Time::FrameCount();
   if (main_ && main_->startFrame != frame) Mix(*main_, n, m, left, right);
   for (auto& v : oneShots_)
     if (v.startFrame != frame) Mix(v, n, m, left, right);
-  ring_.Write(left, right);
+  // Nothing mixed (nobody listens) leaves the ring as it is, unmade until something is heard.
+  if (m > 0) ring_.Write(left, right);
   silentFor_ = 0;
   for (std::size_t j = 0; j < m; ++j) {
     mixLeft[j] += left[j] * listenerGain;

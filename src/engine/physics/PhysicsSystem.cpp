@@ -122,25 +122,21 @@ void PhysicsSystem::OnObjectDestroyed(SceneObject& o) {
 void PhysicsSystem::Compact() {
   if (slotsDirty_) {
     slotsDirty_ = false;
-    remap_.assign(slots_.size(), -1);
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < slots_.size(); ++r) {
-      if (!slots_[r].collider) continue;
-      remap_[r] = static_cast<int>(w);
-      if (w != r) slots_[w] = slots_[r];
-      slots_[w].collider->slot_ = static_cast<int>(w);
-      ++w;
-    }
-    slots_.resize(w);
+    // Each collider learns its new place first, so the proxies can follow it there before the
+    // slots move (no table of old to new places to grow).
+    int w = 0;
+    for (const auto& slot : slots_)
+      if (slot.collider) slot.collider->slot_ = w++;
     std::size_t pw = 0;
     for (std::size_t r = 0; r < proxies_.size(); ++r) {
-      int to = remap_[static_cast<std::size_t>(proxies_[r].slot)];
-      if (to < 0) continue;
+      const auto* collider = slots_[static_cast<std::size_t>(proxies_[r].slot)].collider;
+      if (!collider) continue;
       proxies_[pw] = proxies_[r];
-      proxies_[pw].slot = to;
+      proxies_[pw].slot = collider->slot_;
       ++pw;
     }
     proxies_.resize(pw);
+    std::erase_if(slots_, [](const auto& slot) { return !slot.collider; });
   }
   if (bodiesDirty_) {
     bodiesDirty_ = false;

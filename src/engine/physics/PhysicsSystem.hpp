@@ -115,7 +115,6 @@ class PhysicsSystem : public EngineSystem {
   int bandAxis_ = 1;
   std::vector<std::vector<int>> bands_;  // per band, proxy indices in sweep order (kept)
   std::vector<Proxy> proxies_;
-  std::vector<int> remap_;
   std::vector<Touch> touches_;
   std::vector<Touch> enters_;
   std::vector<std::uint64_t> touchingKeys_;  // pairs touching after the last step, sorted

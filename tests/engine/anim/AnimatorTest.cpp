@@ -10,6 +10,7 @@
 #include "engine/Time.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/anim/AnimatorMotion.hpp"
+#include "support/AllocationCount.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
@@ -108,6 +109,38 @@ TEST_F(AnimatorTest, TriggerSetAgainByTheHookSurvivesForTheNextStep) {
   world.Step();
   EXPECT_EQ(jumps, 2);
   EXPECT_FALSE(animator->GetTrigger("Jump"));
+}
+
+// A hero that first gets hit mid-level: its first trigger, the change and the motion it starts
+// find room made when the animator and its motion were set up.
+TEST_F(AnimatorTest, FirstTriggerMidGameAllocatesNothing) {
+  auto* motion = fighter->AddComponent<AnimatorMotion>();
+  motion->MapDefaults();
+  world.Step();
+  testing_support::CountedAllocations counted;
+  animator->SetTrigger("Hit");
+  animator->SetBool("Run", true);
+  animator->Step(0.02f);
+  EXPECT_EQ(counted.Count(), 0u);
+  EXPECT_TRUE(motion->Moving());
+  EXPECT_EQ(animator->TriggerCount("Hit"), 1);
+}
+
+// Listeners may make parameters of their own; the name each of them is handed stays good.
+TEST_F(AnimatorTest, ParametersMadeByAListenerLeaveTheChangedNameIntact) {
+  std::vector<std::string> heard;
+  animator->parameterChanged.Add([&](const std::string& name, const AnimatorParameter&) {
+    if (name == "Jump")
+      for (int i = 0; i < 40; ++i) animator->SetInteger("Made" + std::to_string(i), 1);
+    heard.push_back(name);
+  });
+  animator->SetTrigger("Jump");
+  animator->SetTrigger("Jump");
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[40], "Jump");
+  EXPECT_EQ(heard.back(), "Jump");
+  EXPECT_EQ(animator->TriggerCount("Jump"), 2);
+  EXPECT_EQ(animator->GetInteger("Made39"), 1);
 }
 
 TEST_F(AnimatorTest, MotionHopsOnATriggerAndReturnsToRest) {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSynth.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "support/AllocationCount.hpp"
 #include "support/TestWorld.hpp"
 
 using namespace engine;
@@ -207,10 +208,15 @@ TEST_F(AudioSourceTest, WithoutMixingTimeGoesOnAndNoSampleIsMade) {
     ++made;
     return std::vector<float>(44100 / 2, 0.5f);
   });
+  world.Step(2);  // the engine's own first frames
   source->SetClip(clip);
   source->Play();
   source->PlayOneShot(clip, 1);
-  world.Step(15);
+  {
+    testing_support::CountedAllocations counted;
+    world.Step(15);
+    EXPECT_EQ(counted.Count(), 0u);  // nothing mixed, so not even the source's output ring
+  }
   EXPECT_NEAR(source->Time(), 0.25f, 1e-4);
   EXPECT_TRUE(source->IsPlaying());
   std::array<float, 64> heard{};
