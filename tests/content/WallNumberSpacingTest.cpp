@@ -53,5 +53,44 @@ TEST_F(WallNumbers, ANumberBehindAnotherIsLiftedClearOfItAndComesBackDownAfter) 
   EXPECT_FLOAT_EQ(back.textHeals->offset.y, rest) << "clear of it, the number is back in place";
 }
 
+TEST_F(WallNumbers, AnEntryThatTakesAnotherWallHasThatWallsNumberSpaced) {
+  OpenGame();
+  Click("StartButton");
+  ASSERT_TRUE(
+      StepUntil([&] { return Manager().CurrentGameplayState() == vs::GameplayState::Game; }));
+  vs::Level& level = *Manager().CurrentGameLevel();
+  // A third wall on the track, besides the first two entries'.
+  std::size_t third = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    for (std::size_t i = 2; i < level.LevelObjects.size(); ++i) {
+      SceneObject* o = level.LevelObjects[i].CurrentObject();
+      if (o && o->ActiveInHierarchy() && o->GetComponent<vs::Wall>() &&
+          level.LevelObjects[i].Type == vs::LevelObject::TypeObject::Enemy) {
+        third = i;
+        return level.LevelObjects.at(1).CurrentObject() &&
+               level.LevelObjects.at(1).CurrentObject()->ActiveInHierarchy();
+      }
+    }
+    return false;
+  }));
+  vs::LevelObject& entry = level.LevelObjects.at(1);
+  entry.IdRoad = level.LevelObjects.at(0).IdRoad;
+  vs::Wall& front = *level.LevelObjects.at(0).CurrentObject()->GetComponent<vs::Wall>();
+  vs::Wall& before = *entry.CurrentObject()->GetComponent<vs::Wall>();
+  vs::Wall& taken = *level.LevelObjects.at(third).CurrentObject()->GetComponent<vs::Wall>();
+  const float rest = before.textHeals->offset.y;
+  before.GetTransform().SetPosition(front.GetTransform().Position() + Vec3{0, 0, 0.8f});
+  world.Step();
+  ASSERT_GT(before.textHeals->offset.y, rest) << "the entry's first wall is spaced";
+
+  // The entry now holds the third wall, right behind the front one; its old wall is far back.
+  level.LevelObjects.at(third).SetCurrentObject(nullptr);
+  entry.SetCurrentObject(&taken.Owner());
+  before.GetTransform().SetPosition(front.GetTransform().Position() + Vec3{0, 0, 12});
+  taken.GetTransform().SetPosition(front.GetTransform().Position() + Vec3{0, 0, 0.8f});
+  world.Step();
+  EXPECT_GT(Span(taken).first, Span(front).second) << "the wall the entry holds now is lifted";
+}
+
 }  // namespace
 }  // namespace content_test

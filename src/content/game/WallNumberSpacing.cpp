@@ -15,7 +15,23 @@
 
 namespace content::game {
 
-void WallNumberSpacing::Start() { lane_.reserve(64); }
+void WallNumberSpacing::Start() {
+  for (auto& lane : lanes_) lane.reserve(64);
+}
+
+const WallNumberSpacing::Seen& WallNumberSpacing::Look(std::size_t entry,
+                                                       engine::SceneObject* object) {
+  if (seen_.size() <= entry) seen_.resize(entry + 1);
+  Seen& seen = seen_[entry];
+  // A destroyed object or wall reads as null here, so a new object at the same address is
+  // looked up afresh.
+  if (seen.object.Get() != object || (seen.wall.Raw() && !seen.wall)) {
+    seen.object = object;
+    seen.wall = object ? object->GetComponent<vs::Wall>() : nullptr;
+    seen.base = object ? object->GetComponent<WallNumberBase>() : nullptr;
+  }
+  return seen;
+}
 
 void WallNumberSpacing::LateUpdate() {
   const vs::ZRGameManager* manager = vs::ZRGameManager::ExistingInstance();
@@ -25,26 +41,30 @@ void WallNumberSpacing::LateUpdate() {
   // Pixels per world unit at one unit's distance, as the world texts are drawn.
   const float focal = static_cast<float>(camera->PixelHeight()) * 0.5f /
                       std::tan(camera->fieldOfView * engine::kDeg2Rad * 0.5f);
-  for (int lane = 0; lane < vs::kLaneCount; ++lane) {
-    lane_.clear();
-    for (const vs::LevelObject& o : level->LevelObjects) {
-      if (o.Type != vs::LevelObject::TypeObject::Enemy || o.IdRoad != lane) continue;
-      const engine::SceneObject* object = o.CurrentObject();
-      if (!object || !object->ActiveInHierarchy()) continue;
-      if (const auto* wall = object->GetComponent<vs::Wall>(); wall && wall->textHeals)
-        lane_.push_back(wall);
-    }
-    std::sort(lane_.begin(), lane_.end(), [](const vs::Wall* a, const vs::Wall* b) {
-      return a->GetTransform().Position().z < b->GetTransform().Position().z;
+  // One walk over the level sorts its walls into their lanes, in the level's order.
+  for (auto& lane : lanes_) lane.clear();
+  for (std::size_t i = 0; i < level->LevelObjects.size(); ++i) {
+    const vs::LevelObject& o = level->LevelObjects[i];
+    if (o.Type != vs::LevelObject::TypeObject::Enemy || o.IdRoad < 0 || o.IdRoad >= vs::kLaneCount)
+      continue;
+    engine::SceneObject* object = o.CurrentObject();
+    if (!object || !object->ActiveInHierarchy()) continue;
+    const Seen& seen = Look(i, object);
+    if (const vs::Wall* wall = seen.wall.Get(); wall && wall->textHeals)
+      lanes_[static_cast<std::size_t>(o.IdRoad)].push_back({wall, seen.base.Get()});
+  }
+  for (auto& lane : lanes_) {
+    std::sort(lane.begin(), lane.end(), [](const Placed& a, const Placed& b) {
+      return a.wall->GetTransform().Position().z < b.wall->GetTransform().Position().z;
     });
     // Nearest first: each number further back goes above the top of the one before it.
     bool first = true;
     float shownTop = 0;
     float shownX = 0;
     float shownWidth = 0;
-    for (const vs::Wall* wall : lane_) {
-      engine::ui::WorldText& number = *wall->textHeals;
-      const auto* base = wall->Owner().GetComponent<WallNumberBase>();
+    for (const Placed& placed : lane) {
+      engine::ui::WorldText& number = *placed.wall->textHeals;
+      const WallNumberBase* base = placed.base;
       const float rest = base ? base->height : number.offset.y;
       number.offset.y = rest;
       const engine::Vec3 at = number.ScreenPosition(*camera);

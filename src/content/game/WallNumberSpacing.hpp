@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/Component.hpp"
-
-namespace vs {
-class Wall;
-}
+#include "engine/Ref.hpp"
+#include "engine/SceneObject.hpp"
+#include "game/gameplay/GameplayTypes.hpp"
+#include "game/walls/Wall.hpp"
 
 namespace content::game {
 
@@ -27,7 +27,21 @@ class WallNumberSpacing : public engine::Component {
   void LateUpdate() override;
 
  private:
-  std::vector<const vs::Wall*> lane_;  // kept between frames: no allocation in steady play
+  struct Placed {
+    const vs::Wall* wall;
+    const WallNumberBase* base;
+  };
+  // What each of the level's entries was last seen holding: its object's wall and number base
+  // are looked up again only when the entry holds another object (or the wall went away).
+  struct Seen {
+    engine::Ref<engine::SceneObject> object;
+    engine::Ref<vs::Wall> wall;
+    engine::Ref<WallNumberBase> base;
+  };
+  const Seen& Look(std::size_t entry, engine::SceneObject* object);
+
+  std::vector<Seen> seen_;
+  std::vector<Placed> lanes_[vs::kLaneCount];  // kept between frames: no allocation in steady play
 };
 
 }  // namespace content::game

@@ -37,7 +37,11 @@ Mat4 Camera::ProjectionMatrix() const {
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   const Transform& t = GetTransform();
   Vec3 v = t.Rotation().Inverse() * (world - t.Position());
-  float f = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  if (fieldOfView != lensOf_) {
+    lensOf_ = fieldOfView;
+    lens_ = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  }
+  const float f = lens_;
   float z = std::fabs(v.z) > 1e-6f ? v.z : (v.z < 0 ? -1e-6f : 1e-6f);
   float ndcX = v.x * f / Aspect() / z;
   float ndcY = v.y * f / z;

@@ -58,6 +58,10 @@ class Camera : public Component {
  private:
   std::shared_ptr<RenderTexture> target_;
   std::optional<float> aspect_;
+  // 1 / tan(fieldOfView / 2), worked out again only when the field of view changes: labels and
+  // numbers project through it many times a frame.
+  mutable float lensOf_ = -1;
+  mutable float lens_ = 0;
 };
 
 }  // namespace engine
