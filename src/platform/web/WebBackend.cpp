@@ -186,9 +186,8 @@ void WebBackend::FitCanvas() {
   // drawn at the game's own screen size, so a finer canvas (a phone at three device pixels to
   // one) would only fill more pixels each frame to show the same picture, which a phone's
   // GPU pays for in frames. The browser scales the canvas the rest of the way.
-  const double fit = w > 0 && h > 0 ? std::min(w / engine::Screen::kWidth,
-                                              h / engine::Screen::kHeight)
-                                    : 1.0;
+  const double fit =
+      w > 0 && h > 0 ? std::min(w / engine::Screen::kWidth, h / engine::Screen::kHeight) : 1.0;
   const double ratio = std::min(emscripten_get_device_pixel_ratio(), std::max(1.0, 1.0 / fit));
   const int pw = std::max(1, static_cast<int>(w * ratio + 0.5));
   const int ph = std::max(1, static_cast<int>(h * ratio + 0.5));
