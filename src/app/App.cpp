@@ -123,8 +123,9 @@ std::unique_ptr<bot::ThrowawayDataFolder> ChooseDataFolder(
   return throwaway;
 }
 
-// A replay runs on its recorded clock, a headless run on the simulated one, a player on the
-// real one; --record wraps whichever it is and hands the wrapper back in recordingClock.
+// A replay runs on its recorded clock, a headless run (or a page's bot) on the simulated one, a
+// player on the real one; --record wraps whichever it is and hands the wrapper back in
+// recordingClock.
 std::unique_ptr<engine::Clock> MakeClock(const Options& opt,
                                          const std::optional<bot::InputRecording>& replay,
                                          bot::RecordingClock*& recordingClock) {
@@ -132,7 +133,7 @@ std::unique_ptr<engine::Clock> MakeClock(const Options& opt,
   if (replay)
     clock =
         std::make_unique<bot::ReplayClock>(replay->clockStart, replay->frameLength, replay->clock);
-  else if (opt.headless)
+  else if (opt.headless || opt.steadyClock)
     clock = std::make_unique<engine::SimulatedClock>();
   else
     clock = std::make_unique<engine::RealClock>();
@@ -494,6 +495,9 @@ std::unique_ptr<RunInSteps> StartInPage(int argc, char** argv, int& exitCode) {
   // A page has no folder to throw away: the bot plays on a save of its own in the browser's
   // profile (the page keeps it apart from the player's), so its next visit goes on from it.
   opt.botOnPageSave = true;
+  // A page's frames come as fast as its machine draws them: a slow phone (or a test machine's
+  // software GPU) would make the bot react late, lose levels and never repeat a run.
+  opt.steadyClock = opt.autoplay;
   auto run = std::make_unique<SteppedRun>(opt, shot);
   if (auto code = run->Start()) {
     exitCode = *code;

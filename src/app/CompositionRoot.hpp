@@ -29,6 +29,10 @@ struct Options {
   // The bot's level and summary lines printed even when the run draws (a page, whose console
   // is all it has).
   bool summaryOnConsole = false;
+  // The run keeps the simulated clock's even steps while it draws (a page's bot): one frame is
+  // one sixtieth of a second of play however slowly the frames come, so the bot's results do
+  // not hang on the machine's speed.
+  bool steadyClock = false;
   // The bot plays on a kept save rather than a throwaway folder (a page: the bot's own save
   // in the browser's profile, apart from the player's).
   bool botOnPageSave = false;
