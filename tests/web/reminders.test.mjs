@@ -104,7 +104,9 @@ test('the permission prompt comes only when the player turns the reminders on', 
 });
 
 test('a reminder due while the tab is hidden is shown by the page at its time', async () => {
-  // The bot wins the first level; the reminder for level 2 falls due 30 s later.
+  // The reminder falls due 30 s after the last change of what it says: the bot plays on the
+  // simulated clock's steps, so whether it won its first level by then (the reminder then
+  // names the score of 2) depends on how fast the machine draws.
   const {page, errors, record} = await openGame('?autoplay&levels=2&seed=1', 'granted', true);
   const end = Date.now() + 150000;
   let shown = [];
@@ -112,8 +114,9 @@ test('a reminder due while the tab is hidden is shown by the page at its time', 
     await pause(1000);
     shown = (await record()).shown;
   }
-  assert.deepEqual(shown, [{title: 'Vardo Siege',
-                            body: 'We miss you try to beat you maximum score of 2'}]);
+  assert.equal(shown.length, 1);
+  assert.equal(shown[0].title, 'Vardo Siege');
+  assert.match(shown[0].body, /^We miss you try to beat you maximum score of [12]$/);
   assert.equal((await record()).asked, 0, 'allowed already');
   assert.deepEqual(errors, []);
   await page.close();
