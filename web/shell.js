@@ -79,7 +79,8 @@ var VardoShell = (function () {
   }
 
   // Shown by the game itself when it must stop (a damaged asset names its file and field).
-  function stop(text) { show(text); }
+  // The game's own message (its title as the heading) when it cannot go on.
+  function stop(text, title) { show(text, title); }
 
   // Pull-to-refresh, double-tap zoom, pinch and long-press menus stay off the game.
   ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu']

@@ -58,9 +58,9 @@ EM_JS(int, vardo_open_url, (const char* url), {
 
 // The browser lets a page vibrate only once the player has touched it.
 // The page's own message over the canvas (web/shell.js), where the desktop opens a window.
-EM_JS(int, vardo_show_message, (const char* text), {
+EM_JS(int, vardo_show_message, (const char* title, const char* text), {
   if (typeof VardoShell === 'undefined') return 0;
-  VardoShell.stop(UTF8ToString(text));
+  VardoShell.stop(UTF8ToString(text), UTF8ToString(title));
   return 1;
 });
 
@@ -347,7 +347,7 @@ class BrowserShell final : public engine::SystemShell {
   std::filesystem::path BaseFolder() override { return "/"; }
   bool ShowMessage(const std::string& title, const std::string& text,
                    std::string& problem) override {
-    if (vardo_show_message((title + ": " + text).c_str())) return true;
+    if (vardo_show_message(title.c_str(), text.c_str())) return true;
     problem = "the page has no message panel";
     return false;
   }
