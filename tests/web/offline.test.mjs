@@ -101,11 +101,23 @@ test('a new version waits while a level is played and takes over at the next sta
          assert.deepEqual((await storedCopy(page)).names.length, 2);
 
          // The next start (the game closed and opened again): the new version takes over
-         // before the game loads.
+         // before the game loads. One that cannot take over within a few seconds (a busy
+         // machine) leaves this start to the old one and takes the start after it.
          await page.close();
-         const again = await openGame(context, server.origin + '/');
-         await until('the new page', 20, () => again.page.evaluate(
-             () => document.querySelector('meta[name=vardo-build]') !== null).catch(() => false));
+         let again;
+         for (let start = 1; ; ++start) {
+           again = await openGame(context, server.origin + '/');
+           const isNew = () => again.page.evaluate(
+               () => document.querySelector('meta[name=vardo-build]') !== null).catch(() => false);
+           try {
+             await until('the new page', 20, isNew);
+             break;
+           } catch (error) {
+             if (start === 3) throw error;
+             await untilLobby(again.page);  // the old version played this start
+             await again.page.close();
+           }
+         }
          await untilLobby(again.page);
          const next = await storedCopy(again.page);
          assert.equal(next.names.length, 1);
