@@ -13,19 +13,14 @@ import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+
+import {launch, phone} from './harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.join(root, 'build/web/site');
 const runs = Number(process.env.VARDO_FIGURES_RUNS || 5);
 const levels = Number(process.env.VARDO_FIGURES_LEVELS || 10);
 const seeds = (process.env.VARDO_FIGURES_SEEDS || '1,2,3').split(',').map(Number);
-
-const phone = {
-  viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
-};
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -79,12 +74,10 @@ for (const name of execFileSync('find', ['.', '-type', 'f'], {cwd: site, encodin
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
-              '--disable-component-update', '--disable-sync', '--use-gl=swiftshader',
-              '--enable-unsafe-swiftshader', '--disable-background-timer-throttling',
-              '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+// The page's timers and frames keep their pace while another page is in front.
+const browser = await launch({extraArgs: ['--disable-background-timer-throttling',
+                                          '--disable-renderer-backgrounding',
+                                          '--disable-backgrounding-occluded-windows']});
 
 // Watches a page from its first script: when the game first draws (its first WebGL draw call,
 // presented at the end of that animation frame), when each console line came (on the page's own

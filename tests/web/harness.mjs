@@ -74,12 +74,12 @@ export async function serve(dir = site, port = 0) {
 }
 
 // Headless Chromium; `userDataDir` keeps its profile in a folder the test owns (to start the
-// browser again on it), else a fresh one of its own.
-export async function launch({userDataDir} = {}) {
+// browser again on it), else a fresh one of its own; `extraArgs` go to Chromium as well.
+export async function launch({userDataDir, extraArgs = []} = {}) {
   mkdirSync(shots, {recursive: true});
   const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--use-gl=swiftshader',
-                '--enable-unsafe-swiftshader'];
+                '--enable-unsafe-swiftshader', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args, userDataDir});
 }

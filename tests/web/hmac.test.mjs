@@ -6,16 +6,15 @@ import assert from 'node:assert/strict';
 import {existsSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+
+import {launch} from './harness.mjs';
 
 const build = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/web');
 
 test('the page\'s HMAC matches every known answer, UTF-8 and NUL bytes included', async () => {
   const program = path.join(build, 'vardo-hmac-check.js');
   assert.ok(existsSync(program), `no ${program}: run scripts/web first`);
-  const args = ['--headless=new', '--no-first-run', '--disable-background-networking'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  const browser = await launch();
   try {
     const page = await browser.newPage();
     // The page and the program straight from the build folder, at an origin of their own.

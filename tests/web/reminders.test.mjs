@@ -4,50 +4,22 @@
 // Run: scripts/web && (cd tests/web && npm ci && npm test)
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {existsSync} from 'node:fs';
-import {createServer} from 'node:net';
-import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
 
-const site = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/web/site');
-const phone = {
-  viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
-};
+import {launch, phone, serve} from './harness.mjs';
+
 let server;
 let browser;
 let origin;
 
 before(async () => {
-  assert.ok(existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/web first`);
-  const port = await new Promise((resolve, reject) => {
-    const probe = createServer().on('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-  server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)],
-                 {cwd: site, stdio: 'ignore'});
-  origin = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 50; ++i) {
-    try {
-      if ((await fetch(origin + '/index.html')).ok) break;
-    } catch {}
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  const args = ['--headless=new', '--no-first-run', '--disable-background-networking',
-                '--use-gl=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args});
+  server = await serve();
+  origin = server.origin;
+  browser = await launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  if (server) await server.stop();
 });
 
 // The browser's notifications played by the page itself: what was asked and shown, with the
